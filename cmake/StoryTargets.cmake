@@ -1,0 +1,53 @@
+# Shared compile settings and the three ways a folder declares its targets.
+
+set(STORY_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+
+add_library(story_settings INTERFACE)
+target_compile_options(story_settings INTERFACE ${STORY_WARNINGS})
+target_include_directories(story_settings INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(story_settings INTERFACE Threads::Threads)
+if(STORY_SANITIZE)
+  target_compile_options(story_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(story_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# story_library(NAME SOURCES a.cpp b.cpp LIBS other_lib ...)
+# Headers are included by their path from the repository root: #include "engine/core/log.h".
+function(story_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC story_settings ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# story_executable(NAME SOURCES main.cpp LIBS ...)
+function(story_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE story_settings ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# story_test(NAME SOURCES t.cpp LIBS lib ... [LABEL unit|flow]) — unit tests also run under the sanitizers.
+function(story_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE story_settings ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR};STORY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  add_dependencies(story_tests ${name})
+endfunction()
+
+# story_bench(NAME SOURCES b.cpp LIBS ...)
+function(story_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE story_settings ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+add_custom_target(story_tests)
