@@ -12,10 +12,19 @@ if(STORY_SANITIZE)
   target_link_options(story_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# story_library(NAME SOURCES a.cpp b.cpp LIBS other_lib ...)
+# Without SOURCES a target takes every .cpp below its folder, so adding a file needs no CMake edit.
+function(story_sources out)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# story_library(NAME [SOURCES a.cpp b.cpp] LIBS other_lib ...)
 # Headers are included by their path from the repository root: #include "engine/core/log.h".
 function(story_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    story_sources(ARG_SOURCES)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC story_settings ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
@@ -28,9 +37,12 @@ function(story_executable name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# story_test(NAME SOURCES t.cpp LIBS lib ... [LABEL unit|flow]) — unit tests also run under the sanitizers.
+# story_test(NAME [SOURCES t.cpp] LIBS lib ... [LABEL unit|flow]) — unit tests also run under the sanitizers.
 function(story_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    story_sources(ARG_SOURCES)
+  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
