@@ -8,11 +8,16 @@ namespace {
 constexpr char kALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int decodeChar(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 }  // namespace
@@ -23,7 +28,8 @@ std::string base64Encode(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                          (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+                          (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                          static_cast<unsigned char>(bytes[i + 2]);
         out += kALPHABET[(n >> 18) & 63];
         out += kALPHABET[(n >> 12) & 63];
         out += kALPHABET[(n >> 6) & 63];
@@ -32,7 +38,8 @@ std::string base64Encode(std::string_view bytes) {
     std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (rest == 2)
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
         out += kALPHABET[(n >> 18) & 63];
         out += kALPHABET[(n >> 12) & 63];
         out += rest == 2 ? kALPHABET[(n >> 6) & 63] : '=';
@@ -49,14 +56,17 @@ std::optional<std::string> base64Decode(std::string_view text) {
     int symbols = 0;
     int padding = 0;
     for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
         if (c == '=') {
             ++padding;
             continue;
         }
-        if (padding > 0) return std::nullopt;  // data after padding
+        if (padding > 0)
+            return std::nullopt;  // data after padding
         int value = decodeChar(c);
-        if (value < 0) return std::nullopt;
+        if (value < 0)
+            return std::nullopt;
         buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
         bits += 6;
         ++symbols;
@@ -66,10 +76,13 @@ std::optional<std::string> base64Decode(std::string_view text) {
         }
     }
     int tail = symbols % 4;
-    if (tail == 1) return std::nullopt;
-    if (padding > 0 && (tail == 0 || tail + padding != 4)) return std::nullopt;
+    if (tail == 1)
+        return std::nullopt;
+    if (padding > 0 && (tail == 0 || tail + padding != 4))
+        return std::nullopt;
     // The bits left over must be zero, or the text was not made by an encoder.
-    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0) return std::nullopt;
+    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0)
+        return std::nullopt;
     return out;
 }
 

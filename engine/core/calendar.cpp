@@ -31,7 +31,9 @@ std::int64_t dayNumber(std::int64_t epochMs, int utcOffsetMinutes) {
 }
 }  // namespace
 
-CalendarTime utcFromEpochMs(std::int64_t epochMs) { return fromSysMs(sys_time<milliseconds>(milliseconds(epochMs))); }
+CalendarTime utcFromEpochMs(std::int64_t epochMs) {
+    return fromSysMs(sys_time<milliseconds>(milliseconds(epochMs)));
+}
 
 CalendarTime localFromEpochMs(std::int64_t epochMs, int utcOffsetMinutes) {
     return fromSysMs(sys_time<milliseconds>(milliseconds(epochMs) + minutes(utcOffsetMinutes)));
@@ -42,9 +44,10 @@ std::int64_t epochMsFromUtc(const CalendarTime& t) {
     int monthIndex = t.m_Month - 1;
     int year = t.m_Year + (monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12);
     monthIndex -= (year - t.m_Year) * 12;
-    sys_days firstOfMonth{year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(monthIndex + 1)}, day{1}}};
-    auto instant = firstOfMonth + days(t.m_Day - 1) + hours(t.m_Hour) + minutes(t.m_Minute) + seconds(t.m_Second) +
-                   milliseconds(t.m_Millisecond);
+    sys_days firstOfMonth{
+        year_month_day{std::chrono::year{year}, month{static_cast<unsigned>(monthIndex + 1)}, day{1}}};
+    auto instant = firstOfMonth + days(t.m_Day - 1) + hours(t.m_Hour) + minutes(t.m_Minute) +
+                   seconds(t.m_Second) + milliseconds(t.m_Millisecond);
     return duration_cast<milliseconds>(instant.time_since_epoch()).count();
 }
 
@@ -54,8 +57,8 @@ std::int64_t epochMsFromLocal(const CalendarTime& local, int utcOffsetMinutes) {
 
 std::string formatDateTime(const CalendarTime& t) {
     char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", t.m_Year, t.m_Month, t.m_Day, t.m_Hour,
-                  t.m_Minute, t.m_Second);
+    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", t.m_Year, t.m_Month, t.m_Day,
+                  t.m_Hour, t.m_Minute, t.m_Second);
     return buffer;
 }
 
@@ -66,11 +69,14 @@ bool isDifferentLocalDay(std::int64_t a, std::int64_t b, int utcOffsetMinutes) {
 int systemUtcOffsetMinutesAt(std::int64_t epochMs) {
     std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return 0;
+    if (!localtime_r(&seconds, &local))
+        return 0;
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-int systemUtcOffsetMinutes() { return systemUtcOffsetMinutesAt(systemNowEpochMs()); }
+int systemUtcOffsetMinutes() {
+    return systemUtcOffsetMinutesAt(systemNowEpochMs());
+}
 
 std::int64_t systemNowEpochMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -27,7 +27,9 @@ struct EnumEntry {
 };
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { storyEnumNames(E{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    storyEnumNames(E{});
+};
 
 // Every named value, in declaration order of the list.
 template <NamedEnum E>
@@ -44,7 +46,8 @@ constexpr std::size_t enumCount() {
 template <NamedEnum E>
 constexpr std::string_view enumName(E value) {
     for (const auto& entry : enumEntries<E>()) {
-        if (entry.m_Value == value) return entry.m_Name;
+        if (entry.m_Value == value)
+            return entry.m_Name;
     }
     return {};
 }
@@ -52,7 +55,8 @@ constexpr std::string_view enumName(E value) {
 template <NamedEnum E>
 constexpr std::optional<E> enumParse(std::string_view name) {
     for (const auto& entry : enumEntries<E>()) {
-        if (entry.m_Name == name) return entry.m_Value;
+        if (entry.m_Name == name)
+            return entry.m_Value;
     }
     return std::nullopt;
 }
@@ -65,7 +69,8 @@ constexpr bool enumIsDefined(E value) {
 template <NamedEnum E>
 constexpr bool enumIsDefined(std::int64_t value) {
     for (const auto& entry : enumEntries<E>()) {
-        if (static_cast<std::int64_t>(entry.m_Value) == value) return true;
+        if (static_cast<std::int64_t>(entry.m_Value) == value)
+            return true;
     }
     return false;
 }
@@ -74,7 +79,8 @@ constexpr bool enumIsDefined(std::int64_t value) {
 template <NamedEnum E>
 constexpr std::optional<E> enumFromInt(std::int64_t value) {
     for (const auto& entry : enumEntries<E>()) {
-        if (static_cast<std::int64_t>(entry.m_Value) == value) return entry.m_Value;
+        if (static_cast<std::int64_t>(entry.m_Value) == value)
+            return entry.m_Value;
     }
     return std::nullopt;
 }
@@ -83,7 +89,8 @@ constexpr std::optional<E> enumFromInt(std::int64_t value) {
 template <NamedEnum To, NamedEnum From>
 constexpr std::optional<To> enumConvert(From from) {
     std::string_view name = enumName(from);
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     return enumParse<To>(name);
 }
 
@@ -101,7 +108,7 @@ constexpr auto enumToInt(E value) {
         return std::array{STORY_FOR_EACH_WITH(STORY_DETAIL_ENUM_ENTRY, E, __VA_ARGS__)}; \
     }
 
-#define STORY_ENUM_NAMES_IN_CLASS(E, ...)                                              \
-    [[maybe_unused]] friend constexpr auto storyEnumNames(E) {                         \
+#define STORY_ENUM_NAMES_IN_CLASS(E, ...)                                                \
+    [[maybe_unused]] friend constexpr auto storyEnumNames(E) {                           \
         return std::array{STORY_FOR_EACH_WITH(STORY_DETAIL_ENUM_ENTRY, E, __VA_ARGS__)}; \
     }

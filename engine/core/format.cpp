@@ -10,11 +10,13 @@
 namespace engine {
 
 double FormatArg::widen(float value) {
-    if (!std::isfinite(value)) return static_cast<double>(value);
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
     double result = value;
-    if (error == std::errc()) std::from_chars(buffer, end, result);
+    if (error == std::errc())
+        std::from_chars(buffer, end, result);
     return result;
 }
 
@@ -29,9 +31,11 @@ struct Decimal {
 
 bool isZero(const Decimal& d) {
     for (char c : d.m_Integer)
-        if (c != '0') return false;
+        if (c != '0')
+            return false;
     for (char c : d.m_Fraction)
-        if (c != '0') return false;
+        if (c != '0')
+            return false;
     return true;
 }
 
@@ -60,15 +64,19 @@ Decimal roundDigits(bool negative, std::string integer, std::string fraction, in
                     break;
                 }
             }
-            if (j < 0) integer.insert(integer.begin(), '1');
+            if (j < 0)
+                integer.insert(integer.begin(), '1');
         }
     }
     Decimal d{negative, std::move(integer), std::move(fraction)};
-    if (isZero(d)) d.m_Negative = false;
+    if (isZero(d))
+        d.m_Negative = false;
     return d;
 }
 
-std::string magnitudeDigits(std::uint64_t magnitude) { return std::to_string(magnitude); }
+std::string magnitudeDigits(std::uint64_t magnitude) {
+    return std::to_string(magnitude);
+}
 
 // `arg` as a decimal with `fractionDigits` digits after the point, times 100 when `percent`.
 Decimal toDecimal(const FormatArg& arg, int fractionDigits, bool percent) {
@@ -76,28 +84,34 @@ Decimal toDecimal(const FormatArg& arg, int fractionDigits, bool percent) {
         case FormatArg::Kind::Signed:
         case FormatArg::Kind::Bool: {
             std::int64_t v = arg.asSigned();
-            std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            std::uint64_t magnitude =
+                v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
             std::string integer = magnitudeDigits(magnitude);
-            if (percent && magnitude != 0) integer += "00";
+            if (percent && magnitude != 0)
+                integer += "00";
             return roundDigits(v < 0, integer, "", fractionDigits);
         }
         case FormatArg::Kind::Unsigned: {
             std::string integer = magnitudeDigits(arg.asUnsigned());
-            if (percent && arg.asUnsigned() != 0) integer += "00";
+            if (percent && arg.asUnsigned() != 0)
+                integer += "00";
             return roundDigits(false, integer, "", fractionDigits);
         }
-        default: break;
+        default:
+            break;
     }
     double value = arg.asFloating();
-    if (percent) value *= 100.0;
+    if (percent)
+        value *= 100.0;
     bool negative = std::signbit(value);
     value = std::fabs(value);
     // Twenty digits past the ones we keep: only an exact tie can then round the wrong way, and ties round up.
     int precision = fractionDigits + 20;
     std::string buffer(400 + precision, '\0');
-    auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, precision);
-    if (error != std::errc()) return roundDigits(negative, "0", "", fractionDigits);
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, precision);
+    if (error != std::errc())
+        return roundDigits(negative, "0", "", fractionDigits);
     std::string_view text(buffer.data(), end - buffer.data());
     auto point = text.find('.');
     std::string integer(text.substr(0, point));
@@ -111,7 +125,8 @@ std::string groupThousands(const std::string& integer) {
     for (int i = 0; i < count; ++i) {
         out += integer[i];
         int left = count - 1 - i;
-        if (left > 0 && left % 3 == 0) out += ',';
+        if (left > 0 && left % 3 == 0)
+            out += ',';
     }
     return out;
 }
@@ -123,14 +138,20 @@ bool isNumber(const FormatArg& arg) {
 
 std::string plain(const FormatArg& arg) {
     switch (arg.kind()) {
-        case FormatArg::Kind::Signed: return std::to_string(arg.asSigned());
-        case FormatArg::Kind::Unsigned: return std::to_string(arg.asUnsigned());
-        case FormatArg::Kind::Bool: return arg.asSigned() ? "true" : "false";
-        case FormatArg::Kind::Text: return std::string(arg.asText());
+        case FormatArg::Kind::Signed:
+            return std::to_string(arg.asSigned());
+        case FormatArg::Kind::Unsigned:
+            return std::to_string(arg.asUnsigned());
+        case FormatArg::Kind::Bool:
+            return arg.asSigned() ? "true" : "false";
+        case FormatArg::Kind::Text:
+            return std::string(arg.asText());
         case FormatArg::Kind::Floating: {
             double v = arg.asFloating();
-            if (std::isnan(v)) return "NaN";
-            if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+            if (std::isnan(v))
+                return "NaN";
+            if (std::isinf(v))
+                return v < 0 ? "-Infinity" : "Infinity";
             char buffer[64];
             auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), v);
             return std::string(buffer, end);
@@ -140,7 +161,8 @@ std::string plain(const FormatArg& arg) {
 }
 
 std::string nonFinite(double v) {
-    if (std::isnan(v)) return "NaN";
+    if (std::isnan(v))
+        return "NaN";
     return v < 0 ? "-Infinity" : "Infinity";
 }
 
@@ -150,14 +172,17 @@ bool nonFiniteArg(const FormatArg& arg) {
 
 // "D3", "F2", "N0", "X4": true when `format` is such a form (then `out` holds the result).
 bool standardFormat(const FormatArg& arg, std::string_view format, std::string& out, bool& bad) {
-    if (format.empty() || format.size() > 3) return false;
+    if (format.empty() || format.size() > 3)
+        return false;
     char letter = format[0];
-    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return false;
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')))
+        return false;
     int digits = -1;
     if (format.size() > 1) {
         digits = 0;
         for (char c : format.substr(1)) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
             digits = digits * 10 + (c - '0');
         }
     }
@@ -179,7 +204,8 @@ bool standardFormat(const FormatArg& arg, std::string_view format, std::string& 
         case 'N':
         case 'n': {
             Decimal d = toDecimal(arg, digits < 0 ? 2 : digits, false);
-            std::string integer = (letter == 'N' || letter == 'n') ? groupThousands(d.m_Integer) : d.m_Integer;
+            std::string integer =
+                (letter == 'N' || letter == 'n') ? groupThousands(d.m_Integer) : d.m_Integer;
             out = (d.m_Negative ? "-" : "") + integer + (d.m_Fraction.empty() ? "" : "." + d.m_Fraction);
             return true;
         }
@@ -190,15 +216,18 @@ bool standardFormat(const FormatArg& arg, std::string_view format, std::string& 
                 out = plain(arg);
                 return true;
             }
-            std::uint64_t bits = arg.kind() == FormatArg::Kind::Unsigned ? arg.asUnsigned()
-                                                                         : static_cast<std::uint64_t>(arg.asSigned());
+            std::uint64_t bits = arg.kind() == FormatArg::Kind::Unsigned
+                                     ? arg.asUnsigned()
+                                     : static_cast<std::uint64_t>(arg.asSigned());
             char buffer[32];
             auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), bits, 16);
             std::string hex(buffer, end);
             if (letter == 'X')
                 for (char& c : hex)
-                    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-            if (digits > static_cast<int>(hex.size())) hex.insert(0, digits - hex.size(), '0');
+                    if (c >= 'a' && c <= 'f')
+                        c = static_cast<char>(c - 'a' + 'A');
+            if (digits > static_cast<int>(hex.size()))
+                hex.insert(0, digits - hex.size(), '0');
             out = hex;
             return true;
         }
@@ -210,7 +239,9 @@ bool standardFormat(const FormatArg& arg, std::string_view format, std::string& 
     }
 }
 
-bool isPatternChar(char c) { return c == '0' || c == '#' || c == '.' || c == ','; }
+bool isPatternChar(char c) {
+    return c == '0' || c == '#' || c == '.' || c == ',';
+}
 
 // Literal text of a pattern's prefix or suffix: quotes and backslashes removed; '%' marks percent.
 std::string literalPart(std::string_view part, bool& percent) {
@@ -221,11 +252,13 @@ std::string literalPart(std::string_view part, bool& percent) {
             out += part[++i];
         } else if (c == '\'' || c == '"') {
             auto close = part.find(c, i + 1);
-            if (close == std::string_view::npos) close = part.size();
+            if (close == std::string_view::npos)
+                close = part.size();
             out += part.substr(i + 1, close - i - 1);
             i = close;
         } else {
-            if (c == '%') percent = true;
+            if (c == '%')
+                percent = true;
             out += c;
         }
     }
@@ -234,9 +267,11 @@ std::string literalPart(std::string_view part, bool& percent) {
 
 std::string customFormat(const FormatArg& arg, std::string_view format) {
     std::size_t start = 0;
-    while (start < format.size() && !isPatternChar(format[start])) ++start;
+    while (start < format.size() && !isPatternChar(format[start]))
+        ++start;
     std::size_t stop = start;
-    while (stop < format.size() && isPatternChar(format[stop])) ++stop;
+    while (stop < format.size() && isPatternChar(format[stop]))
+        ++stop;
     bool percent = false;
     std::string prefix = literalPart(format.substr(0, start), percent);
     std::string suffix = literalPart(format.substr(stop), percent);
@@ -244,28 +279,37 @@ std::string customFormat(const FormatArg& arg, std::string_view format) {
 
     auto point = core.find('.');
     std::string_view integerPart = core.substr(0, point);
-    std::string_view fractionPart = point == std::string_view::npos ? std::string_view() : core.substr(point + 1);
+    std::string_view fractionPart =
+        point == std::string_view::npos ? std::string_view() : core.substr(point + 1);
     int minInteger = 0;
     bool grouping = false;
     for (char c : integerPart) {
-        if (c == '0') ++minInteger;
-        if (c == ',') grouping = true;
+        if (c == '0')
+            ++minInteger;
+        if (c == ',')
+            grouping = true;
     }
     int minFraction = 0, maxFraction = 0;
     for (std::size_t i = 0; i < fractionPart.size(); ++i) {
-        if (fractionPart[i] == '0' || fractionPart[i] == '#') ++maxFraction;
-        if (fractionPart[i] == '0') minFraction = maxFraction;
+        if (fractionPart[i] == '0' || fractionPart[i] == '#')
+            ++maxFraction;
+        if (fractionPart[i] == '0')
+            minFraction = maxFraction;
     }
 
-    if (nonFiniteArg(arg)) return prefix + nonFinite(arg.asFloating()) + suffix;
+    if (nonFiniteArg(arg))
+        return prefix + nonFinite(arg.asFloating()) + suffix;
     Decimal d = toDecimal(arg, maxFraction, percent);
-    while (static_cast<int>(d.m_Fraction.size()) > minFraction && !d.m_Fraction.empty() && d.m_Fraction.back() == '0')
+    while (static_cast<int>(d.m_Fraction.size()) > minFraction && !d.m_Fraction.empty() &&
+           d.m_Fraction.back() == '0')
         d.m_Fraction.pop_back();
     std::string integer = d.m_Integer;
     std::size_t firstNonZero = integer.find_first_not_of('0');
     integer = firstNonZero == std::string::npos ? "" : integer.substr(firstNonZero);
-    if (static_cast<int>(integer.size()) < minInteger) integer.insert(0, minInteger - integer.size(), '0');
-    if (grouping) integer = groupThousands(integer);
+    if (static_cast<int>(integer.size()) < minInteger)
+        integer.insert(0, minInteger - integer.size(), '0');
+    if (grouping)
+        integer = groupThousands(integer);
     std::string number = integer + (d.m_Fraction.empty() ? "" : "." + d.m_Fraction);
     return (d.m_Negative ? "-" : "") + prefix + number + suffix;
 }
@@ -273,14 +317,17 @@ std::string customFormat(const FormatArg& arg, std::string_view format) {
 std::size_t codePointCount(std::string_view text) {
     std::size_t count = 0;
     for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
+        if ((c & 0xC0) != 0x80)
+            ++count;
     return count;
 }
 
 std::string formatChecked(const FormatArg& arg, std::string_view format, bool& bad) {
-    if (format.empty() || !isNumber(arg)) return plain(arg);
+    if (format.empty() || !isNumber(arg))
+        return plain(arg);
     std::string out;
-    if (standardFormat(arg, format, out, bad)) return out;
+    if (standardFormat(arg, format, out, bad))
+        return out;
     return customFormat(arg, format);
 }
 
@@ -289,7 +336,8 @@ std::string formatChecked(const FormatArg& arg, std::string_view format, bool& b
 std::string formatValue(const FormatArg& arg, std::string_view format) {
     bool bad = false;
     std::string out = formatChecked(arg, format, bad);
-    if (bad) logWarning(std::string("format: unsupported number format \"") + std::string(format) + "\"");
+    if (bad)
+        logWarning(std::string("format: unsupported number format \"") + std::string(format) + "\"");
     return out;
 }
 
@@ -306,7 +354,8 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
                 i += 2;
                 continue;
             }
-            if (problem.empty()) problem = "stray '}'";
+            if (problem.empty())
+                problem = "stray '}'";
             out += '}';
             ++i;
             continue;
@@ -323,7 +372,8 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
         }
         std::size_t close = pattern.find('}', i);
         if (close == std::string_view::npos) {
-            if (problem.empty()) problem = "unclosed '{'";
+            if (problem.empty())
+                problem = "unclosed '{'";
             out += pattern.substr(i);
             break;
         }
@@ -340,34 +390,42 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
         bool ok = true;
         if (auto comma = body.find(','); comma != std::string_view::npos) {
             std::string_view width = body.substr(comma + 1);
-            while (!width.empty() && width.front() == ' ') width.remove_prefix(1);
+            while (!width.empty() && width.front() == ' ')
+                width.remove_prefix(1);
             auto [end, error] = std::from_chars(width.data(), width.data() + width.size(), alignment);
             ok = error == std::errc() && end == width.data() + width.size() && std::abs(alignment) <= 1000;
             body = body.substr(0, comma);
         }
-        while (!body.empty() && body.back() == ' ') body.remove_suffix(1);
+        while (!body.empty() && body.back() == ' ')
+            body.remove_suffix(1);
         std::size_t index = 0;
         auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), index);
         ok = ok && !body.empty() && error == std::errc() && end == body.data() + body.size();
         if (!ok || index >= args.size()) {
-            if (problem.empty()) problem = ok ? "no argument for " + std::string(whole) : "bad placeholder " + std::string(whole);
+            if (problem.empty())
+                problem =
+                    ok ? "no argument for " + std::string(whole) : "bad placeholder " + std::string(whole);
             out += whole;
             continue;
         }
         bool bad = false;
         std::string value = formatChecked(args[index], format, bad);
-        if (bad && problem.empty()) problem = "unsupported number format \"" + std::string(format) + "\"";
+        if (bad && problem.empty())
+            problem = "unsupported number format \"" + std::string(format) + "\"";
         std::size_t width = static_cast<std::size_t>(std::abs(alignment));
         std::size_t length = codePointCount(value);
         if (length < width) {
-            if (alignment > 0) out.append(width - length, ' ');
+            if (alignment > 0)
+                out.append(width - length, ' ');
             out += value;
-            if (alignment < 0) out.append(width - length, ' ');
+            if (alignment < 0)
+                out.append(width - length, ' ');
         } else {
             out += value;
         }
     }
-    if (!problem.empty()) logWarning("format: " + problem + " in \"" + std::string(pattern) + "\"");
+    if (!problem.empty())
+        logWarning("format: " + problem + " in \"" + std::string(pattern) + "\"");
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Composite formatting for texts and codes: engine::format("{0} / {1:0.00MB}", done, total).
 //
-// A placeholder is {index[,alignment][:format]}. `alignment` pads to that width, on the left when positive and
-// on the right when negative. `format` applies to numbers:
+// A placeholder is {index[,alignment][:format]}. `alignment` pads to that width, on the left when positive
+// and on the right when negative. `format` applies to numbers:
 //   custom patterns  "0", "00", "0.00", "#,##0.0", "0.0%" ('0' = digit, '#' = optional digit, ',' in the
 //                    integer part = thousands groups, '%' = times 100); any other characters around the
 //                    pattern are kept literally ("0.00MB"); rounding is half away from zero;
@@ -30,8 +30,7 @@ public:
     FormatArg(std::string_view text) : m_Kind(Kind::Text), m_Text(text) {}
     FormatArg(const std::string& text) : m_Kind(Kind::Text), m_Text(text) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T value) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) FormatArg(T value) {
         if constexpr (std::is_signed_v<T>) {
             m_Kind = Kind::Signed;
             m_Signed = value;
@@ -41,11 +40,10 @@ public:
         }
     }
     template <class T>
-        requires std::is_floating_point_v<T>
-    FormatArg(T value) : m_Kind(Kind::Floating), m_Floating(widen(value)) {}
+    requires std::is_floating_point_v<T> FormatArg(T value)
+        : m_Kind(Kind::Floating), m_Floating(widen(value)) {}
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E value) {
+    requires std::is_enum_v<E> FormatArg(E value) {
         if constexpr (NamedEnum<E>) {
             if (auto name = enumName(value); !name.empty()) {
                 m_Kind = Kind::Text;

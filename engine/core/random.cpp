@@ -11,11 +11,14 @@ std::uint64_t splitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
-    for (auto& word : m_State) word = splitMix(seed);
+    for (auto& word : m_State)
+        word = splitMix(seed);
 }
 
 // xoshiro256**
@@ -36,17 +39,20 @@ std::uint64_t Random::belowU64(std::uint64_t count) {
     std::uint64_t limit = (0 - count) % count;  // 2^64 mod count
     for (;;) {
         std::uint64_t r = nextU64();
-        if (r >= limit) return r % count;
+        if (r >= limit)
+            return r % count;
     }
 }
 
 int Random::below(int count) {
-    if (count <= 0) return 0;
+    if (count <= 0)
+        return 0;
     return static_cast<int>(belowU64(static_cast<std::uint64_t>(count)));
 }
 
 int Random::rangeInclusive(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1;
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(belowU64(span)));
 }
@@ -55,11 +61,14 @@ float Random::rangeFloat(float min, float max) {
     // 24 random bits over 2^24 - 1 steps: both ends can come out.
     float u = static_cast<float>(nextU64() >> 40) / 16777215.0f;
     float value = min + (max - min) * u;
-    if (min <= max) return value < min ? min : (value > max ? max : value);
+    if (min <= max)
+        return value < min ? min : (value > max ? max : value);
     return value;
 }
 
-double Random::unit() { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
+double Random::unit() {
+    return static_cast<double>(nextU64() >> 11) * 0x1.0p-53;
+}
 
 Random& randomSource() {
     static Random source([] {

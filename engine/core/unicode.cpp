@@ -58,13 +58,15 @@ bool isValidUtf8(std::string_view text) {
         std::size_t before = pos;
         char32_t c = decodeUtf8(text, pos);
         // A real U+FFFD takes three bytes; a replacement for a malformed byte takes one.
-        if (c == kREPLACEMENT_CHARACTER && pos - before == 1) return false;
+        if (c == kREPLACEMENT_CHARACTER && pos - before == 1)
+            return false;
     }
     return true;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kREPLACEMENT_CHARACTER;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = kREPLACEMENT_CHARACTER;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -85,20 +87,23 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string toUtf8(std::u32string_view codePoints) {
     std::string out;
     out.reserve(codePoints.size());
-    for (char32_t c : codePoints) appendUtf8(out, c);
+    for (char32_t c : codePoints)
+        appendUtf8(out, c);
     return out;
 }
 
 std::u32string toCodePoints(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) out += decodeUtf8(text, pos);
+    for (std::size_t pos = 0; pos < text.size();)
+        out += decodeUtf8(text, pos);
     return out;
 }
 
 std::size_t codePointCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) decodeUtf8(text, pos);
+    for (std::size_t pos = 0; pos < text.size(); ++count)
+        decodeUtf8(text, pos);
     return count;
 }
 
@@ -106,9 +111,10 @@ UnicodeCategory unicodeCategory(char32_t c) {
     using unicode_detail::CategoryRange;
     const CategoryRange* begin = unicode_detail::kCATEGORY_RANGES;
     const CategoryRange* end = begin + unicode_detail::kCATEGORY_RANGE_COUNT;
-    const CategoryRange* found =
-        std::upper_bound(begin, end, c, [](char32_t value, const CategoryRange& r) { return value < r.m_First; });
-    if (found == begin) return UnicodeCategory::Other;
+    const CategoryRange* found = std::upper_bound(
+        begin, end, c, [](char32_t value, const CategoryRange& r) { return value < r.m_First; });
+    if (found == begin)
+        return UnicodeCategory::Other;
     --found;
     return c <= found->m_Last ? found->m_Category : UnicodeCategory::Other;
 }
@@ -117,13 +123,16 @@ bool isLettersDigitsAndMarks(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t before = pos;
         char32_t c = decodeUtf8(text, pos);
-        if (c == kREPLACEMENT_CHARACTER && pos - before == 1) return false;
+        if (c == kREPLACEMENT_CHARACTER && pos - before == 1)
+            return false;
         switch (unicodeCategory(c)) {
             case UnicodeCategory::Letter:
             case UnicodeCategory::DecimalDigit:
             case UnicodeCategory::NonSpacingMark:
-            case UnicodeCategory::SpacingCombiningMark: break;
-            default: return false;
+            case UnicodeCategory::SpacingCombiningMark:
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -133,17 +142,20 @@ std::string_view trimWhiteSpace(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t next = start;
-        if (!isWhiteSpace(decodeUtf8(text, next))) break;
+        if (!isWhiteSpace(decodeUtf8(text, next)))
+            break;
         start = next;
     }
     std::size_t stop = text.size();
     while (stop > start) {
         // Step back to the start of the last code point.
         std::size_t lead = stop - 1;
-        while (lead > start && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 && stop - lead < 4) --lead;
+        while (lead > start && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 && stop - lead < 4)
+            --lead;
         std::size_t pos = lead;
         char32_t c = decodeUtf8(text, pos);
-        if (pos != stop || !isWhiteSpace(c)) break;
+        if (pos != stop || !isWhiteSpace(c))
+            break;
         stop = lead;
     }
     return text.substr(start, stop - start);
@@ -152,14 +164,16 @@ std::string_view trimWhiteSpace(std::string_view text) {
 std::string toUpperInvariant(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
 std::string toLowerInvariant(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 

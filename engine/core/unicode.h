@@ -30,22 +30,38 @@ std::u32string toCodePoints(std::string_view text);
 std::size_t codePointCount(std::string_view text);
 
 UnicodeCategory unicodeCategory(char32_t codePoint);
-inline bool isLetter(char32_t c) { return unicodeCategory(c) == UnicodeCategory::Letter; }
-inline bool isDecimalDigit(char32_t c) { return unicodeCategory(c) == UnicodeCategory::DecimalDigit; }
-inline bool isNonSpacingMark(char32_t c) { return unicodeCategory(c) == UnicodeCategory::NonSpacingMark; }
-inline bool isSpacingCombiningMark(char32_t c) { return unicodeCategory(c) == UnicodeCategory::SpacingCombiningMark; }
-inline bool isWhiteSpace(char32_t c) { return unicodeCategory(c) == UnicodeCategory::WhiteSpace; }
+inline bool isLetter(char32_t c) {
+    return unicodeCategory(c) == UnicodeCategory::Letter;
+}
+inline bool isDecimalDigit(char32_t c) {
+    return unicodeCategory(c) == UnicodeCategory::DecimalDigit;
+}
+inline bool isNonSpacingMark(char32_t c) {
+    return unicodeCategory(c) == UnicodeCategory::NonSpacingMark;
+}
+inline bool isSpacingCombiningMark(char32_t c) {
+    return unicodeCategory(c) == UnicodeCategory::SpacingCombiningMark;
+}
+inline bool isWhiteSpace(char32_t c) {
+    return unicodeCategory(c) == UnicodeCategory::WhiteSpace;
+}
 
-// True when every code point is a letter, a decimal digit, a non-spacing or a spacing combining mark; true for
-// the empty text, false for malformed UTF-8.
+// True when every code point is a letter, a decimal digit, a non-spacing or a spacing combining mark; true
+// for the empty text, false for malformed UTF-8.
 bool isLettersDigitsAndMarks(std::string_view text);
 
 // `text` without leading and trailing white space (Unicode white space, not only ASCII).
 std::string_view trimWhiteSpace(std::string_view text);
 
-inline constexpr bool isAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline constexpr bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-inline constexpr bool isAsciiLetterOrDigit(char32_t c) { return isAsciiLetter(c) || isAsciiDigit(c); }
+inline constexpr bool isAsciiLetter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline constexpr bool isAsciiDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+inline constexpr bool isAsciiLetterOrDigit(char32_t c) {
+    return isAsciiLetter(c) || isAsciiDigit(c);
+}
 
 // Culture-independent upper-casing of ASCII letters (identifiers such as language ids); other text unchanged,
 // so no locale can turn "i" into a dotted capital.

@@ -27,7 +27,9 @@ bool proceed(AtomicWriteStep step) {
     return !g_Hook || g_Hook(step);
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 void logFailure(const char* action, const fs::path& file, const std::string& reason) {
     logWarning(std::string("storage: cannot ") + action + " " + file.string() + ": " + reason);
@@ -72,13 +74,15 @@ bool removeFile(const fs::path& file) {
 std::optional<std::string> readBytes(const fs::path& file) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) {
-        if (errno != ENOENT) logFailure("read", file, errnoText());
+        if (errno != ENOENT)
+            logFailure("read", file, errnoText());
         return std::nullopt;
     }
     std::string bytes;
     char buffer[1 << 16];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), in)) > 0) bytes.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+        bytes.append(buffer, got);
     bool failed = std::ferror(in) != 0;
     std::fclose(in);
     if (failed) {
@@ -90,17 +94,20 @@ std::optional<std::string> readBytes(const fs::path& file) {
 
 std::optional<std::string> readText(const fs::path& file) {
     auto bytes = readBytes(file);
-    if (bytes && bytes->rfind("\xEF\xBB\xBF", 0) == 0) bytes->erase(0, 3);
+    if (bytes && bytes->rfind("\xEF\xBB\xBF", 0) == 0)
+        bytes->erase(0, 3);
     return bytes;
 }
 
 bool writeBytesAtomic(const fs::path& file, std::string_view bytes) {
     fs::path folder = file.parent_path();
-    if (!folder.empty() && !createDirectories(folder)) return false;
+    if (!folder.empty() && !createDirectories(folder))
+        return false;
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_TemporaryCounter++);
 
-    if (!proceed(AtomicWriteStep::CreateTemporary)) return false;
+    if (!proceed(AtomicWriteStep::CreateTemporary))
+        return false;
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         logFailure("create", temporary, errnoText());
@@ -115,7 +122,8 @@ bool writeBytesAtomic(const fs::path& file, std::string_view bytes) {
     }
     auto fail = [&](const char* action) {
         logFailure(action, temporary, errnoText());
-        if (out) std::fclose(out);
+        if (out)
+            std::fclose(out);
         ::unlink(temporary.c_str());
         return false;
     };
@@ -126,21 +134,34 @@ bool writeBytesAtomic(const fs::path& file, std::string_view bytes) {
         std::fclose(out);
         return false;
     };
-    if (!proceed(AtomicWriteStep::WriteHalf)) return stop();
-    if (!writeAll(out, bytes.substr(0, half))) return fail("write");
-    if (!proceed(AtomicWriteStep::WriteRest)) return stop();
-    if (!writeAll(out, bytes.substr(half))) return fail("write");
-    if (!proceed(AtomicWriteStep::Flush)) return stop();
-    if (std::fflush(out) != 0) return fail("flush");
-    if (!proceed(AtomicWriteStep::Sync)) return stop();
-    if (::fsync(::fileno(out)) != 0) return fail("sync");
-    if (!proceed(AtomicWriteStep::Close)) return stop();
+    if (!proceed(AtomicWriteStep::WriteHalf))
+        return stop();
+    if (!writeAll(out, bytes.substr(0, half)))
+        return fail("write");
+    if (!proceed(AtomicWriteStep::WriteRest))
+        return stop();
+    if (!writeAll(out, bytes.substr(half)))
+        return fail("write");
+    if (!proceed(AtomicWriteStep::Flush))
+        return stop();
+    if (std::fflush(out) != 0)
+        return fail("flush");
+    if (!proceed(AtomicWriteStep::Sync))
+        return stop();
+    if (::fsync(::fileno(out)) != 0)
+        return fail("sync");
+    if (!proceed(AtomicWriteStep::Close))
+        return stop();
     int closed = std::fclose(out);
     out = nullptr;
-    if (closed != 0) return fail("close");
-    if (!proceed(AtomicWriteStep::Rename)) return false;
-    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("replace");
-    if (!proceed(AtomicWriteStep::SyncFolder)) return true;  // the new file is in place already
+    if (closed != 0)
+        return fail("close");
+    if (!proceed(AtomicWriteStep::Rename))
+        return false;
+    if (::rename(temporary.c_str(), file.c_str()) != 0)
+        return fail("replace");
+    if (!proceed(AtomicWriteStep::SyncFolder))
+        return true;  // the new file is in place already
     // Syncing the folder makes the rename itself survive a power loss.
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

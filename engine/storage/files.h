@@ -10,7 +10,8 @@ namespace engine::storage {
 
 bool createDirectories(const std::filesystem::path& folder);
 bool fileExists(const std::filesystem::path& file);  // a regular file
-bool removeFile(const std::filesystem::path& file);  // true when the file is gone (also when it never existed)
+bool removeFile(
+    const std::filesystem::path& file);  // true when the file is gone (also when it never existed)
 
 // The whole file; nothing when it cannot be read (a missing file logs nothing).
 std::optional<std::string> readBytes(const std::filesystem::path& file);

@@ -10,7 +10,9 @@ namespace engine::storage {
 
 namespace fs = std::filesystem;
 
-Preferences::Preferences(fs::path file) : m_File(std::move(file)) { load(); }
+Preferences::Preferences(fs::path file) : m_File(std::move(file)) {
+    load();
+}
 
 void Preferences::load() {
     // Temporary files left by a save that never finished hold nothing the store needs.
@@ -18,11 +20,13 @@ void Preferences::load() {
     std::string prefix = m_File.filename().string() + ".tmp-";
     fs::path folder = m_File.parent_path().empty() ? fs::path(".") : m_File.parent_path();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), error);
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            fs::remove(it->path(), error);
     }
 
     auto text = readText(m_File);
-    if (!text) return;
+    if (!text)
+        return;
     auto parsed = json::parse(*text, m_File.string());
     if (!parsed || !parsed->is_object()) {
         fs::path aside = m_File;
@@ -35,11 +39,12 @@ void Preferences::load() {
     for (const auto& [key, value] : parsed->items()) {
         if (value.is_string()) {
             m_Values.insertOrAssign(key, value.get<std::string>());
-        } else if (value.is_number_integer() && json::toInt64(value) &&
-                   *json::toInt64(value) >= INT32_MIN && *json::toInt64(value) <= INT32_MAX) {
+        } else if (value.is_number_integer() && json::toInt64(value) && *json::toInt64(value) >= INT32_MIN &&
+                   *json::toInt64(value) <= INT32_MAX) {
             m_Values.insertOrAssign(key, static_cast<int>(*json::toInt64(value)));
         } else {
-            logWarning("preferences: ignoring " + key + " in " + m_File.string() + " (not a string or an integer)");
+            logWarning("preferences: ignoring " + key + " in " + m_File.string() +
+                       " (not a string or an integer)");
         }
     }
 }
@@ -47,13 +52,17 @@ void Preferences::load() {
 bool Preferences::save() const {
     json::Value object = json::Value::object();
     for (const auto& [key, value] : m_Values) {
-        if (const auto* text = std::get_if<std::string>(&value)) object[key] = *text;
-        else object[key] = std::get<int>(value);
+        if (const auto* text = std::get_if<std::string>(&value))
+            object[key] = *text;
+        else
+            object[key] = std::get<int>(value);
     }
     return writeTextAtomic(m_File, json::dump(object));
 }
 
-bool Preferences::hasKey(std::string_view key) const { return m_Values.contains(key); }
+bool Preferences::hasKey(std::string_view key) const {
+    return m_Values.contains(key);
+}
 
 std::string Preferences::getString(std::string_view key, std::string_view fallback) const {
     const auto* value = m_Values.find(key);
@@ -78,7 +87,8 @@ bool Preferences::setInt(std::string_view key, int value) {
 }
 
 bool Preferences::deleteKey(std::string_view key) {
-    if (!m_Values.erase(key)) return true;
+    if (!m_Values.erase(key))
+        return true;
     return save();
 }
 

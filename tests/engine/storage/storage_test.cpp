@@ -29,7 +29,8 @@ protected:
     }
     std::size_t entryCount() const {
         std::size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_Folder)) ++count;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_Folder))
+            ++count;
         return count;
     }
     fs::path m_Folder;
@@ -85,7 +86,9 @@ struct InterruptCase {
     const char* m_Name;
     bool m_NewInPlace;  // whether the new content is already in place when the write stops here
 };
-void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.m_Name; }
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << c.m_Name;
+}
 
 class AtomicWrite : public TempFolder, public testing::WithParamInterface<InterruptCase> {};
 
@@ -96,7 +99,8 @@ TEST_P(AtomicWrite, InterruptedWriteLeavesTheOldOrTheNewFile) {
     std::string after(7000, 'n');
     ASSERT_TRUE(engine::storage::writeBytesAtomic(file, before));
 
-    engine::storage::setAtomicWriteInterruptForTesting([&](AtomicWriteStep step) { return step != c.m_Step; });
+    engine::storage::setAtomicWriteInterruptForTesting(
+        [&](AtomicWriteStep step) { return step != c.m_Step; });
     bool done = engine::storage::writeBytesAtomic(file, after);
     engine::storage::setAtomicWriteInterruptForTesting({});
 
@@ -138,8 +142,9 @@ TEST_F(PreferenceStore, StringsAndIntegersByKeySurviveARestart) {
     EXPECT_EQ(prefs.getString("Name"), "지민");
     EXPECT_EQ(prefs.getString("Chapter", "none"), "none") << "an integer is not a string";
     EXPECT_EQ(prefs.getInt("Name", 7), 7) << "a string is not an integer";
-    EXPECT_EQ(engine::storage::readText(file),
-              R"({"SettingData":"{\"BGM_VOLUMN\":0.5}","Quillmoor_Localization":"ko","Chapter":3,"Name":"지민"})");
+    EXPECT_EQ(
+        engine::storage::readText(file),
+        R"({"SettingData":"{\"BGM_VOLUMN\":0.5}","Quillmoor_Localization":"ko","Chapter":3,"Name":"지민"})");
 }
 
 TEST_F(PreferenceStore, DeleteAndOverwrite) {
@@ -162,7 +167,8 @@ TEST_F(PreferenceStore, InterruptedSaveKeepsTheLastCompletedOneAndCleansUp) {
         {
             Preferences prefs(file);
             ASSERT_TRUE(prefs.setInt("Chapter", 1));
-            engine::storage::setAtomicWriteInterruptForTesting([step](AtomicWriteStep s) { return s != step; });
+            engine::storage::setAtomicWriteInterruptForTesting(
+                [step](AtomicWriteStep s) { return s != step; });
             EXPECT_FALSE(prefs.setInt("Chapter", 2));
             EXPECT_EQ(prefs.getInt("Chapter"), 2) << "the change stays in memory";
             engine::storage::setAtomicWriteInterruptForTesting({});
@@ -191,7 +197,8 @@ TEST_F(PreferenceStore, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PreferenceStore, ValuesOfOtherKindsAreSkippedWithALogLine) {
     fs::path file = m_Folder / "prefs.json";
-    ASSERT_TRUE(engine::storage::writeTextAtomic(file, R"({"A":1.5,"B":{"x":1},"C":5,"D":4294967296,"E":"e"})"));
+    ASSERT_TRUE(
+        engine::storage::writeTextAtomic(file, R"({"A":1.5,"B":{"x":1},"C":5,"D":4294967296,"E":"e"})"));
     engine::LogCapture capture;
     Preferences prefs(file);
     EXPECT_FALSE(prefs.hasKey("A"));
@@ -222,8 +229,10 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : m_Saved) {
-            if (value) setenv(name, value->c_str(), 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
         }
     }
     std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;

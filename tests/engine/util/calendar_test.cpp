@@ -19,10 +19,11 @@ TEST(Calendar, UtcDatesOfInstants) {
         std::int64_t m_Ms;
         CalendarTime m_Utc;
     };
-    for (const auto& c : {Case{0, {1970, 1, 1, 0, 0, 0, 0, 4}}, Case{1700000000123, {2023, 11, 14, 22, 13, 20, 123, 2}},
-                          Case{-1, {1969, 12, 31, 23, 59, 59, 999, 3}},
-                          Case{951782400000, {2000, 2, 29, 0, 0, 0, 0, 2}},  // leap day
-                          Case{4102444800000, {2100, 1, 1, 0, 0, 0, 0, 5}}}) {
+    for (const auto& c :
+         {Case{0, {1970, 1, 1, 0, 0, 0, 0, 4}}, Case{1700000000123, {2023, 11, 14, 22, 13, 20, 123, 2}},
+          Case{-1, {1969, 12, 31, 23, 59, 59, 999, 3}},
+          Case{951782400000, {2000, 2, 29, 0, 0, 0, 0, 2}},  // leap day
+          Case{4102444800000, {2100, 1, 1, 0, 0, 0, 0, 5}}}) {
         EXPECT_EQ(engine::utcFromEpochMs(c.m_Ms), c.m_Utc) << c.m_Ms;
         EXPECT_EQ(engine::epochMsFromUtc(c.m_Utc), c.m_Ms);
     }
@@ -70,11 +71,14 @@ protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         m_Had = tz != nullptr;
-        if (tz) m_Old = tz;
+        if (tz)
+            m_Old = tz;
     }
     void TearDown() override {
-        if (m_Had) setenv("TZ", m_Old.c_str(), 1);
-        else unsetenv("TZ");
+        if (m_Had)
+            setenv("TZ", m_Old.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     void use(const char* tz) {

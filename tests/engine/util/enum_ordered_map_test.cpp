@@ -47,13 +47,15 @@ TEST(EnumNames, ConvertBetweenEnumsByName) {
 
 TEST(EnumNames, EntriesInListOrder) {
     std::vector<std::string> names;
-    for (const auto& entry : engine::enumEntries<kITEM>()) names.emplace_back(entry.m_Name);
+    for (const auto& entry : engine::enumEntries<kITEM>())
+        names.emplace_back(entry.m_Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Gem", "Hint", "Ticket"}));
 }
 
 std::vector<std::string> keys(const engine::OrderedMap<std::string, int>& map) {
     std::vector<std::string> out;
-    for (const auto& [key, value] : map) out.push_back(key);
+    for (const auto& [key, value] : map)
+        out.push_back(key);
     return out;
 }
 
@@ -95,7 +97,8 @@ TEST(OrderedMap, CopiesAreIndependentAndMovesKeepEntries) {
     EXPECT_EQ(keys(moved), (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(*moved.find("y"), 2);
     EXPECT_TRUE(moved == (engine::OrderedMap<std::string, int>{{"x", 1}, {"y", 2}}));
-    EXPECT_FALSE(moved == (engine::OrderedMap<std::string, int>{{"y", 2}, {"x", 1}})) << "order is part of equality";
+    EXPECT_FALSE(moved == (engine::OrderedMap<std::string, int>{{"y", 2}, {"x", 1}}))
+        << "order is part of equality";
 }
 
 TEST(OrderedMap, WorksWithNonStringKeys) {
@@ -103,7 +106,8 @@ TEST(OrderedMap, WorksWithNonStringKeys) {
     map[3] = "c";
     map[1] = "a";
     std::vector<int> order;
-    for (const auto& [key, value] : map) order.push_back(key);
+    for (const auto& [key, value] : map)
+        order.push_back(key);
     EXPECT_EQ(order, (std::vector<int>{3, 1}));
 }
 

@@ -32,18 +32,18 @@ TEST(Format, Placeholders) {
         {engine::format("{0}", 2.5), "2.5"},
         {engine::format("{0}", std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.m_Got, c.m_Want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.m_Got, c.m_Want);
 }
 
 TEST(Format, Alignment) {
     const Case cases[] = {
-        {engine::format("[{0,5}]", 42), "[   42]"},
-        {engine::format("[{0,-5}]", 42), "[42   ]"},
+        {engine::format("[{0,5}]", 42), "[   42]"},      {engine::format("[{0,-5}]", 42), "[42   ]"},
         {engine::format("[{0,4}]", "지민"), "[  지민]"},  // width counts characters, not bytes
-        {engine::format("[{0,2}]", 12345), "[12345]"},
-        {engine::format("[{0,6:0.0}]", 2.25), "[   2.3]"},
+        {engine::format("[{0,2}]", 12345), "[12345]"},   {engine::format("[{0,6:0.0}]", 2.25), "[   2.3]"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.m_Got, c.m_Want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.m_Got, c.m_Want);
 }
 
 TEST(Format, CustomNumberPatterns) {
@@ -74,7 +74,8 @@ TEST(Format, CustomNumberPatterns) {
         {engine::format("{0:0.00}", "text"), "text"},  // text ignores number formats
         {engine::format("DIARY_TAB_{0}_{1:00}", 2, 7), "DIARY_TAB_2_07"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.m_Got, c.m_Want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.m_Got, c.m_Want);
 }
 
 TEST(Format, StandardNumberForms) {
@@ -88,7 +89,8 @@ TEST(Format, StandardNumberForms) {
         {engine::format("{0:X}", 255), "FF"},
         {engine::format("{0:x4}", 255), "00ff"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.m_Got, c.m_Want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.m_Got, c.m_Want);
 }
 
 TEST(Format, BadPlaceholdersAreKeptAndLogged) {

@@ -27,7 +27,8 @@ TEST(Random, FixedSeedGivesFixedValuesOnEveryPlatform) {
     // Pinned: tests and replays depend on these staying the same.
     engine::Random source(1);
     std::vector<int> draws;
-    for (int i = 0; i < 8; ++i) draws.push_back(source.below(100));
+    for (int i = 0; i < 8; ++i)
+        draws.push_back(source.below(100));
     EXPECT_EQ(draws, (std::vector<int>{57, 22, 0, 83, 71, 62, 86, 29}));
     EXPECT_EQ(engine::Random(7).nextU64(), 12923355070828475994ull);
 }

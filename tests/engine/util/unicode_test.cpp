@@ -12,27 +12,33 @@ TEST(Unicode, Categories) {
         UnicodeCategory m_Category;
     };
     for (const auto& c : {
-             Case{U'A', UnicodeCategory::Letter},           Case{U'z', UnicodeCategory::Letter},
-             Case{U'é', UnicodeCategory::Letter},           Case{0xAC00, UnicodeCategory::Letter},  // 가
-             Case{0xD7A3, UnicodeCategory::Letter},         // 힣, last Hangul syllable
-             Case{0x3131, UnicodeCategory::Letter},         // ㄱ compatibility jamo
-             Case{0x4E00, UnicodeCategory::Letter},         // CJK 一
-             Case{0x3042, UnicodeCategory::Letter},         // あ
-             Case{0x20000, UnicodeCategory::Letter},        // CJK extension B
-             Case{U'0', UnicodeCategory::DecimalDigit},     Case{U'9', UnicodeCategory::DecimalDigit},
-             Case{0x0663, UnicodeCategory::DecimalDigit},   // Arabic-Indic three
-             Case{0xFF11, UnicodeCategory::DecimalDigit},   // full-width one
-             Case{0x0301, UnicodeCategory::NonSpacingMark}, // combining acute
+             Case{U'A', UnicodeCategory::Letter},
+             Case{U'z', UnicodeCategory::Letter},
+             Case{U'é', UnicodeCategory::Letter},
+             Case{0xAC00, UnicodeCategory::Letter},   // 가
+             Case{0xD7A3, UnicodeCategory::Letter},   // 힣, last Hangul syllable
+             Case{0x3131, UnicodeCategory::Letter},   // ㄱ compatibility jamo
+             Case{0x4E00, UnicodeCategory::Letter},   // CJK 一
+             Case{0x3042, UnicodeCategory::Letter},   // あ
+             Case{0x20000, UnicodeCategory::Letter},  // CJK extension B
+             Case{U'0', UnicodeCategory::DecimalDigit},
+             Case{U'9', UnicodeCategory::DecimalDigit},
+             Case{0x0663, UnicodeCategory::DecimalDigit},          // Arabic-Indic three
+             Case{0xFF11, UnicodeCategory::DecimalDigit},          // full-width one
+             Case{0x0301, UnicodeCategory::NonSpacingMark},        // combining acute
              Case{0x302E, UnicodeCategory::SpacingCombiningMark},  // Hangul single dot tone mark
              Case{0x0903, UnicodeCategory::SpacingCombiningMark},  // Devanagari visarga
-             Case{U' ', UnicodeCategory::WhiteSpace},       Case{U'\t', UnicodeCategory::WhiteSpace},
-             Case{0x3000, UnicodeCategory::WhiteSpace},     // ideographic space
-             Case{0x00A0, UnicodeCategory::WhiteSpace},     Case{0x2028, UnicodeCategory::WhiteSpace},
-             Case{U'!', UnicodeCategory::Other},            Case{U'_', UnicodeCategory::Other},
-             Case{0x3002, UnicodeCategory::Other},          // ideographic full stop
-             Case{0x00B2, UnicodeCategory::Other},          // superscript two is a number, not a decimal digit
-             Case{0x1F600, UnicodeCategory::Other},         // emoji
-             Case{0x200B, UnicodeCategory::Other},          // zero-width space is a format character
+             Case{U' ', UnicodeCategory::WhiteSpace},
+             Case{U'\t', UnicodeCategory::WhiteSpace},
+             Case{0x3000, UnicodeCategory::WhiteSpace},  // ideographic space
+             Case{0x00A0, UnicodeCategory::WhiteSpace},
+             Case{0x2028, UnicodeCategory::WhiteSpace},
+             Case{U'!', UnicodeCategory::Other},
+             Case{U'_', UnicodeCategory::Other},
+             Case{0x3002, UnicodeCategory::Other},   // ideographic full stop
+             Case{0x00B2, UnicodeCategory::Other},   // superscript two is a number, not a decimal digit
+             Case{0x1F600, UnicodeCategory::Other},  // emoji
+             Case{0x200B, UnicodeCategory::Other},   // zero-width space is a format character
              Case{0x10FFFF, UnicodeCategory::Other},
          }) {
         EXPECT_EQ(engine::unicodeCategory(c.m_CodePoint), c.m_Category) << std::hex << int(c.m_CodePoint);
@@ -44,9 +50,10 @@ TEST(Unicode, LettersDigitsAndMarksOnly) {
         const char* m_Text;
         bool m_Expected;
     };
-    for (const auto& c : {Case{"", true}, Case{"지민", true}, Case{"Jimin99", true}, Case{"e\xCC\x81", true},
-                          Case{"我的名字", true}, Case{"지 민", false}, Case{"name!", false}, Case{"😀", false},
-                          Case{"a_b", false}, Case{"\xff", false}, Case{"a\xE0\x80", false}}) {
+    for (const auto& c :
+         {Case{"", true}, Case{"지민", true}, Case{"Jimin99", true}, Case{"e\xCC\x81", true},
+          Case{"我的名字", true}, Case{"지 민", false}, Case{"name!", false}, Case{"😀", false},
+          Case{"a_b", false}, Case{"\xff", false}, Case{"a\xE0\x80", false}}) {
         EXPECT_EQ(engine::isLettersDigitsAndMarks(c.m_Text), c.m_Expected) << c.m_Text;
     }
 }
@@ -67,9 +74,9 @@ TEST(Unicode, MalformedSequencesDecodeToReplacementOneByteAtATime) {
     };
     const char32_t R = engine::kREPLACEMENT_CHARACTER;
     for (const auto& c : {Case{"\xff", {R}}, Case{"\x80z", {R, U'z'}}, Case{"\xC0\xAF", {R, R}},  // overlong
-                          Case{"\xED\xA0\x80", {R, R, R}},  // surrogate
+                          Case{"\xED\xA0\x80", {R, R, R}},                                        // surrogate
                           Case{"\xF4\x90\x80\x80", {R, R, R, R}},  // beyond U+10FFFF
-                          Case{"\xEA\xB0", {R, R}},  // cut off
+                          Case{"\xEA\xB0", {R, R}},                // cut off
                           Case{"\xEAz", {R, U'z'}}}) {
         EXPECT_EQ(engine::toCodePoints(c.m_Bytes), c.m_CodePoints);
         EXPECT_FALSE(engine::isValidUtf8(c.m_Bytes));
@@ -85,9 +92,9 @@ TEST(Unicode, TrimWhiteSpace) {
         const char* m_Text;
         const char* m_Trimmed;
     };
-    for (const auto& c : {Case{"  name ", "name"}, Case{"\t\n지민\r\n", "지민"}, Case{"\xE3\x80\x80지 민\xE3\x80\x80", "지 민"},
-                          Case{"", ""}, Case{"   ", ""}, Case{"a", "a"}, Case{"\xC2\xA0x\xC2\xA0", "x"},
-                          Case{"x\xff ", "x\xff"}}) {
+    for (const auto& c : {Case{"  name ", "name"}, Case{"\t\n지민\r\n", "지민"},
+                          Case{"\xE3\x80\x80지 민\xE3\x80\x80", "지 민"}, Case{"", ""}, Case{"   ", ""},
+                          Case{"a", "a"}, Case{"\xC2\xA0x\xC2\xA0", "x"}, Case{"x\xff ", "x\xff"}}) {
         EXPECT_EQ(engine::trimWhiteSpace(c.m_Text), c.m_Trimmed) << c.m_Text;
     }
 }

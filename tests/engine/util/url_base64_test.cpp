@@ -10,10 +10,10 @@ TEST(UrlEscape, EscapesAllButUnreservedCharacters) {
         const char* m_Text;
         const char* m_Escaped;
     };
-    for (const auto& c : {Case{"a b+c", "a%20b%2Bc"}, Case{"", ""}, Case{"AZaz09-_.*", "AZaz09-_.*"},
-                          Case{"~!'()", "%7E%21%27%28%29"}, Case{"a&b=c/d?e#f", "a%26b%3Dc%2Fd%3Fe%23f"},
-                          Case{"지민", "%EC%A7%80%EB%AF%BC"}, Case{"line\nnext", "line%0Anext"},
-                          Case{"100%", "100%25"}}) {
+    for (const auto& c :
+         {Case{"a b+c", "a%20b%2Bc"}, Case{"", ""}, Case{"AZaz09-_.*", "AZaz09-_.*"},
+          Case{"~!'()", "%7E%21%27%28%29"}, Case{"a&b=c/d?e#f", "a%26b%3Dc%2Fd%3Fe%23f"},
+          Case{"지민", "%EC%A7%80%EB%AF%BC"}, Case{"line\nnext", "line%0Anext"}, Case{"100%", "100%25"}}) {
         EXPECT_EQ(engine::escapeUrl(c.m_Text), c.m_Escaped) << c.m_Text;
         EXPECT_EQ(engine::unescapeUrl(c.m_Escaped), c.m_Text);
     }
@@ -21,7 +21,8 @@ TEST(UrlEscape, EscapesAllButUnreservedCharacters) {
 
 TEST(UrlEscape, UnescapeReadsFormEncodingAndRejectsBrokenSequences) {
     EXPECT_EQ(engine::unescapeUrl("a+b%2bc"), "a b+c");
-    for (const char* broken : {"%", "%2", "%zz", "a%4"}) EXPECT_FALSE(engine::unescapeUrl(broken)) << broken;
+    for (const char* broken : {"%", "%2", "%zz", "a%4"})
+        EXPECT_FALSE(engine::unescapeUrl(broken)) << broken;
 }
 
 TEST(Base64, KnownVectorsAndRoundTrip) {
@@ -36,7 +37,8 @@ TEST(Base64, KnownVectorsAndRoundTrip) {
         EXPECT_EQ(engine::base64Decode(c.m_Text), c.m_Bytes) << c.m_Text;
     }
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     for (std::size_t n = 0; n <= all.size(); n += 37) {
         std::string part = all.substr(0, n);
         EXPECT_EQ(engine::base64Decode(engine::base64Encode(part)), part);
