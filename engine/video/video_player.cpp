@@ -1,0 +1,132 @@
+#include "engine/video/video_player.h"
+
+#include "engine/core/log.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_decoder.h"
+
+namespace engine {
+namespace {
+bool g_DecodePictures = true;
+}
+
+void VideoPlayer::setDecodePictures(bool decode) {
+    g_DecodePictures = decode;
+}
+bool VideoPlayer::decodePictures() {
+    return g_DecodePictures;
+}
+
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;
+
+void VideoPlayer::setClip(std::shared_ptr<VideoClip> clip) {
+    stop();
+    m_Clip = std::move(clip);
+}
+
+void VideoPlayer::setLoop(bool loop) {
+    m_Loop = loop;
+    if (m_Decoder)
+        m_Decoder->setLoop(loop);
+}
+
+double VideoPlayer::length() const {
+    return m_Clip ? m_Clip->length() : 0.0;
+}
+
+void VideoPlayer::restartDecoder() {
+    m_Decoder.reset();
+    if (g_DecodePictures && m_Clip)
+        m_Decoder = std::make_unique<VideoDecoder>(m_Clip, m_Loop);
+}
+
+void VideoPlayer::prepare() {
+    if (!m_Clip || m_Prepared || m_Preparing)
+        return;
+    m_Preparing = true;
+    m_Time = 0;
+    m_ClipClock = 0;
+    m_Ended = false;
+    restartDecoder();
+}
+
+void VideoPlayer::play() {
+    if (!m_Clip)
+        return;
+    if (m_Prepared) {
+        if (m_Ended) {  // played to its end: start over
+            m_Prepared = false;
+            m_PlayWhenPrepared = true;
+            prepare();
+            return;
+        }
+        m_Playing = true;
+        return;
+    }
+    m_PlayWhenPrepared = true;
+    prepare();
+}
+
+void VideoPlayer::pause() {
+    m_Playing = false;
+    m_PlayWhenPrepared = false;
+}
+
+void VideoPlayer::stop() {
+    m_Decoder.reset();
+    m_Preparing = m_Prepared = m_Playing = m_PlayWhenPrepared = m_Ended = false;
+    m_Time = m_ClipClock = 0;
+}
+
+void VideoPlayer::update(double seconds) {
+    if (m_Preparing) {
+        if (m_Decoder && m_Decoder->failed()) {
+            logWarning("video: " + m_Clip->name() + " could not be prepared; the player stops");
+            stop();
+            return;
+        }
+        // Without decoding, a clip is prepared on the frame after the request.
+        if (m_Decoder && !m_Decoder->hasFrame())
+            return;
+        m_Preparing = false;
+        m_Prepared = true;
+        if (m_Decoder) {
+            if (auto first = m_Decoder->takeNext()) {
+                m_Frame = std::move(*first);
+                ++m_FrameVersion;
+            }
+        }
+        if (m_PlayWhenPrepared) {
+            m_PlayWhenPrepared = false;
+            m_Playing = true;
+        }
+        if (m_OnPrepared)
+            m_OnPrepared(*this);
+        return;
+    }
+    if (!m_Playing || !m_Clip)
+        return;
+    m_Time += seconds;
+    m_ClipClock += seconds;
+    if (m_Decoder) {
+        if (auto due = m_Decoder->takeFrameAt(m_ClipClock)) {
+            m_Frame = std::move(*due);
+            ++m_FrameVersion;
+        }
+    }
+    const double length = m_Clip->length();
+    if (m_Time >= length) {
+        if (m_Loop) {
+            while (m_Time >= length)
+                m_Time -= length;
+        } else {
+            m_Time = length;
+            m_Playing = false;
+            m_Ended = true;
+        }
+        if (m_OnEnd)
+            m_OnEnd(*this);
+    }
+}
+
+}  // namespace engine

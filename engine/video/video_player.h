@@ -1,0 +1,71 @@
+#pragma once
+// Plays a clip on the frame clock: prepare, play, pause, loop, and events when prepared and at the end.
+// With picture decoding off (headless) it keeps the clip's timing from its container without decoding.
+#include <functional>
+#include <memory>
+
+#include "engine/video/video_frame.h"
+
+namespace engine {
+
+class VideoClip;
+class VideoDecoder;
+
+class VideoPlayer {
+public:
+    VideoPlayer();
+    ~VideoPlayer();
+    VideoPlayer(const VideoPlayer&) = delete;
+    VideoPlayer& operator=(const VideoPlayer&) = delete;
+
+    // Whether players decode pictures (on by default; headless runs turn it off).
+    static void setDecodePictures(bool decode);
+    static bool decodePictures();
+
+    const std::shared_ptr<VideoClip>& clip() const { return m_Clip; }
+    // A new clip (or none) stops the player and forgets what was prepared.
+    void setClip(std::shared_ptr<VideoClip> clip);
+    void clearClip() { setClip(nullptr); }
+
+    bool loop() const { return m_Loop; }
+    void setLoop(bool loop);
+
+    void prepare();
+    // Plays at once when prepared; otherwise prepares and starts as soon as it is.
+    void play();
+    void pause();
+    void stop();
+
+    bool isPrepared() const { return m_Prepared; }
+    bool isPlaying() const { return m_Playing; }
+    double time() const { return m_Time; }
+    double length() const;
+
+    // Raised from update() on the main thread.
+    std::function<void(VideoPlayer&)> m_OnPrepared;
+    std::function<void(VideoPlayer&)> m_OnEnd;  // at the end of the clip, also at each loop point
+
+    // Advances the clock by the frame's delta and takes the picture due now.
+    void update(double seconds);
+    // The picture to show; its version grows whenever it changes.
+    const VideoFrame& frame() const { return m_Frame; }
+    std::uint64_t frameVersion() const { return m_FrameVersion; }
+
+private:
+    void restartDecoder();
+
+    std::shared_ptr<VideoClip> m_Clip;
+    std::unique_ptr<VideoDecoder> m_Decoder;
+    bool m_Loop = false;
+    bool m_Preparing = false;
+    bool m_Prepared = false;
+    bool m_Playing = false;
+    bool m_PlayWhenPrepared = false;
+    bool m_Ended = false;
+    double m_Time = 0;       // position in the clip
+    double m_ClipClock = 0;  // total time played since the decoder started, across loops
+    VideoFrame m_Frame;
+    std::uint64_t m_FrameVersion = 0;
+};
+
+}  // namespace engine
