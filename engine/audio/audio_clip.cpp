@@ -1,6 +1,9 @@
 #include "engine/audio/audio_clip.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+
+#include <cstring>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -55,6 +58,42 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::string& path) {
     double bps = AudioSystem::bytesPerSecond();
     return std::shared_ptr<AudioClip>(
         new AudioClip(clipNameFromPath(path), chunk, bps > 0 ? chunk->alen / bps : 0.0));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const std::int16_t> samples,
+                                                  int frequency, int channels) {
+    if (!AudioSystem::isOpen() || samples.empty() || frequency <= 0 || channels <= 0) {
+        logWarning("audio: cannot make a clip of " + name);
+        return nullptr;
+    }
+    int outFrequency = 0, outChannels = 0;
+    Uint16 outFormat = 0;
+    Mix_QuerySpec(&outFrequency, &outFormat, &outChannels);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), frequency, outFormat,
+                          static_cast<Uint8>(outChannels), outFrequency) < 0) {
+        logWarning("audio: cannot convert the samples of " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    const int bytes = static_cast<int>(samples.size_bytes());
+    cvt.len = bytes;
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(bytes) * cvt.len_mult));
+    if (!cvt.buf)
+        return nullptr;
+    std::memcpy(cvt.buf, samples.data(), bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(cvt.buf);
+        logWarning("audio: cannot convert the samples of " + name);
+        return nullptr;
+    }
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    chunk->allocated = 1;  // the mixer frees the buffer with the chunk
+    chunk->abuf = cvt.buf;
+    chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : bytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    double bps = AudioSystem::bytesPerSecond();
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), chunk, bps > 0 ? chunk->alen / bps : 0.0));
 }
 
 }  // namespace engine

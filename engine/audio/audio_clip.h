@@ -12,6 +12,9 @@ public:
     // Decodes through the open audio system; nothing (and a log line) when it cannot.
     static std::shared_ptr<AudioClip> fromBytes(std::string name, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> fromFile(const std::string& path);
+    // Interleaved signed 16-bit samples (a video's sound track, say), converted to the output's format.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::span<const std::int16_t> samples,
+                                                  int frequency, int channels);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

@@ -6,6 +6,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/video/media_input.h"
 #include "engine/video/video_clip.h"
@@ -28,8 +30,8 @@ struct CodecState {
 
 }  // namespace
 
-VideoDecoder::VideoDecoder(std::shared_ptr<const VideoClip> clip, bool loop)
-    : m_Clip(std::move(clip)), m_Loop(loop) {
+VideoDecoder::VideoDecoder(std::shared_ptr<const VideoClip> clip, bool loop, bool withSound)
+    : m_Clip(std::move(clip)), m_Loop(loop), m_WithSound(withSound) {
     m_Thread = std::thread([this] { run(); });
 }
 
@@ -81,7 +83,17 @@ bool VideoDecoder::push(VideoFrame frame) {
     return true;
 }
 
+std::optional<SoundTrack> VideoDecoder::takeSoundTrack() {
+    std::lock_guard lock(m_Mutex);
+    return std::exchange(m_SoundTrack, std::nullopt);
+}
+
 void VideoDecoder::run() {
+    if (m_WithSound) {
+        auto track = decodeSoundTrack(*m_Clip);
+        std::lock_guard lock(m_Mutex);
+        m_SoundTrack = std::move(track);
+    }
     MediaInput input(*m_Clip);
     auto fail = [this](const std::string& why) {
         logWarning("video: " + m_Clip->name() + ": " + why);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/video/sound_track.h"
 #include "engine/video/video_frame.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ class VideoClip;
 
 class VideoDecoder {
 public:
-    VideoDecoder(std::shared_ptr<const VideoClip> clip, bool loop);
+    // With `withSound` the clip's sound track is decoded first, before the first picture is queued.
+    VideoDecoder(std::shared_ptr<const VideoClip> clip, bool loop, bool withSound);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -28,6 +30,8 @@ public:
     // The oldest queued frame, whatever its time (the first picture of a prepared clip).
     std::optional<VideoFrame> takeNext();
     void setLoop(bool loop) { m_Loop.store(loop); }
+    // The decoded sound track, handed over once (after the first picture is queued).
+    std::optional<SoundTrack> takeSoundTrack();
 
 private:
     void run();
@@ -36,6 +40,8 @@ private:
     static constexpr std::size_t kQUEUE = 6;
     std::shared_ptr<const VideoClip> m_Clip;
     std::atomic<bool> m_Loop;
+    bool m_WithSound;
+    std::optional<SoundTrack> m_SoundTrack;
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Failed{false};
     mutable std::mutex m_Mutex;

@@ -1,5 +1,9 @@
 #include "engine/video/video_player.h"
 
+#include <algorithm>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_decoder.h"
@@ -21,6 +25,8 @@ VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::setClip(std::shared_ptr<VideoClip> clip) {
     stop();
+    if (clip != m_Clip)
+        m_Sound.reset();
     m_Clip = std::move(clip);
 }
 
@@ -36,8 +42,43 @@ double VideoPlayer::length() const {
 
 void VideoPlayer::restartDecoder() {
     m_Decoder.reset();
-    if (g_DecodePictures && m_Clip)
-        m_Decoder = std::make_unique<VideoDecoder>(m_Clip, m_Loop);
+    if (!g_DecodePictures || !m_Clip)
+        return;
+    bool withSound = m_Clip->hasAudio() && AudioSystem::isOpen() && !m_Sound;
+    m_Decoder = std::make_unique<VideoDecoder>(m_Clip, m_Loop, withSound);
+}
+
+void VideoPlayer::setVolume(float volume) {
+    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    if (auto* out = AudioSystem::backend(); out && m_SoundVoice)
+        out->setVolume(m_SoundVoice, m_Volume);
+}
+
+bool VideoPlayer::isSoundPlaying() const {
+    auto* out = AudioSystem::backend();
+    return out && m_SoundVoice && out->isPlaying(m_SoundVoice);
+}
+
+void VideoPlayer::startSound() {
+    auto* out = AudioSystem::backend();
+    if (!out || !m_Sound)
+        return;
+    if (m_SoundVoice && out->isAlive(m_SoundVoice)) {
+        out->resume(m_SoundVoice);
+        return;
+    }
+    m_SoundVoice = out->play(*m_Sound, m_Loop, m_Volume);
+}
+
+void VideoPlayer::pauseSound() {
+    if (auto* out = AudioSystem::backend(); out && m_SoundVoice)
+        out->pause(m_SoundVoice);
+}
+
+void VideoPlayer::stopSound() {
+    if (auto* out = AudioSystem::backend(); out && m_SoundVoice)
+        out->stop(m_SoundVoice);
+    m_SoundVoice = 0;
 }
 
 void VideoPlayer::prepare() {
@@ -61,6 +102,7 @@ void VideoPlayer::play() {
             return;
         }
         m_Playing = true;
+        startSound();
         return;
     }
     m_PlayWhenPrepared = true;
@@ -68,11 +110,13 @@ void VideoPlayer::play() {
 }
 
 void VideoPlayer::pause() {
+    pauseSound();
     m_Playing = false;
     m_PlayWhenPrepared = false;
 }
 
 void VideoPlayer::stop() {
+    stopSound();
     m_Decoder.reset();
     m_Preparing = m_Prepared = m_Playing = m_PlayWhenPrepared = m_Ended = false;
     m_Time = m_ClipClock = 0;
@@ -91,6 +135,10 @@ void VideoPlayer::update(double seconds) {
         m_Preparing = false;
         m_Prepared = true;
         if (m_Decoder) {
+            if (auto track = m_Decoder->takeSoundTrack()) {
+                m_Sound = AudioClip::fromSamples(m_Clip->name(), track->m_Samples, track->m_Frequency,
+                                                 track->m_Channels);
+            }
             if (auto first = m_Decoder->takeNext()) {
                 m_Frame = std::move(*first);
                 ++m_FrameVersion;
@@ -99,6 +147,7 @@ void VideoPlayer::update(double seconds) {
         if (m_PlayWhenPrepared) {
             m_PlayWhenPrepared = false;
             m_Playing = true;
+            startSound();
         }
         if (m_OnPrepared)
             m_OnPrepared(*this);
@@ -123,6 +172,7 @@ void VideoPlayer::update(double seconds) {
             m_Time = length;
             m_Playing = false;
             m_Ended = true;
+            stopSound();
         }
         if (m_OnEnd)
             m_OnEnd(*this);

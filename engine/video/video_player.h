@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AudioClip;
 class VideoClip;
 class VideoDecoder;
 
@@ -41,6 +42,11 @@ public:
     double time() const { return m_Time; }
     double length() const;
 
+    // Volume of the clip's sound (0 mutes it; sound plays only while decoding pictures).
+    float volume() const { return m_Volume; }
+    void setVolume(float volume);
+    bool isSoundPlaying() const;
+
     // Raised from update() on the main thread.
     std::function<void(VideoPlayer&)> m_OnPrepared;
     std::function<void(VideoPlayer&)> m_OnEnd;  // at the end of the clip, also at each loop point
@@ -53,6 +59,9 @@ public:
 
 private:
     void restartDecoder();
+    void startSound();
+    void pauseSound();
+    void stopSound();
 
     std::shared_ptr<VideoClip> m_Clip;
     std::unique_ptr<VideoDecoder> m_Decoder;
@@ -64,6 +73,9 @@ private:
     bool m_Ended = false;
     double m_Time = 0;       // position in the clip
     double m_ClipClock = 0;  // total time played since the decoder started, across loops
+    float m_Volume = 1;
+    std::shared_ptr<AudioClip> m_Sound;
+    std::uint64_t m_SoundVoice = 0;
     VideoFrame m_Frame;
     std::uint64_t m_FrameVersion = 0;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
@@ -166,6 +167,41 @@ TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
         EXPECT_GT(player.frameVersion(), version);
         EXPECT_NE(player.frame().m_Pixels, firstPixels);  // the test picture moves
     }
+}
+
+TEST(VideoDecode, PlaysTheSoundTrackWithThePicture) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the ffmpeg tool is not installed";
+    fs::path out = fs::temp_directory_path() / ("video_sound_" + std::to_string(::getpid()) + ".mp4");
+    std::string command =
+        "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=32x32:rate=10 -f lavfi -i sine=frequency=440 -t "
+        "1 "
+        "-pix_fmt yuv420p -c:a aac -shortest '" +
+        out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(engine::AudioSystem::open(engine::AudioOutput::Silent));
+    auto clip = engine::VideoClip::fromFile(out.string());
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->hasAudio());
+    {
+        engine::VideoPlayer player;
+        player.setClip(clip);
+        player.play();
+        for (int i = 0; i < 400 && !player.isPrepared(); ++i) {
+            player.update(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(player.isPrepared());
+        EXPECT_TRUE(player.isSoundPlaying());
+        player.pause();
+        EXPECT_FALSE(player.isSoundPlaying());
+        player.play();
+        EXPECT_TRUE(player.isSoundPlaying());
+        player.stop();
+        EXPECT_FALSE(player.isSoundPlaying());
+    }
+    engine::AudioSystem::close();
+    fs::remove(out);
 }
 
 TEST(VideoDecode, DataThatIsNoVideoGivesNoClip) {
