@@ -21,7 +21,8 @@ AudioClip::AudioClip(std::string name, void* chunk, double length)
     : m_Name(std::move(name)), m_Chunk(chunk), m_Length(length) {}
 
 AudioClip::~AudioClip() {
-    if (m_Chunk && AudioSystem::isOpen())
+    // Safe after the output closed: the mixer then only frees the memory.
+    if (m_Chunk)
         Mix_FreeChunk(static_cast<Mix_Chunk*>(m_Chunk));
 }
 

@@ -1,21 +1,23 @@
 #pragma once
-// A named sound source: one clip it plays (looping or not) plus any number of overlapping one-shots.
+// A sound source on a scene object: one clip it plays (looping or not) plus any number of overlapping
+// one-shots. Disabling or destroying the component stops it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/component.h"
 
 namespace engine {
 
 class AudioClip;
 
-class AudioSource {
+class AudioSource : public Component {
+    ENGINE_COMPONENT(AudioSource, Component)
+
 public:
     AudioSource() = default;
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+    ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return m_Clip; }
     // Changing the clip stops what the source was playing with the old one.
@@ -39,6 +41,9 @@ public:
     int oneShotsPlaying() const;
     // Seconds into the clip.
     double time() const;
+
+protected:
+    void onDisable() override { stop(); }
 
 private:
     void pruneOneShots() const;

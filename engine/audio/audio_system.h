@@ -19,6 +19,8 @@ public:
     // Sample format of the open output, used to turn decoded sizes into seconds.
     static double bytesPerSecond();
     static AudioBackend* backend();
+    // Moves the silent output's clock (and drops ended voices); the app calls it once per frame.
+    static void advance(double seconds);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_decoder.h"
 
@@ -122,7 +123,16 @@ void VideoPlayer::stop() {
     m_Time = m_ClipClock = 0;
 }
 
-void VideoPlayer::update(double seconds) {
+void VideoPlayer::onEnable() {
+    if (m_PlayOnEnable)
+        play();
+}
+
+void VideoPlayer::update() {
+    advance(Time::deltaTime());
+}
+
+void VideoPlayer::advance(double seconds) {
     if (m_Preparing) {
         if (m_Decoder && m_Decoder->failed()) {
             logWarning("video: " + m_Clip->name() + " could not be prepared; the player stops");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/component.h"
 #include "engine/video/video_frame.h"
 
 namespace engine {
@@ -12,12 +13,12 @@ class AudioClip;
 class VideoClip;
 class VideoDecoder;
 
-class VideoPlayer {
+class VideoPlayer : public Component {
+    ENGINE_COMPONENT(VideoPlayer, Component)
+
 public:
     VideoPlayer();
-    ~VideoPlayer();
-    VideoPlayer(const VideoPlayer&) = delete;
-    VideoPlayer& operator=(const VideoPlayer&) = delete;
+    ~VideoPlayer() override;
 
     // Whether players decode pictures (on by default; headless runs turn it off).
     static void setDecodePictures(bool decode);
@@ -47,15 +48,23 @@ public:
     void setVolume(float volume);
     bool isSoundPlaying() const;
 
-    // Raised from update() on the main thread.
+    // Starts playing whenever the component is enabled on an active object.
+    bool m_PlayOnEnable = false;
+
+    // Raised from advance() on the main thread.
     std::function<void(VideoPlayer&)> m_OnPrepared;
     std::function<void(VideoPlayer&)> m_OnEnd;  // at the end of the clip, also at each loop point
 
-    // Advances the clock by the frame's delta and takes the picture due now.
-    void update(double seconds);
+    // Moves the clock on by `seconds` and takes the picture due now; update() does it with the frame's delta.
+    void advance(double seconds);
     // The picture to show; its version grows whenever it changes.
     const VideoFrame& frame() const { return m_Frame; }
     std::uint64_t frameVersion() const { return m_FrameVersion; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override { stop(); }
+    void update() override;
 
 private:
     void restartDecoder();

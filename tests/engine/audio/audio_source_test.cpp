@@ -8,7 +8,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ class SilentAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(engine::AudioSystem::open(engine::AudioOutput::Silent)); }
     static void TearDownTestSuite() { engine::AudioSystem::close(); }
+    void SetUp() override { m_Object = engine::GameObject::create("Speaker"); }
+    engine::AudioSource& newSource() { return *m_Object->addComponent<engine::AudioSource>(); }
+    engine::Scene m_Scene;
+    engine::GameObject* m_Object = nullptr;
     static void advance(double seconds) { engine::AudioSystem::backend()->advance(seconds); }
     static std::shared_ptr<engine::AudioClip> clip(const char* name, double seconds) {
         auto bytes = makeWav(seconds);
@@ -71,7 +77,7 @@ TEST_F(SilentAudio, UndecodableBytesGiveNoClipAndALogLine) {
 }
 
 TEST_F(SilentAudio, ClipWithoutLoopEndsAtItsLength) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     source.setClip(clip("A", 0.5));
     source.play();
     EXPECT_TRUE(source.isPlaying());
@@ -83,7 +89,7 @@ TEST_F(SilentAudio, ClipWithoutLoopEndsAtItsLength) {
 }
 
 TEST_F(SilentAudio, LoopingClipWrapsAndKeepsPlaying) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     source.setClip(clip("A", 0.5));
     source.setLoop(true);
     source.play();
@@ -93,7 +99,7 @@ TEST_F(SilentAudio, LoopingClipWrapsAndKeepsPlaying) {
 }
 
 TEST_F(SilentAudio, PlayAfterPauseResumesButPlayWhilePlayingRestarts) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     source.setClip(clip("A", 2.0));
     source.play();
     advance(0.5);
@@ -108,7 +114,7 @@ TEST_F(SilentAudio, PlayAfterPauseResumesButPlayWhilePlayingRestarts) {
 }
 
 TEST_F(SilentAudio, OneShotsOverlapAndStopEndsThemAll) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     auto a = clip("A", 0.5);
     source.playOneShot(a);
     source.playOneShot(a);
@@ -122,7 +128,7 @@ TEST_F(SilentAudio, OneShotsOverlapAndStopEndsThemAll) {
 }
 
 TEST_F(SilentAudio, ChangingTheClipStopsTheOldOne) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     source.setClip(clip("A", 1.0));
     source.play();
     source.setClip(clip("B", 1.0));
@@ -133,12 +139,26 @@ TEST_F(SilentAudio, ChangingTheClipStopsTheOldOne) {
 }
 
 TEST_F(SilentAudio, VolumeIsClampedAndPlayWithoutClipDoesNothing) {
-    engine::AudioSource source;
+    engine::AudioSource& source = newSource();
     source.setVolume(3.0f);
     EXPECT_EQ(source.volume(), 1.0f);
     source.setVolume(-1.0f);
     EXPECT_EQ(source.volume(), 0.0f);
     source.play();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, DisablingOrDeactivatingTheSourceStopsIt) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 1.0));
+    source.play();
+    source.playOneShot(source.clip());
+    source.setEnabled(false);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.oneShotsPlaying(), 0);
+    source.setEnabled(true);
+    source.play();
+    m_Object->setActive(false);
     EXPECT_FALSE(source.isPlaying());
 }
 

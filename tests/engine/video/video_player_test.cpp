@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 
@@ -47,6 +49,7 @@ struct Events {
 
 class TimingOnly : public ::testing::Test {
 protected:
+    engine::Scene m_Scene;
     void SetUp() override {
         engine::VideoPlayer::setDecodePictures(false);
         std::string path = makeClip();
@@ -58,7 +61,7 @@ protected:
     void TearDown() override { engine::VideoPlayer::setDecodePictures(true); }
     static void step(engine::VideoPlayer& player, int frames) {
         for (int i = 0; i < frames; ++i)
-            player.update(1.0 / 60);
+            player.advance(1.0 / 60);
     }
     std::shared_ptr<engine::VideoClip> m_Clip;
 };
@@ -71,7 +74,7 @@ TEST_F(TimingOnly, ClipReportsItsContainer) {
 }
 
 TEST_F(TimingOnly, PreparedOnTheNextFrameThenEndsAtItsLength) {
-    engine::VideoPlayer player;
+    engine::VideoPlayer& player = *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
     Events events;
     events.bind(player);
     player.setClip(m_Clip);
@@ -91,7 +94,7 @@ TEST_F(TimingOnly, PreparedOnTheNextFrameThenEndsAtItsLength) {
 }
 
 TEST_F(TimingOnly, LoopingRaisesTheEndAtEveryLoopPointAndKeepsPlaying) {
-    engine::VideoPlayer player;
+    engine::VideoPlayer& player = *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
     Events events;
     events.bind(player);
     player.setClip(m_Clip);
@@ -104,7 +107,7 @@ TEST_F(TimingOnly, LoopingRaisesTheEndAtEveryLoopPointAndKeepsPlaying) {
 }
 
 TEST_F(TimingOnly, PauseHoldsTheClockAndPlayAfterTheEndStartsOver) {
-    engine::VideoPlayer player;
+    engine::VideoPlayer& player = *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
     Events events;
     events.bind(player);
     player.setClip(m_Clip);
@@ -124,8 +127,22 @@ TEST_F(TimingOnly, PauseHoldsTheClockAndPlayAfterTheEndStartsOver) {
     EXPECT_LT(player.time(), 0.1);
 }
 
+TEST_F(TimingOnly, PlayOnEnableStartsWithTheObjectAndDisablingStops) {
+    engine::GameObject* screen = engine::GameObject::create("Screen");
+    screen->setActive(false);
+    auto* player = screen->addComponent<engine::VideoPlayer>();
+    player->m_PlayOnEnable = true;
+    player->setClip(m_Clip);
+    screen->setActive(true);
+    step(*player, 1);
+    EXPECT_TRUE(player->isPlaying());
+    player->setEnabled(false);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->isPrepared());
+}
+
 TEST_F(TimingOnly, ClearingTheClipStopsThePlayer) {
-    engine::VideoPlayer player;
+    engine::VideoPlayer& player = *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
     player.setClip(m_Clip);
     player.play();
     step(player, 5);
@@ -138,6 +155,7 @@ TEST_F(TimingOnly, ClearingTheClipStopsThePlayer) {
 }
 
 TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
+    engine::Scene scene;
     std::string path = makeClip();
     if (path.empty())
         GTEST_SKIP() << "the ffmpeg tool is not installed";
@@ -145,12 +163,13 @@ TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     for (auto clip : {engine::VideoClip::fromFile(path), engine::VideoClip::fromBytes("clip.mp4", bytes)}) {
         ASSERT_TRUE(clip);
-        engine::VideoPlayer player;
+        engine::VideoPlayer& player =
+            *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
         player.setClip(clip);
         player.play();
         // Decoding runs on its own thread: give it real time, bounded, to produce the first picture.
         for (int i = 0; i < 400 && !player.isPrepared(); ++i) {
-            player.update(0);
+            player.advance(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(player.isPrepared());
@@ -161,7 +180,7 @@ TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
         std::uint64_t version = player.frameVersion();
         std::vector<std::uint8_t> firstPixels = first.m_Pixels;
         for (int i = 0; i < 400 && player.frameVersion() == version; ++i) {
-            player.update(0.02);
+            player.advance(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_GT(player.frameVersion(), version);
@@ -170,6 +189,7 @@ TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
 }
 
 TEST(VideoDecode, PlaysTheSoundTrackWithThePicture) {
+    engine::Scene scene;
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the ffmpeg tool is not installed";
     fs::path out = fs::temp_directory_path() / ("video_sound_" + std::to_string(::getpid()) + ".mp4");
@@ -184,11 +204,12 @@ TEST(VideoDecode, PlaysTheSoundTrackWithThePicture) {
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->hasAudio());
     {
-        engine::VideoPlayer player;
+        engine::VideoPlayer& player =
+            *engine::GameObject::create("Screen")->addComponent<engine::VideoPlayer>();
         player.setClip(clip);
         player.play();
         for (int i = 0; i < 400 && !player.isPrepared(); ++i) {
-            player.update(0);
+            player.advance(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(player.isPrepared());
