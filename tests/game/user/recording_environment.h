@@ -1,10 +1,15 @@
 #pragma once
 // A user environment that records what the record asks of the game and answers from small tables.
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/user/user_environment.h"
+
+inline void PrintTo(UserNotice notice, std::ostream* out) {
+    *out << engine::enumName(notice);
+}
 
 class RecordingEnvironment : public UserEnvironment {
 public:
