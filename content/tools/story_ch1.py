@@ -255,7 +255,7 @@ def main_02():
     e.tell("", "", bg=("bg_harbor_storm", 15, 0.3), fx=("fx_rain", 2, 0.5))
     e.tell("그때, 빗속의 항구 끝에 누군가 서 있었다.", "Then I saw someone standing at the end of the rainy pier.",
            fx=("fx_rain", 0, 0), bgm="1")
-    e.on(SENDER, body=0, face=0, pos=0, eff=2, dur=1.5)
+    e.on(SENDER, body=0, face=92, pos=0, eff=2, dur=1.5, silent=True)
     e.say(SENDER, "…아직은 때가 아니에요.", "…It isn't time yet.", bgm="SOI", fx=("fx_rain", 0, 0))
     e.say(ME, "잠깐만요! 당신이 편지를 보낸 사람이죠?", "Wait! You're the one sending the letters, aren't you?",
           fx=("fx_rain", 0, 0), chip=1)

@@ -66,7 +66,7 @@ def ending_hidden():
     e.tell("축제 다음 날 새벽, 우체국 문 앞에 누군가 서 있었다.",
            "At dawn after the festival, someone was standing at the post office door.",
            bg=("bg_postoffice_day", 2, 1.5), bgm="SOI", sfx="BELL")
-    e.on(SENDER, body=0, face=0, pos=0, eff=2, dur=1.5)
+    e.on(SENDER, body=0, face=92, pos=0, eff=2, dur=1.5, silent=True)
     e.say(SENDER, "네 사람 모두가 당신 곁에 있네요. 그럼 이제, 제 일도 끝났어요.",
           "All four of them are by your side. Then my work is done.")
     e.on(SENDER, body=1, face=1, pos=0, eff=2, dur=1.0)

@@ -32,9 +32,11 @@ class Episode:
         self.illust = None
 
     # --- stage state -------------------------------------------------------------------------------------
-    def on(self, code, body=1, face=0, pos=0, eff=0, dur=0):
-        """Put a character on stage; it stays on every following row until off()."""
+    def on(self, code, body=1, face=0, pos=0, eff=0, dur=0, silent=False):
+        """Put a character on stage; it stays on every following row until off(). A silent one never moves
+        its mouth (a hooded figure whose face is in shadow)."""
         self.stage = {"CODE": code, "BODY": body, "FACE": face, "POSITION": pos}
+        self.silent = silent
         self._enter = (eff, dur)
 
     def off(self):
@@ -71,7 +73,7 @@ class Episode:
             ch = dict(self.stage)
             enter_eff, enter_dur = getattr(self, "_enter", (0, 0))
             self._enter = (0, 0)
-            ch["MOUTH"] = who != ch["CODE"]
+            ch["MOUTH"] = who != ch["CODE"] or getattr(self, "silent", False)
             ch["EMOTION"] = emo
             ch["EFFECT"] = eff if eff is not None else enter_eff
             ch["DURATION"] = cdur if cdur is not None else enter_dur
