@@ -42,7 +42,7 @@ TEST_F(FileNotificationsTest, ScheduleSurvivesARestartAndSameIdReplaces) {
     FileNotifications again(settings());
     ASSERT_EQ(again.scheduled().size(), 2u);
     EXPECT_EQ(ids(again), (std::vector<int>{2, 1}));
-    const ScheduledNotification& replaced = again.scheduled()[1];
+    const ScheduledNotification replaced = again.scheduled()[1];
     EXPECT_EQ(replaced.m_Title, "Come back!");
     EXPECT_EQ(replaced.m_Text, "3 hours again");
     EXPECT_EQ(replaced.m_FireTimeMs, 1500);
