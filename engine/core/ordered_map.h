@@ -15,10 +15,13 @@ namespace engine {
 namespace detail {
 struct TransparentStringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 template <class K>
-using OrderedMapHash = std::conditional_t<std::is_same_v<K, std::string>, TransparentStringHash, std::hash<K>>;
+using OrderedMapHash =
+    std::conditional_t<std::is_same_v<K, std::string>, TransparentStringHash, std::hash<K>>;
 }  // namespace detail
 
 template <class K, class V>
@@ -30,13 +33,15 @@ public:
 
     OrderedMap() = default;
     OrderedMap(std::initializer_list<std::pair<K, V>> entries) {
-        for (auto& entry : entries) insertOrAssign(entry.first, entry.second);
+        for (auto& entry : entries)
+            insertOrAssign(entry.first, entry.second);
     }
     OrderedMap(const OrderedMap& other) { *this = other; }
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
             clear();
-            for (const auto& entry : other) insertOrAssign(entry.first, entry.second);
+            for (const auto& entry : other)
+                insertOrAssign(entry.first, entry.second);
         }
         return *this;
     }
@@ -79,7 +84,8 @@ public:
     template <class... Args>
     std::pair<V&, bool> tryEmplace(const K& key, Args&&... args) {
         auto found = m_Index.find(key);
-        if (found != m_Index.end()) return {found->second->second, false};
+        if (found != m_Index.end())
+            return {found->second->second, false};
         m_Entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                std::forward_as_tuple(std::forward<Args>(args)...));
         auto last = std::prev(m_Entries.end());
@@ -98,7 +104,8 @@ public:
     template <class Q>
     bool erase(const Q& key) {
         auto found = m_Index.find(key);
-        if (found == m_Index.end()) return false;
+        if (found == m_Index.end())
+            return false;
         auto entry = found->second;
         m_Index.erase(found);
         m_Entries.erase(entry);
@@ -106,10 +113,12 @@ public:
     }
 
     bool operator==(const OrderedMap& other) const {
-        if (size() != other.size()) return false;
+        if (size() != other.size())
+            return false;
         auto a = begin();
         for (auto b = other.begin(); b != other.end(); ++a, ++b) {
-            if (!(a->first == b->first) || !(a->second == b->second)) return false;
+            if (!(a->first == b->first) || !(a->second == b->second))
+                return false;
         }
         return true;
     }

@@ -7,14 +7,14 @@
 //       STORY_RECORD(SettingData, BGM_VOLUMN, IS_PUSH)
 //   };
 //
-// Reading ignores unknown keys, keeps the current value for missing keys and for values of the wrong JSON type
-// (digit strings are accepted for numeric fields); a nested object overwrites its record field by field; a list
-// or map value replaces the whole container. Writing is compact, in declaration order, enums as integers,
-// floats in their shortest round-trip form, text as raw UTF-8.
+// Reading ignores unknown keys, keeps the current value for missing keys and for values of the wrong JSON
+// type (digit strings are accepted for numeric fields); a nested object overwrites its record field by field;
+// a list or map value replaces the whole container. Writing is compact, in declaration order, enums as
+// integers, floats in their shortest round-trip form, text as raw UTF-8.
 //
 // This header does not include the JSON library: record declarations are included widely. The mapping itself
-// lives in one translation unit behind the type-erased `Slot`; `engine/json/record_value.h` adds the functions
-// that take or give a `json::Value`.
+// lives in one translation unit behind the type-erased `Slot`; `engine/json/record_value.h` adds the
+// functions that take or give a `json::Value`.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -62,7 +62,7 @@ struct SlotOps {
     Slot (*m_Append)(void* list) = nullptr;                          // List: new default element at the end
     Slot (*m_At)(void* list, std::size_t index) = nullptr;           // List
     void (*m_PopBack)(void* list) = nullptr;                         // List
-    Slot (*m_Insert)(void* map, std::string_view key) = nullptr;     // Map: value under key, added when missing
+    Slot (*m_Insert)(void* map, std::string_view key) = nullptr;  // Map: value under key, added when missing
     // Map: calls fn(context, key, value) for every entry in iteration order.
     void (*m_ForEach)(void* map, void (*fn)(void* context, std::string_view key, Slot value),
                       void* context) = nullptr;
@@ -88,7 +88,9 @@ protected:
 };
 
 template <class T>
-concept Record = requires(T& record, FieldVisitor& visitor) { record.storyVisitFields(visitor); };
+concept Record = requires(T& record, FieldVisitor& visitor) {
+    record.storyVisitFields(visitor);
+};
 
 template <class T>
 Slot slotOf(T& value);
@@ -130,10 +132,12 @@ template <class M>
 inline const SlotOps kMAP_OPS{
     .m_Size = [](const void* map) { return static_cast<const M*>(map)->size(); },
     .m_Clear = [](void* map) { static_cast<M*>(map)->clear(); },
-    .m_Insert = [](void* map, std::string_view key) { return slotOf((*static_cast<M*>(map))[std::string(key)]); },
+    .m_Insert = [](void* map,
+                   std::string_view key) { return slotOf((*static_cast<M*>(map))[std::string(key)]); },
     .m_ForEach =
         [](void* map, void (*fn)(void*, std::string_view, Slot), void* context) {
-            for (auto& entry : *static_cast<M*>(map)) fn(context, entry.first, slotOf(entry.second));
+            for (auto& entry : *static_cast<M*>(map))
+                fn(context, entry.first, slotOf(entry.second));
         },
 };
 
@@ -144,7 +148,8 @@ inline const SlotOps kOPTIONAL_OPS{
     .m_Emplace =
         [](void* optional) {
             auto& value = *static_cast<O*>(optional);
-            if (!value) value.emplace();
+            if (!value)
+                value.emplace();
             return slotOf(*value);
         },
 };
@@ -193,15 +198,18 @@ Slot slotOf(T& value) {
 bool overwriteSlotFromText(Slot slot, std::string_view text, std::string_view what);
 std::string writeSlotText(Slot slot);
 
-// The record read from a JSON object (defaults for missing keys), or nothing for malformed text or a non-object.
+// The record read from a JSON object (defaults for missing keys), or nothing for malformed text or a
+// non-object.
 template <Record T>
 std::optional<T> readRecord(std::string_view text, std::string_view what = "record") {
     T record{};
-    if (!overwriteSlotFromText(slotOf(record), text, what)) return std::nullopt;
+    if (!overwriteSlotFromText(slotOf(record), text, what))
+        return std::nullopt;
     return record;
 }
 
-// Overwrites only the fields whose keys the object names. Returns false (record unchanged) for malformed text.
+// Overwrites only the fields whose keys the object names. Returns false (record unchanged) for malformed
+// text.
 template <Record T>
 bool overwriteRecord(T& record, std::string_view text, std::string_view what = "record") {
     return overwriteSlotFromText(slotOf(record), text, what);
@@ -211,7 +219,8 @@ bool overwriteRecord(T& record, std::string_view text, std::string_view what = "
 template <Record T>
 std::optional<std::vector<T>> readRecordList(std::string_view text, std::string_view what = "table") {
     std::vector<T> list;
-    if (!overwriteSlotFromText(slotOf(list), text, what)) return std::nullopt;
+    if (!overwriteSlotFromText(slotOf(list), text, what))
+        return std::nullopt;
     return list;
 }
 
@@ -231,8 +240,10 @@ std::string writeRecordList(const std::vector<T>& list) {
 #define STORY_DETAIL_RECORD_FIELD(member) visitor.field(#member, ::engine::json::slotOf(member));
 
 // Declares the JSON fields of a record, in the order they are written. Place inside the struct.
-#define STORY_RECORD(Type, ...)                                                 \
-    static constexpr std::string_view storyRecordName() { return #Type; }       \
-    void storyVisitFields(::engine::json::FieldVisitor& visitor) {              \
-        STORY_FOR_EACH(STORY_DETAIL_RECORD_FIELD, __VA_ARGS__)                  \
+#define STORY_RECORD(Type, ...)                                    \
+    static constexpr std::string_view storyRecordName() {          \
+        return #Type;                                              \
+    }                                                              \
+    void storyVisitFields(::engine::json::FieldVisitor& visitor) { \
+        STORY_FOR_EACH(STORY_DETAIL_RECORD_FIELD, __VA_ARGS__)     \
     }

@@ -8,7 +8,8 @@
 
 namespace engine::json {
 
-// Non-template core. `assignSlot` returns false and leaves the value as it was when the JSON type does not fit.
+// Non-template core. `assignSlot` returns false and leaves the value as it was when the JSON type does not
+// fit.
 bool assignSlot(Slot slot, const Value& value, std::string_view path);
 Value slotToValue(Slot slot);
 
@@ -19,7 +20,8 @@ bool overwrite(T& field, const Value& value) {
 
 template <Record T>
 std::optional<T> fromValue(const Value& value) {
-    if (!value.is_object()) return std::nullopt;
+    if (!value.is_object())
+        return std::nullopt;
     T record{};
     assignSlot(slotOf(record), value, "");
     return record;

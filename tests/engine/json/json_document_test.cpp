@@ -14,7 +14,8 @@ Value parsed(const char* text) {
 }
 
 TEST(JsonDocument, MembersKeepTheirJsonOrder) {
-    EXPECT_EQ(engine::json::dump(parsed(R"({"z":1,"a":2,"m":{"y":1,"b":2}})")), R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
+    EXPECT_EQ(engine::json::dump(parsed(R"({"z":1,"a":2,"m":{"y":1,"b":2}})")),
+              R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
 }
 
 TEST(JsonDocument, TakeOutRemovesAndReturnsTheMember) {
@@ -69,9 +70,10 @@ TEST(JsonDocument, IntegerValueOfANode) {
         const char* m_Json;
         std::optional<std::int64_t> m_Expected;
     };
-    for (const auto& c : {Case{"12", 12}, Case{"\"12\"", 12}, Case{"-3.0", -3}, Case{"1.5", std::nullopt},
-                          Case{"\"1.5\"", std::nullopt}, Case{"true", std::nullopt}, Case{"null", std::nullopt},
-                          Case{"\"\"", std::nullopt}, Case{"1e30", std::nullopt}}) {
+    for (const auto& c :
+         {Case{"12", 12}, Case{"\"12\"", 12}, Case{"-3.0", -3}, Case{"1.5", std::nullopt},
+          Case{"\"1.5\"", std::nullopt}, Case{"true", std::nullopt}, Case{"null", std::nullopt},
+          Case{"\"\"", std::nullopt}, Case{"1e30", std::nullopt}}) {
         EXPECT_EQ(engine::json::toInt64(parsed(c.m_Json)), c.m_Expected) << c.m_Json;
     }
 }
@@ -82,10 +84,11 @@ TEST(JsonDocument, KeysAsIntegers) {
         std::optional<std::int32_t> m_Int32;
         std::optional<std::int64_t> m_Int64;
     };
-    for (const auto& c : {Case{"12", 12, 12}, Case{"-1", -1, -1}, Case{"2147483648", std::nullopt, 2147483648LL},
-                          Case{"1234567890123456789", std::nullopt, 1234567890123456789LL},
-                          Case{"x", std::nullopt, std::nullopt}, Case{"1.5", std::nullopt, std::nullopt},
-                          Case{"", std::nullopt, std::nullopt}, Case{" 1", std::nullopt, std::nullopt}}) {
+    for (const auto& c :
+         {Case{"12", 12, 12}, Case{"-1", -1, -1}, Case{"2147483648", std::nullopt, 2147483648LL},
+          Case{"1234567890123456789", std::nullopt, 1234567890123456789LL},
+          Case{"x", std::nullopt, std::nullopt}, Case{"1.5", std::nullopt, std::nullopt},
+          Case{"", std::nullopt, std::nullopt}, Case{" 1", std::nullopt, std::nullopt}}) {
         EXPECT_EQ(engine::json::keyToInt32(c.m_Key), c.m_Int32) << c.m_Key;
         EXPECT_EQ(engine::json::keyToInt64(c.m_Key), c.m_Int64) << c.m_Key;
     }

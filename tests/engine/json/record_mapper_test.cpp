@@ -23,7 +23,9 @@ struct ReadCase {
     std::function<void(Sample&)> m_Expect;  // turns a default Sample into the expected one
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.m_Name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.m_Name;
+}
 
 class RecordRead : public testing::TestWithParam<ReadCase> {};
 
@@ -44,26 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordRead,
     testing::Values(
         ReadCase{"empty_object_keeps_every_default", "{}", [](Sample&) {}},
-        ReadCase{"unknown_keys_ignored", R"({"NOPE":1,"INT_V":3,"nested":{"x":1}})", [](Sample& s) { s.INT_V = 3; }},
+        ReadCase{"unknown_keys_ignored", R"({"NOPE":1,"INT_V":3,"nested":{"x":1}})",
+                 [](Sample& s) { s.INT_V = 3; }},
         ReadCase{"names_are_case_sensitive", R"({"int_v":9,"Int_V":9})", [](Sample&) {}},
-        ReadCase{"every_scalar_kind",
-                 R"({"INT_V":-7,"LONG_V":1700000000123,"FLOAT_V":0.25,"DOUBLE_V":2.5,"BOOL_V":true,"TEXT":"hi","KIND":7,"SMALL":200})",
-                 [](Sample& s) {
-                     s.INT_V = -7;
-                     s.LONG_V = 1700000000123;
-                     s.FLOAT_V = 0.25f;
-                     s.DOUBLE_V = 2.5;
-                     s.BOOL_V = true;
-                     s.TEXT = "hi";
-                     s.KIND = Kind::Big;
-                     s.SMALL = Small::B;
-                 }},
+        ReadCase{
+            "every_scalar_kind",
+            R"({"INT_V":-7,"LONG_V":1700000000123,"FLOAT_V":0.25,"DOUBLE_V":2.5,"BOOL_V":true,"TEXT":"hi","KIND":7,"SMALL":200})",
+            [](Sample& s) {
+                s.INT_V = -7;
+                s.LONG_V = 1700000000123;
+                s.FLOAT_V = 0.25f;
+                s.DOUBLE_V = 2.5;
+                s.BOOL_V = true;
+                s.TEXT = "hi";
+                s.KIND = Kind::Big;
+                s.SMALL = Small::B;
+            }},
         ReadCase{"int64_exact_beyond_double_precision", R"({"LONG_V":9007199254740993})",
                  [](Sample& s) { s.LONG_V = 9007199254740993LL; }},
         ReadCase{"int64_max", R"({"LONG_V":9223372036854775807})", [](Sample& s) { s.LONG_V = kMAX; }},
         ReadCase{"int64_min", R"({"LONG_V":-9223372036854775808})", [](Sample& s) { s.LONG_V = kMIN; }},
         ReadCase{"int64_overflow_kept", R"({"LONG_V":9223372036854775808})", [](Sample&) {}},
-        ReadCase{"digit_strings_for_numbers", R"({"INT_V":"42","LONG_V":"-9007199254740993","FLOAT_V":"1.25","DOUBLE_V":"-3","KIND":"1"})",
+        ReadCase{"digit_strings_for_numbers",
+                 R"({"INT_V":"42","LONG_V":"-9007199254740993","FLOAT_V":"1.25","DOUBLE_V":"-3","KIND":"1"})",
                  [](Sample& s) {
                      s.INT_V = 42;
                      s.LONG_V = -9007199254740993LL;
@@ -76,21 +81,32 @@ INSTANTIATE_TEST_SUITE_P(
                      s.INT_V = 3;
                      s.LONG_V = 1000;
                  }},
-        ReadCase{"wrong_types_keep_values",
-                 R"({"INT_V":"abc","LONG_V":true,"FLOAT_V":"x","DOUBLE_V":[1],"BOOL_V":1,"TEXT":5,"KIND":"Big","NESTED":[1],"ITEMS":{},"CODES":3,"COUNTS":[],"MAYBE":"no"})",
+        ReadCase{
+            "wrong_types_keep_values",
+            R"({"INT_V":"abc","LONG_V":true,"FLOAT_V":"x","DOUBLE_V":[1],"BOOL_V":1,"TEXT":5,"KIND":"Big","NESTED":[1],"ITEMS":{},"CODES":3,"COUNTS":[],"MAYBE":"no"})",
+            [](Sample&) {}},
+        ReadCase{"null_keeps_plain_fields", R"({"INT_V":null,"TEXT":null,"NESTED":null,"ITEMS":null})",
                  [](Sample&) {}},
-        ReadCase{"null_keeps_plain_fields", R"({"INT_V":null,"TEXT":null,"NESTED":null,"ITEMS":null})", [](Sample&) {}},
         ReadCase{"non_integral_or_out_of_range_int_kept", R"({"INT_V":1.5,"SMALL":300,"KIND":3000000000})",
                  [](Sample&) {}},
         ReadCase{"int32_out_of_range_kept", R"({"INT_V":2147483648})", [](Sample&) {}},
         ReadCase{"float_out_of_float_range_kept", R"({"FLOAT_V":1e300})", [](Sample&) {}},
-        ReadCase{"digit_string_with_junk_kept", R"({"INT_V":"12a","LONG_V":" 5","DOUBLE_V":""})", [](Sample&) {}},
-        ReadCase{"nested_missing_keys_keep_defaults", R"({"NESTED":{"B":"z"}})", [](Sample& s) { s.NESTED.B = "z"; }},
+        ReadCase{"digit_string_with_junk_kept", R"({"INT_V":"12a","LONG_V":" 5","DOUBLE_V":""})",
+                 [](Sample&) {}},
+        ReadCase{"nested_missing_keys_keep_defaults", R"({"NESTED":{"B":"z"}})",
+                 [](Sample& s) { s.NESTED.B = "z"; }},
         ReadCase{"list_of_records_skips_non_objects", R"({"ITEMS":[{"A":2},{"B":"q"},5,null]})",
-                 [](Sample& s) { s.ITEMS = {Inner{2, "b"}, Inner{1, "q"}}; }},
+                 [](Sample& s) {
+                     s.ITEMS = {Inner{2, "b"}, Inner{1, "q"}};
+                 }},
         ReadCase{"list_of_ints_skips_wrong_elements", R"({"CODES":[1,"2",true,3.5,4]})",
-                 [](Sample& s) { s.CODES = {1, 2, 4}; }},
-        ReadCase{"list_of_strings", R"({"NAMES":["a","지민",1]})", [](Sample& s) { s.NAMES = {"a", "지민"}; }},
+                 [](Sample& s) {
+                     s.CODES = {1, 2, 4};
+                 }},
+        ReadCase{"list_of_strings", R"({"NAMES":["a","지민",1]})",
+                 [](Sample& s) {
+                     s.NAMES = {"a", "지민"};
+                 }},
         ReadCase{"map_keeps_json_order", R"({"COUNTS":{"z":1,"a":2,"m":"3"}})",
                  [](Sample& s) {
                      s.COUNTS.insertOrAssign("z", 1);
@@ -114,7 +130,8 @@ TEST(RecordOverwrite, ChangesOnlyTheKeysPresent) {
     record.ITEMS = {Inner{1, "one"}, Inner{2, "two"}, Inner{3, "three"}};
     record.MAYBE = 9;
 
-    ASSERT_TRUE(engine::json::overwriteRecord(record, R"({"INT_V":11,"NESTED":{"B":"eight"},"ITEMS":[{"A":9}]})"));
+    ASSERT_TRUE(
+        engine::json::overwriteRecord(record, R"({"INT_V":11,"NESTED":{"B":"eight"},"ITEMS":[{"A":9}]})"));
 
     EXPECT_EQ(record.INT_V, 11);
     EXPECT_EQ(record.TEXT, "keep");
@@ -146,7 +163,9 @@ struct MalformedCase {
     std::string m_Text;
     const char* m_Log;
 };
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.m_Name; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.m_Name;
+}
 
 class RecordMalformed : public testing::TestWithParam<MalformedCase> {};
 
@@ -168,15 +187,16 @@ TEST_P(RecordMalformed, GivesNoValueAndALogLineAndLeavesTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordMalformed,
-    testing::Values(MalformedCase{"empty", "", "malformed JSON in LocalData"},
-                    MalformedCase{"unclosed_object", "{", "malformed JSON in LocalData"},
-                    MalformedCase{"missing_value", R"({"INT_V":})", "malformed JSON in LocalData"},
-                    MalformedCase{"trailing_garbage", R"({"INT_V":1} x)", "malformed JSON in LocalData"},
-                    MalformedCase{"bad_literal", "nul", "malformed JSON in LocalData"},
-                    MalformedCase{"invalid_utf8", "{\"TEXT\":\"\xff\"}", "malformed JSON in LocalData"},
-                    MalformedCase{"deep_unclosed", std::string(100000, '['), "malformed JSON in LocalData"},
-                    MalformedCase{"array_for_record", "[1,2]", "LocalData: expected a JSON object, found array"},
-                    MalformedCase{"number_for_record", "5", "LocalData: expected a JSON object, found integer"}));
+    testing::Values(
+        MalformedCase{"empty", "", "malformed JSON in LocalData"},
+        MalformedCase{"unclosed_object", "{", "malformed JSON in LocalData"},
+        MalformedCase{"missing_value", R"({"INT_V":})", "malformed JSON in LocalData"},
+        MalformedCase{"trailing_garbage", R"({"INT_V":1} x)", "malformed JSON in LocalData"},
+        MalformedCase{"bad_literal", "nul", "malformed JSON in LocalData"},
+        MalformedCase{"invalid_utf8", "{\"TEXT\":\"\xff\"}", "malformed JSON in LocalData"},
+        MalformedCase{"deep_unclosed", std::string(100000, '['), "malformed JSON in LocalData"},
+        MalformedCase{"array_for_record", "[1,2]", "LocalData: expected a JSON object, found array"},
+        MalformedCase{"number_for_record", "5", "LocalData: expected a JSON object, found integer"}));
 
 TEST(RecordWrite, CompactInDeclarationOrderWithEnumsAsIntegers) {
     Sample record;
@@ -190,10 +210,11 @@ TEST(RecordWrite, CompactInDeclarationOrderWithEnumsAsIntegers) {
     record.COUNTS.insertOrAssign("z", 1);
     record.COUNTS.insertOrAssign("a", 2);
     record.MAIL["5"] = std::nullopt;
-    EXPECT_EQ(writeRecord(record),
-              R"({"INT_V":5,"LONG_V":9223372036854775807,"FLOAT_V":0.1,"DOUBLE_V":0.1,"BOOL_V":false,"TEXT":"x",)"
-              R"("KIND":7,"SMALL":200,"NESTED":{"A":1,"B":"b"},"ITEMS":[{"A":2,"B":"two"}],"CODES":[3,1],"NAMES":[],)"
-              R"("COUNTS":{"z":1,"a":2},"MAIL":{"5":null},"MAYBE":null,"EXTRA":null})");
+    EXPECT_EQ(
+        writeRecord(record),
+        R"({"INT_V":5,"LONG_V":9223372036854775807,"FLOAT_V":0.1,"DOUBLE_V":0.1,"BOOL_V":false,"TEXT":"x",)"
+        R"("KIND":7,"SMALL":200,"NESTED":{"A":1,"B":"b"},"ITEMS":[{"A":2,"B":"two"}],"CODES":[3,1],"NAMES":[],)"
+        R"("COUNTS":{"z":1,"a":2},"MAIL":{"5":null},"MAYBE":null,"EXTRA":null})");
 }
 
 TEST(RecordWrite, OrderFollowsTheDeclarationNotTheInput) {
@@ -237,8 +258,12 @@ TEST(RecordWrite, TextIsRawUtf8WithControlCharactersEscaped) {
 }
 
 TEST(RecordWrite, InvalidUtf8IsReplacedNotThrown) {
-    Inner record{0, "a\xff" "b"};
-    EXPECT_EQ(writeRecord(record), "{\"A\":0,\"B\":\"a\xEF\xBF\xBD" "b\"}");
+    Inner record{0,
+                 "a\xff"
+                 "b"};
+    EXPECT_EQ(writeRecord(record),
+              "{\"A\":0,\"B\":\"a\xEF\xBF\xBD"
+              "b\"}");
 }
 
 TEST(RecordWrite, RoundTripKeepsEveryField) {

@@ -38,8 +38,8 @@ struct Sample {
     std::map<std::string, std::optional<Inner>> MAIL;
     std::optional<int> MAYBE;
     engine::json::RawJson EXTRA;
-    STORY_RECORD(Sample, INT_V, LONG_V, FLOAT_V, DOUBLE_V, BOOL_V, TEXT, KIND, SMALL, NESTED, ITEMS, CODES, NAMES,
-                 COUNTS, MAIL, MAYBE, EXTRA)
+    STORY_RECORD(Sample, INT_V, LONG_V, FLOAT_V, DOUBLE_V, BOOL_V, TEXT, KIND, SMALL, NESTED, ITEMS, CODES,
+                 NAMES, COUNTS, MAIL, MAYBE, EXTRA)
     bool operator==(const Sample&) const = default;
 };
 
