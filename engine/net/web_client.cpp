@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 namespace engine::net {
 
@@ -181,11 +182,13 @@ struct WebClient::Worker {
                 callback(transfer->m_Response);
             }
         };
-        if (m_Settings.m_PostToMain) {
-            m_Settings.m_PostToMain(std::move(task));
-        } else {
+        if (m_Settings.m_DeliverOnPoll) {
             std::lock_guard lock(m_Mutex);
             m_Ready.push_back(std::move(task));
+        } else if (m_Settings.m_PostToMain) {
+            m_Settings.m_PostToMain(std::move(task));
+        } else {
+            MainThread::post(std::move(task));
         }
     }
 

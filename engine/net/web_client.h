@@ -47,7 +47,10 @@ public:
     struct Settings {
         double m_TimeoutSeconds = 30.0;
         std::size_t m_MaxBodyBytes = 256u * 1024u * 1024u;
-        PostToMain m_PostToMain;  // empty: results wait for poll()
+        // How results reach the main thread: this function when given, else engine::MainThread::post (the
+        // frame loop's dispatch queue); with m_DeliverOnPoll they wait for poll() instead.
+        PostToMain m_PostToMain;
+        bool m_DeliverOnPoll = false;
         long m_MaxRedirects = 5;
     };
 
@@ -58,7 +61,7 @@ public:
     WebClient& operator=(const WebClient&) = delete;
 
     [[nodiscard]] WebRequestHandle send(WebRequest request, WebCallback onDone = {});
-    // Hands finished results to their requesters (main thread, once per frame) when no PostToMain is set.
+    // With m_DeliverOnPoll: hands finished results to their requesters (main thread, once per frame).
     // Returns how many were handed over.
     int poll();
 

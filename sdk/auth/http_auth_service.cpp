@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/net/web_client.h"
+#include "engine/storage/files.h"
 #include "sdk/common/files.h"
 #include "sdk/common/json_fields.h"
 #include "sdk/functions/service_error.h"
@@ -20,8 +21,6 @@ using engine::net::WebResponse;
 using TimePoint = std::chrono::steady_clock::time_point;
 
 namespace {
-
-constexpr auto kPRIVATE = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 bool validProvider(std::string_view id) {
     return !id.empty() && id.size() <= 32 && std::all_of(id.begin(), id.end(), [](char c) {
@@ -102,7 +101,7 @@ struct HttpAuthService::Impl : std::enable_shared_from_this<Impl> {
     std::filesystem::path sessionFile() const { return m_Settings.m_DataFolder / "auth" / "session.json"; }
 
     void loadKeptSignIn() {
-        auto text = readWholeFile(sessionFile());
+        auto text = engine::storage::readText(sessionFile());
         if (!text) {
             return;
         }
@@ -131,7 +130,7 @@ struct HttpAuthService::Impl : std::enable_shared_from_this<Impl> {
         }
         value["providers"] = std::move(providers);
         value["refreshToken"] = m_RefreshToken;
-        if (!writeFileAtomically(sessionFile(), engine::json::dump(value), kPRIVATE)) {
+        if (!writePrivateFileAtomically(sessionFile(), engine::json::dump(value))) {
             engine::logWarning("auth: the sign-in could not be kept for the next start");
         }
     }

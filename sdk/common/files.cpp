@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -31,34 +30,32 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view data,
-                         std::filesystem::perms mode) {
+bool writePrivateFileAtomically(const std::filesystem::path& path, std::string_view data) {
+    constexpr mode_t kMODE = 0600;
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
     }
     const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kMODE);
     if (fd < 0) {
         engine::logError("could not write " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     // The file may have existed with wider rights; open() keeps those.
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, kMODE) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
         ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    }
+    if (ok) {
+        // The rename itself survives a power cut only once the folder is synced.
+        const int folder =
+            ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
     if (!ok) {
         engine::logError("could not write " + path.string() + ": " + std::strerror(errno));

@@ -1,21 +1,14 @@
 #pragma once
-// Whole-file reads and crash-safe writes.
+// Private files (the kept sign-in) and append-only logs in the data folder. Ordinary files go through
+// engine/storage (writeTextAtomic, readBytes).
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace sdk {
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
-
-// Writes a temporary file beside `path` with `mode` (created so; never wider), flushes it to disk and renames
-// it into place, so a crash leaves either the old or the new file. Creates missing parent folders.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view data,
-                         std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write |
-                                                       std::filesystem::perms::group_read |
-                                                       std::filesystem::perms::others_read);
+// As engine::storage::writeBytesAtomic, but the file is readable and writable by its owner only (mode 0600),
+// from the moment it is created: a temporary file beside `path`, flushed, synced and renamed into place.
+bool writePrivateFileAtomically(const std::filesystem::path& path, std::string_view data);
 
 // Appends one line (a newline is added) and flushes.
 bool appendLine(const std::filesystem::path& path, std::string_view line);

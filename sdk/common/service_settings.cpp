@@ -2,12 +2,12 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
-#include "sdk/common/files.h"
+#include "engine/storage/files.h"
 
 namespace sdk {
 
 ServiceSettings ServiceSettings::load(const std::filesystem::path& path) {
-    auto text = readWholeFile(path);
+    auto text = engine::storage::readText(path);
     if (!text) {
         return {};
     }

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "sdk/common/files.h"
+#include "engine/storage/files.h"
 #include "sdk/common/json_fields.h"
 #include "sdk/consent/consent_service.h"
 
@@ -28,7 +28,7 @@ SimulatedConsent::SimulatedConsent(Settings settings) : m_Settings(std::move(set
     if (m_Settings.m_File.empty()) {
         return;
     }
-    if (auto text = readWholeFile(m_Settings.m_File)) {
+    if (auto text = engine::storage::readText(m_Settings.m_File)) {
         auto value = engine::json::parse(*text, "consent file");
         if (value && value->is_object() && value->contains("consents") && (*value)["consents"].is_boolean()) {
             m_Answer = (*value)["consents"].get<bool>();
@@ -48,7 +48,8 @@ void SimulatedConsent::reset() {
 void SimulatedConsent::store(bool consents) {
     m_Answer = consents;
     if (!m_Settings.m_File.empty()) {
-        writeFileAtomically(m_Settings.m_File, consents ? "{\"consents\":true}" : "{\"consents\":false}");
+        engine::storage::writeTextAtomic(m_Settings.m_File,
+                                         consents ? "{\"consents\":true}" : "{\"consents\":false}");
     }
 }
 

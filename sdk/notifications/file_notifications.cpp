@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "sdk/common/files.h"
+#include "engine/storage/files.h"
 #include "sdk/common/json_fields.h"
 
 namespace sdk {
@@ -31,7 +31,7 @@ FileNotifications::FileNotifications(Settings settings) : m_Settings(std::move(s
 }
 
 void FileNotifications::load() {
-    auto text = readWholeFile(m_Settings.m_File);
+    auto text = engine::storage::readText(m_Settings.m_File);
     if (!text) {
         return;
     }
@@ -76,7 +76,7 @@ void FileNotifications::save() const {
     if (m_Answered) {
         root["permission"] = m_Status == NotificationPermission::Granted ? "granted" : "denied";
     }
-    if (!writeFileAtomically(m_Settings.m_File, engine::json::dump(root))) {
+    if (!engine::storage::writeTextAtomic(m_Settings.m_File, engine::json::dump(root))) {
         engine::logWarning("notifications: the schedule could not be saved");
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/net/web_client.h"
 
+#include "engine/core/main_thread.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -107,8 +109,14 @@ protected:
         return handle.isDone();
     }
 
+    static WebClient::Settings pollSettings() {
+        WebClient::Settings settings;
+        settings.m_DeliverOnPoll = true;
+        return settings;
+    }
+
     LoopbackServer m_Server;
-    WebClient m_Client;
+    WebClient m_Client{pollSettings()};
 };
 
 TEST_F(WebClientTest, GetDeliversBodyStatusAndHeadersOnPoll) {
@@ -282,6 +290,22 @@ TEST(WebClientPostTest, ResultsGoThroughPostToMain) {
     EXPECT_EQ(client.poll(), 0);
 }
 
+TEST(WebClientPostTest, DefaultDeliveryIsTheMainThreadQueue) {
+    LoopbackServer server;
+    engine::MainThread::markCurrent();
+    WebClient client;
+    std::string seen;
+    auto handle =
+        client.send(WebRequest::get(server.url("/hello")), [&](const WebResponse& r) { seen = r.text(); });
+    for (int frame = 0; frame < 500 && seen.empty(); ++frame) {
+        EXPECT_EQ(client.poll(), 0);
+        engine::MainThread::drain();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(seen, "hello world");
+    EXPECT_TRUE(handle.isDone());
+}
+
 TEST(WebClientFileTest, ReadsFileUrlsAndReportsMissingFiles) {
     const auto dir = std::filesystem::temp_directory_path() / ("net_file_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -289,7 +313,9 @@ TEST(WebClientFileTest, ReadsFileUrlsAndReportsMissingFiles) {
         std::ofstream out(dir / "data.bin", std::ios::binary);
         out << std::string("\x00\x01\x02 bytes", 9);
     }
-    WebClient client;
+    WebClient::Settings settings;
+    settings.m_DeliverOnPoll = true;
+    WebClient client(settings);
     auto wait = [&](const WebRequestHandle& handle) {
         for (int frame = 0; frame < 500 && !handle.isDone(); ++frame) {
             client.poll();
