@@ -142,6 +142,7 @@ struct WebClient::Worker {
     explicit Worker(Settings settings) : m_Settings(std::move(settings)) {
         std::call_once(g_CurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_Multi = curl_multi_init();
+        curl_multi_setopt(m_Multi, CURLMOPT_MAX_HOST_CONNECTIONS, m_Settings.m_MaxConnectionsPerHost);
         m_Thread = std::thread([this] { run(); });
     }
 
@@ -317,23 +318,30 @@ struct WebClient::Worker {
                     release(transfer);
                 }
             }
-            int running = 0;
-            curl_multi_perform(m_Multi, &running);
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
-                if (message->msg != CURLMSG_DONE) {
-                    continue;
-                }
-                auto found = std::find_if(m_Active.begin(), m_Active.end(),
-                                          [&](const auto& t) { return t->m_Easy == message->easy_handle; });
-                if (found == m_Active.end()) {
-                    continue;
-                }
-                std::shared_ptr<Transfer> transfer = *found;
-                const CURLcode code = message->data.result;
-                release(transfer);
-                if (!transfer->m_Cancelled.load()) {
-                    finish(transfer, code);
+            // Finishing a transfer can free a connection for one that waits: perform again before sleeping.
+            bool finished = true;
+            while (finished) {
+                finished = false;
+                int running = 0;
+                curl_multi_perform(m_Multi, &running);
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
+                    if (message->msg != CURLMSG_DONE) {
+                        continue;
+                    }
+                    auto found = std::find_if(m_Active.begin(), m_Active.end(), [&](const auto& t) {
+                        return t->m_Easy == message->easy_handle;
+                    });
+                    if (found == m_Active.end()) {
+                        continue;
+                    }
+                    std::shared_ptr<Transfer> transfer = *found;
+                    const CURLcode code = message->data.result;
+                    release(transfer);
+                    finished = true;
+                    if (!transfer->m_Cancelled.load()) {
+                        finish(transfer, code);
+                    }
                 }
             }
             curl_multi_poll(m_Multi, nullptr, 0, 50, nullptr);

@@ -52,6 +52,7 @@ public:
         PostToMain m_PostToMain;
         bool m_DeliverOnPoll = false;
         long m_MaxRedirects = 5;
+        long m_MaxConnectionsPerHost = 6;  // further requests to that host wait for a free connection
     };
 
     WebClient();
