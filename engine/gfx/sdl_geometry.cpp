@@ -16,11 +16,15 @@ static_assert(offsetof(Vertex, m_U) == offsetof(SDL_Vertex, tex_coord));
 
 struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
     SDL_Texture* m_Texture = nullptr;
-    const void* m_Owner = nullptr;
+    // Identifies the renderer: its address may be reused by a later one, its token's control block cannot
+    // while this slot holds it.
     std::weak_ptr<int> m_Alive;
+
+    bool ownedBy(const std::shared_ptr<int>& alive) const {
+        return !m_Alive.owner_before(alive) && !alive.owner_before(m_Alive) && !m_Alive.expired();
+    }
     int m_Width = 0, m_Height = 0;
 
-    const void* owner() const override { return m_Owner; }
     ~SdlTextureSlot() override {
         if (m_Texture && !m_Alive.expired()) {
             SDL_DestroyTexture(m_Texture);
@@ -33,13 +37,12 @@ SdlGeometry::~SdlGeometry() = default;
 
 void* SdlGeometry::upload(const Texture& texture, RenderStats& stats) {
     auto* slot = dynamic_cast<SdlTextureSlot*>(texture.device());
-    if (slot && slot->m_Owner == this && slot->m_UploadedRevision == texture.revision()) {
+    bool ours = slot && slot->ownedBy(m_Alive);
+    if (ours && slot->m_UploadedRevision == texture.revision()) {
         return slot->m_Texture;
     }
-    if (!slot || slot->m_Owner != this || slot->m_Width != texture.width() ||
-        slot->m_Height != texture.height()) {
+    if (!ours || slot->m_Width != texture.width() || slot->m_Height != texture.height()) {
         auto fresh = std::make_unique<SdlTextureSlot>();
-        fresh->m_Owner = this;
         fresh->m_Alive = m_Alive;
         fresh->m_Width = texture.width();
         fresh->m_Height = texture.height();

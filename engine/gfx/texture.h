@@ -26,7 +26,6 @@ enum class WrapMode : std::uint8_t { Clamp, Repeat };
 class DeviceTexture {
 public:
     virtual ~DeviceTexture() = default;
-    virtual const void* owner() const = 0;
     std::uint64_t m_UploadedRevision = 0;
 };
 

@@ -116,21 +116,21 @@ TEST(OffscreenRenderer, ChangedPixelsAreUploadedAgainAndUnchangedOnesAreNot) {
     EXPECT_EQ(renderer->lastStats().m_Uploads, 1u);
 }
 
-TEST(OffscreenRenderer, TexturesOutliveTheirRenderer) {
+TEST(OffscreenRenderer, TexturesOutliveTheirRendererAndMoveToTheNextOne) {
     auto tex = Texture::create(4, 4);
-    {
+    tex->fill({0, 255, 0, 255});
+    // Renderers made one after another often reuse the same address; each must upload the texture anew
+    // instead of drawing with the dead renderer's copy.
+    for (int round = 0; round < 4; ++round) {
         auto renderer = OffscreenRenderer::create(8, 8);
         DrawList list;
-        list.addQuad({}, tex, square(0, 0, 100, {255, 255, 255, 255}));
-        ASSERT_TRUE(renderer->render(list));
-        ASSERT_TRUE(tex->device());
+        list.addQuad({}, tex, square(0, 0, 5000, {255, 255, 255, 255}));
+        engine::LogCapture log;
+        ASSERT_TRUE(renderer->render(list)) << round;
+        EXPECT_EQ(renderer->lastStats().m_Uploads, 1u) << round;
+        EXPECT_EQ(screenPixel(*renderer->capture(), 4, 4), (Color32{0, 255, 0, 255})) << round;
+        EXPECT_TRUE(log.lines().empty()) << round;
     }
-    // Drawn by a second renderer after the first is gone; the stale upload is replaced, not reused.
-    auto second = OffscreenRenderer::create(8, 8);
-    DrawList list;
-    list.addQuad({}, tex, square(0, 0, 100, {255, 255, 255, 255}));
-    EXPECT_TRUE(second->render(list));
-    EXPECT_EQ(second->lastStats().m_Uploads, 1u);
     tex.reset();
 }
 
