@@ -32,10 +32,13 @@ void ParticleSim::play() {
     m_CycleTime = 0.0f;
     m_EmitCarry = 0.0f;
     m_Emitting = true;
-    for (int i = 0; i < m_Settings.m_Burst; ++i) spawn();
+    for (int i = 0; i < m_Settings.m_Burst; ++i)
+        spawn();
 }
 
-void ParticleSim::stop() { m_Emitting = false; }
+void ParticleSim::stop() {
+    m_Emitting = false;
+}
 
 void ParticleSim::clear() {
     m_Emitting = false;
@@ -43,7 +46,8 @@ void ParticleSim::clear() {
 }
 
 void ParticleSim::spawn() {
-    if (static_cast<int>(m_Particles.size()) >= m_Settings.m_MaxParticles) return;
+    if (static_cast<int>(m_Particles.size()) >= m_Settings.m_MaxParticles)
+        return;
     const ParticleSettings& s = m_Settings;
     auto between = [this](float a, float b) { return a + (b - a) * random01(); };
     float angle = between(s.m_AngleMin, s.m_AngleMax) * std::numbers::pi_v<float> / 180.0f;
@@ -60,14 +64,16 @@ void ParticleSim::spawn() {
 }
 
 void ParticleSim::step(float dt) {
-    if (dt <= 0.0f) return;
+    if (dt <= 0.0f)
+        return;
     for (Particle& p : m_Particles) {
         p.m_Age += dt;
         p.m_Velocity = p.m_Velocity + m_Settings.m_Gravity * dt;
         p.m_Position = p.m_Position + p.m_Velocity * dt;
     }
     std::erase_if(m_Particles, [](const Particle& p) { return p.m_Age >= p.m_Life; });
-    if (!m_Emitting) return;
+    if (!m_Emitting)
+        return;
 
     float remaining = dt;
     while (remaining > 0.0f && m_Emitting) {
@@ -85,8 +91,10 @@ void ParticleSim::step(float dt) {
                 m_Emitting = false;
             } else {
                 m_CycleTime = 0.0f;
-                for (int i = 0; i < m_Settings.m_Burst; ++i) spawn();
-                if (m_Settings.m_Duration <= 0.0f) break;
+                for (int i = 0; i < m_Settings.m_Burst; ++i)
+                    spawn();
+                if (m_Settings.m_Duration <= 0.0f)
+                    break;
             }
         }
     }

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 struct ParticleSettings {
-    float m_Duration = 1.0f;       // seconds of emission per cycle
+    float m_Duration = 1.0f;  // seconds of emission per cycle
     bool m_Looping = false;
     float m_EmissionRate = 10.0f;  // particles per second
     int m_Burst = 0;               // particles born at the start of each cycle

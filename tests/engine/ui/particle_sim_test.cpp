@@ -14,7 +14,8 @@ ParticleSettings settings() {
 }
 
 void run(ParticleSim& sim, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) sim.step(1.0f / 60.0f);
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+        sim.step(1.0f / 60.0f);
 }
 
 TEST(ParticleSim, EmitsAtItsRateForItsDurationThenStopsWhenTheLastDies) {
@@ -50,7 +51,8 @@ TEST(ParticleSim, TheSameSeedRepeatsExactlyAndAnotherDiffers) {
         sim.play();
         run(sim, 0.3f);
         std::vector<float> out;
-        for (const Particle& p : sim.particles()) out.push_back(p.m_Position.x);
+        for (const Particle& p : sim.particles())
+            out.push_back(p.m_Position.x);
         return out;
     };
     EXPECT_EQ(positions(7), positions(7));

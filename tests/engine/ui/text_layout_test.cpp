@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/font_metrics.h"
+#include "engine/ui/library_font.h"
 
 namespace engine::ui {
 namespace {
@@ -110,6 +111,29 @@ TEST(TextLayout, MaxLinesDropsTheRest) {
     EXPECT_EQ(layout.m_Lines.size(), 2u);
     EXPECT_TRUE(layout.m_Truncated);
     EXPECT_FLOAT_EQ(layout.m_Height, 50.0f);
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+// The real font the game ships with: Korean glyphs exist and markup never widens a line.
+TEST(TextLayoutWithFont, KoreanGlyphsHaveWidthAndMarkupDoesNotCount) {
+    const FontMetrics& font = sharedFontMetrics();
+    EXPECT_GT(font.advance(U'한', 24, false, false), 10.0f);
+    TextLayoutSettings s;
+    s.m_FontSize = 24;
+    TextLayout plain = layoutText(styledText("안녕하세요, world"), font, s);
+    TextLayout marked =
+        layoutText(styledText("[FFFFFF]안녕[-][FF0000][b]하세요[/b][-], [u]world[/u]"), font, s);
+    EXPECT_GT(plain.m_Width, 100.0f);
+    // Bold glyphs may be a little wider; everything else is equal.
+    EXPECT_NEAR(marked.m_Width, plain.m_Width, 8.0f);
+    EXPECT_FLOAT_EQ(marked.m_Height, plain.m_Height);
+    s.m_WrapWidth = plain.m_Width * 0.6f;
+    EXPECT_EQ(layoutText(styledText("안녕하세요, world"), font, s).m_Lines.size(), 2u);
 }
 
 }  // namespace
