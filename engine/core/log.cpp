@@ -22,16 +22,22 @@ std::atomic<int> g_MinLevel{static_cast<int>(LogLevel::Info)};
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 }  // namespace
 
-void setLogLevel(LogLevel level) { g_MinLevel = static_cast<int>(level); }
+void setLogLevel(LogLevel level) {
+    g_MinLevel = static_cast<int>(level);
+}
 
 void log(LogLevel level, std::string_view message) {
     std::lock_guard lock(g_Mutex);
@@ -40,7 +46,8 @@ void log(LogLevel level, std::string_view message) {
         state->m_Lines.push_back({level, std::string(message)});
     }
     if (static_cast<int>(level) >= g_MinLevel.load()) {
-        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
 }
 

@@ -10,10 +10,18 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 void log(LogLevel level, std::string_view message);
-inline void logDebug(std::string_view message) { log(LogLevel::Debug, message); }
-inline void logInfo(std::string_view message) { log(LogLevel::Info, message); }
-inline void logWarning(std::string_view message) { log(LogLevel::Warning, message); }
-inline void logError(std::string_view message) { log(LogLevel::Error, message); }
+inline void logDebug(std::string_view message) {
+    log(LogLevel::Debug, message);
+}
+inline void logInfo(std::string_view message) {
+    log(LogLevel::Info, message);
+}
+inline void logWarning(std::string_view message) {
+    log(LogLevel::Warning, message);
+}
+inline void logError(std::string_view message) {
+    log(LogLevel::Error, message);
+}
 
 // Lines below this level are not written to stderr (they still reach captures).
 void setLogLevel(LogLevel level);
