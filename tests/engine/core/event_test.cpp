@@ -11,7 +11,7 @@ TEST(EventTest, ChangesDuringARaiseApplyToTheNextRaise) {
     std::vector<std::string> calls;
     Subscription second;
     Subscription added;
-    Subscription first = event.subscribe([&](int v) {
+    event.subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
         if (v == 1) {
             event.unsubscribe(second);  // still called in this raise

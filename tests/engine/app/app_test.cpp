@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/app.h"
+#include "engine/app/headless_platform.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/time.h"
+
+using namespace engine;
+
+namespace {
+
+// A platform whose clock the test sets, to see what the loop does with real gaps.
+class ClockPlatform : public Platform {
+public:
+    double m_Now = 0;
+    std::vector<bool> m_Focus;
+    void pollEvents(PlatformEvents& out) override {
+        out.m_FocusChanges = std::move(m_Focus);
+        m_Focus.clear();
+    }
+    double now() override { return m_Now; }
+    bool hasWindow() const override { return false; }
+    ScreenSize screenSize() const override { return {1080, 2340}; }
+    DeviceInfo deviceInfo() const override { return {}; }
+    uint64_t randomSeed() const override { return 0; }
+    bool openUrl(const std::string&) override { return true; }
+};
+
+struct ClockApp {
+    ClockApp() {
+        auto p = std::make_unique<ClockPlatform>();
+        platform = p.get();
+        app = std::make_unique<App>(std::move(p));
+    }
+    float frameAt(double now) {
+        platform->m_Now = now;
+        app->step();
+        return Time::deltaTime();
+    }
+    ClockPlatform* platform;
+    std::unique_ptr<App> app;
+};
+
+TEST(AppClockTest, DeltaIsCappedAndTheTimeAwayNeverEntersIt) {
+    ClockApp c;
+    EXPECT_FLOAT_EQ(c.frameAt(0.0), 1.0f / 60.0f) << "first frame has a nominal delta";
+    EXPECT_NEAR(c.frameAt(0.05), 0.05f, 1e-6f);
+    EXPECT_NEAR(c.frameAt(5.0), 1.0f / 3.0f, 1e-6f) << "a stall is capped";
+    c.platform->m_Focus = {false};
+    c.frameAt(6.0);
+    int64_t frames = Time::frameCount();
+    c.frameAt(100.0);
+    EXPECT_EQ(Time::frameCount(), frames) << "no frames while unfocused";
+    c.platform->m_Focus = {true};
+    EXPECT_NEAR(c.frameAt(500.0), 1.0f / 60.0f, 1e-6f) << "the frame after regaining focus is a normal one";
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 500.0) << "real time still counts the time away";
+    EXPECT_NEAR(c.frameAt(500.02), 0.02f, 1e-5f);
+}
+
+TEST(AppClockTest, StartupScreenSizeIsReadOnce) {
+    ClockApp c;
+    EXPECT_EQ(c.app->startupScreenSize().m_Width, 1080);
+    EXPECT_EQ(c.app->startupScreenSize().m_Height, 2340);
+}
+
+struct HeadlessAppTest : ::testing::Test {
+    HeadlessAppTest() {
+        HeadlessSettings s;
+        s.m_SystemLanguage = "Korean";
+        s.m_CultureName = "Korean (Korea)";
+        s.m_UtcOffsetMinutes = 540;
+        s.m_Screen = {1080, 1920};
+        s.m_Seed = 42;
+        auto p = std::make_unique<HeadlessPlatform>(s);
+        platform = p.get();
+        app = std::make_unique<App>(std::move(p));
+        app->focusChanged.subscribe([this](bool f) { focusLog.push_back(f); });
+    }
+    std::vector<bool> focusLog;
+    HeadlessPlatform* platform;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(HeadlessAppTest, FramesAreExactlyOneSixtiethAndFocusIsRaisedOnceAtStartup) {
+    for (int i = 0; i < 120; ++i) {
+        app->step();
+        ASSERT_EQ(Time::deltaTime(), 1.0f / 60.0f);
+    }
+    EXPECT_EQ(Time::frameCount(), 120);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 2.0);
+    EXPECT_EQ(focusLog, std::vector<bool>{true});
+}
+
+TEST_F(HeadlessAppTest, DeviceFactsComeFromTheSettings) {
+    auto info = app->platform().deviceInfo();
+    EXPECT_EQ(info.m_SystemLanguage, "Korean");
+    EXPECT_EQ(info.m_CultureName, "Korean (Korea)");
+    EXPECT_EQ(info.m_UtcOffsetMinutes, 540);
+    EXPECT_EQ(app->platform().randomSeed(), 42u);
+    EXPECT_TRUE(app->platform().screenSize().portrait());
+    EXPECT_TRUE(platform->keepScreenOn());
+}
+
+TEST_F(HeadlessAppTest, OpeningAUrlIsRecordedAndCanTakeTheFocusAway) {
+    platform->settings().m_FramesAwayOnOpenUrl = 3;
+    app->step();
+    EXPECT_TRUE(app->openUrl("https://example.invalid/store"));
+    EXPECT_FALSE(app->openUrl(""));
+    EXPECT_EQ(platform->openedUrls(), std::vector<std::string>{"https://example.invalid/store"});
+    app->step();
+    EXPECT_FALSE(app->focused());
+    app->step();
+    app->step();
+    app->step();
+    EXPECT_TRUE(app->focused());
+    EXPECT_EQ(focusLog, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(HeadlessAppTest, RepeatedFocusStatesAreNotRaisedTwice) {
+    app->step();
+    platform->loseFocus();
+    platform->loseFocus();
+    app->step();
+    platform->regainFocus();
+    app->step();
+    EXPECT_EQ(focusLog, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(HeadlessAppTest, MainThreadQueueDrainsEveryFrameBeforeUpdates) {
+    int ran = 0;
+    MainThread::post([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    app->step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(HeadlessAppTest, ToolkitStepsRunInOrderAndCanBeRemoved) {
+    std::vector<int> calls;
+    int first = app->addToolkitStep([&] { calls.push_back(1); });
+    app->addToolkitStep([&] { calls.push_back(2); });
+    app->step();
+    app->removeToolkitStep(first);
+    app->step();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
+TEST_F(HeadlessAppTest, PlatformQuitEndsTheLoop) {
+    int quits = 0;
+    app->quitting.subscribe([&] { ++quits; });
+    app->step();
+    platform->requestQuit();
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(app->hasQuit());
+    EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
