@@ -10,8 +10,10 @@
 #include "engine/gfx/camera.h"
 #include "engine/ui/interactive.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/particle_emitter.h"
 #include "engine/ui/render_layer.h"
 #include "engine/ui/scene_walk.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/toolkit_step.h"
 #include "engine/ui/touch_area.h"
@@ -132,6 +134,14 @@ void UiSystem::step(float dt) {
     m_Stepping = false;
     std::erase(m_Stepped, nullptr);
     if (GameObject* root = findUiRoot(*m_Scene)) {
+        for (ScrollView* view : root->getComponentsInChildren<ScrollView>()) {
+            if (view->isActiveAndEnabled())
+                view->advance(dt);
+        }
+        for (ParticleEmitter* emitter : root->getComponentsInChildren<ParticleEmitter>()) {
+            if (emitter->isActiveAndEnabled())
+                emitter->advance(dt);
+        }
         for (Widget* w : root->getComponentsInChildren<Widget>()) {
             if (w->changed()) {
                 w->rebuild();
@@ -294,7 +304,8 @@ void UiSystem::pointerMove(Vec2 screen) {
                 if (Interactive* c = weak.get(); c && c->wantsDrag())
                     c->onDragStart({v, moved});
             }
-            delta = moved;
+            m_LastVirtual = v;
+            return;  // the start carries the movement so far
         }
     }
     if (m_Dragging && (target = m_DragTarget.get())) {
