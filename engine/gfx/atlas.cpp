@@ -99,8 +99,9 @@ AtlasPtr Atlas::load(const std::string& assetPath) {
     }
     std::filesystem::path folder = std::filesystem::path(assetPath).parent_path();
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return parse(text, fileStem(assetPath),
-                 [&](std::string_view texturePath) { return Texture::load((folder / texturePath).string()); });
+    return parse(text, fileStem(assetPath), [&](std::string_view texturePath) {
+        return Texture::load((folder / texturePath).string());
+    });
 }
 
 const SpriteRect* Atlas::find(std::string_view spriteName) const {
@@ -108,14 +109,17 @@ const SpriteRect* Atlas::find(std::string_view spriteName) const {
     if (it != m_Sprites.end()) {
         return &it->second;
     }
-    if (std::find(m_ReportedMissing.begin(), m_ReportedMissing.end(), spriteName) == m_ReportedMissing.end()) {
+    if (std::find(m_ReportedMissing.begin(), m_ReportedMissing.end(), spriteName) ==
+        m_ReportedMissing.end()) {
         m_ReportedMissing.emplace_back(spriteName);
         logWarning("atlas " + m_Name + ": no sprite named " + std::string(spriteName));
     }
     return nullptr;
 }
 
-bool Atlas::contains(std::string_view spriteName) const { return m_Sprites.find(spriteName) != m_Sprites.end(); }
+bool Atlas::contains(std::string_view spriteName) const {
+    return m_Sprites.find(spriteName) != m_Sprites.end();
+}
 
 std::vector<std::string> Atlas::spriteNames() const {
     std::vector<std::string> names;

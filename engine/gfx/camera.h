@@ -15,7 +15,8 @@ struct Camera {
 // Fits the virtual area into an output of W x H pixels (centred, aspect kept) and applies one camera.
 class ViewMapping {
 public:
-    ViewMapping(int outputWidth, int outputHeight, float virtualWidth, float virtualHeight, const Camera& camera);
+    ViewMapping(int outputWidth, int outputHeight, float virtualWidth, float virtualHeight,
+                const Camera& camera);
 
     // Virtual units -> output pixels (y down, origin top-left), and back.
     Point toScreen(Point virtualPoint) const;

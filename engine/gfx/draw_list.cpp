@@ -14,13 +14,15 @@ Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     };
     return {mix(a.m_X, b.m_X),
             mix(a.m_Y, b.m_Y),
-            {mixByte(a.m_Color.r, b.m_Color.r), mixByte(a.m_Color.g, b.m_Color.g), mixByte(a.m_Color.b, b.m_Color.b),
-             mixByte(a.m_Color.a, b.m_Color.a)},
+            {mixByte(a.m_Color.r, b.m_Color.r), mixByte(a.m_Color.g, b.m_Color.g),
+             mixByte(a.m_Color.b, b.m_Color.b), mixByte(a.m_Color.a, b.m_Color.a)},
             mix(a.m_U, b.m_U),
             mix(a.m_V, b.m_V)};
 }
 
-bool nearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool nearlyEqual(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
 
 // Parameters in (0, 1) where the coordinate running from `from` to `to` crosses each line.
 void addCuts(std::vector<float>& cuts, float from, float to, std::initializer_list<float> lines) {
@@ -35,7 +37,8 @@ void addCuts(std::vector<float>& cuts, float from, float to, std::initializer_li
         }
     }
     std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < 1e-6f; }), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < 1e-6f; }),
+               cuts.end());
 }
 
 float edgeFactor(float v, float lo, float hi, float softness) {
@@ -57,7 +60,8 @@ Quad Quad::rect(const Rect& r, float u0, float v0, float u1, float v1, Color32 c
     return q;
 }
 
-Quad Quad::rectFromPixels(const Rect& r, const Texture& texture, int px, int py, int pw, int ph, Color32 color) {
+Quad Quad::rectFromPixels(const Rect& r, const Texture& texture, int px, int py, int pw, int ph,
+                          Color32 color) {
     float w = static_cast<float>(std::max(1, texture.width()));
     float h = static_cast<float>(std::max(1, texture.height()));
     return rect(r, px / w, py / h, (px + pw) / w, (py + ph) / h, color);
@@ -144,7 +148,8 @@ void DrawList::addClippedQuad(const Quad& quad, const ClipRegion& clip) {
     }
 }
 
-void DrawList::addQuad(const DrawKey& key, const TexturePtr& texture, const Quad& quad, const ClipRegion* clip) {
+void DrawList::addQuad(const DrawKey& key, const TexturePtr& texture, const Quad& quad,
+                       const ClipRegion* clip) {
     const Vertex* c = quad.m_Corners;
     bool axisAligned = nearlyEqual(c[0].m_Y, c[1].m_Y) && nearlyEqual(c[3].m_Y, c[2].m_Y) &&
                        nearlyEqual(c[0].m_X, c[3].m_X) && nearlyEqual(c[1].m_X, c[2].m_X);
@@ -191,8 +196,9 @@ void DrawList::finish() {
     for (std::uint32_t i = 0; i < m_Order.size(); ++i) {
         m_Order[i] = i;
     }
-    std::stable_sort(m_Order.begin(), m_Order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return m_Commands[a].m_Key < m_Commands[b].m_Key; });
+    std::stable_sort(m_Order.begin(), m_Order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return m_Commands[a].m_Key < m_Commands[b].m_Key;
+    });
     m_Batches.clear();
     m_SortedVertices.clear();
     m_SortedIndices.clear();
@@ -201,7 +207,8 @@ void DrawList::finish() {
     for (std::uint32_t index : m_Order) {
         const Command& cmd = m_Commands[index];
         bool merge = !m_Batches.empty() && m_Batches.back().m_Texture == cmd.m_Texture &&
-                     m_Batches.back().m_Layer == cmd.m_Key.m_Layer && m_Batches.back().m_Scissor == cmd.m_Scissor;
+                     m_Batches.back().m_Layer == cmd.m_Key.m_Layer &&
+                     m_Batches.back().m_Scissor == cmd.m_Scissor;
         if (!merge) {
             Batch b;
             b.m_Layer = cmd.m_Key.m_Layer;

@@ -58,7 +58,7 @@ struct Quad {
 
 struct Batch {
     RenderLayer m_Layer = RenderLayer::UI;
-    TexturePtr m_Texture;  // never null; untextured geometry uses Texture::white()
+    TexturePtr m_Texture;           // never null; untextured geometry uses Texture::white()
     std::optional<Rect> m_Scissor;  // virtual units of the batch's camera
     // Ranges in vertices() and indices(); indices count from the batch's first vertex.
     std::uint32_t m_FirstVertex = 0, m_VertexCount = 0;

@@ -47,7 +47,8 @@ struct GlyphPages {
             m_Pages.push_back(page);
             m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
         }
-        Point at{static_cast<float>(m_ShelfX + kGLYPH_PADDING), static_cast<float>(m_ShelfY + kGLYPH_PADDING)};
+        Point at{static_cast<float>(m_ShelfX + kGLYPH_PADDING),
+                 static_cast<float>(m_ShelfY + kGLYPH_PADDING)};
         m_ShelfX += w + kGLYPH_PADDING;
         m_ShelfHeight = std::max(m_ShelfHeight, h + kGLYPH_PADDING);
         return std::make_pair(m_Pages.back(), at);
@@ -76,7 +77,8 @@ struct Font::Impl {
         if (!m.m_Present || m.m_MaxX <= m.m_MinX || m.m_MaxY <= m.m_MinY) {
             return std::nullopt;
         }
-        SDL_Surface* raw = TTF_RenderGlyph32_Blended(m_Font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* raw =
+            TTF_RenderGlyph32_Blended(m_Font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
         if (!raw) {
             return std::nullopt;
         }
@@ -108,13 +110,15 @@ struct Font::Impl {
                 img.m_Y = static_cast<int>(slot->second.m_Y);
                 img.m_Width = w;
                 img.m_Height = h;
-                // The rendered cell starts at min(0, minx) from the pen with the baseline `ascent` below its top.
+                // The rendered cell starts at min(0, minx) from the pen with the baseline `ascent` below its
+                // top.
                 img.m_Left = std::min(0, m.m_MinX) + x0;
                 img.m_Top = TTF_FontAscent(m_Font) - y0;
                 auto bytes = img.m_Page->mutableBytes();
                 for (int y = 0; y < h; ++y) {
                     for (int x = 0; x < w; ++x) {
-                        std::size_t dst = (static_cast<std::size_t>(img.m_Y + y) * kPAGE_SIZE + img.m_X + x) * 4;
+                        std::size_t dst =
+                            (static_cast<std::size_t>(img.m_Y + y) * kPAGE_SIZE + img.m_X + x) * 4;
                         bytes[dst + 3] = px[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
                     }
                 }
@@ -129,14 +133,30 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 Font::~Font() = default;
 
-int Font::size() const { return m_Impl->m_Size; }
-FontStyle Font::style() const { return m_Impl->m_Style; }
-int Font::ascent() const { return TTF_FontAscent(m_Impl->m_Font); }
-int Font::descent() const { return TTF_FontDescent(m_Impl->m_Font); }
-int Font::lineHeight() const { return TTF_FontLineSkip(m_Impl->m_Font); }
-int Font::underlineOffset() const { return std::max(1, m_Impl->m_Size / 10); }
-int Font::lineThickness() const { return std::max(1, m_Impl->m_Size / 14); }
-std::size_t Font::pageCount() const { return m_Impl->m_Pages.m_Pages.size(); }
+int Font::size() const {
+    return m_Impl->m_Size;
+}
+FontStyle Font::style() const {
+    return m_Impl->m_Style;
+}
+int Font::ascent() const {
+    return TTF_FontAscent(m_Impl->m_Font);
+}
+int Font::descent() const {
+    return TTF_FontDescent(m_Impl->m_Font);
+}
+int Font::lineHeight() const {
+    return TTF_FontLineSkip(m_Impl->m_Font);
+}
+int Font::underlineOffset() const {
+    return std::max(1, m_Impl->m_Size / 10);
+}
+int Font::lineThickness() const {
+    return std::max(1, m_Impl->m_Size / 14);
+}
+std::size_t Font::pageCount() const {
+    return m_Impl->m_Pages.m_Pages.size();
+}
 
 const GlyphMetrics& Font::metrics(char32_t cp) {
     auto it = m_Impl->m_Metrics.find(cp);
@@ -146,14 +166,15 @@ const GlyphMetrics& Font::metrics(char32_t cp) {
     GlyphMetrics m;
     m.m_Present = TTF_GlyphIsProvided32(m_Impl->m_Font, static_cast<Uint32>(cp)) != 0;
     if (m.m_Present) {
-        TTF_GlyphMetrics32(m_Impl->m_Font, static_cast<Uint32>(cp), &m.m_MinX, &m.m_MaxX, &m.m_MinY, &m.m_MaxY,
-                           &m.m_Advance);
+        TTF_GlyphMetrics32(m_Impl->m_Font, static_cast<Uint32>(cp), &m.m_MinX, &m.m_MaxX, &m.m_MinY,
+                           &m.m_MaxY, &m.m_Advance);
     }
     return m_Impl->m_Metrics.emplace(cp, m).first->second;
 }
 
 int Font::kerning(char32_t previous, char32_t next) {
-    int k = TTF_GetFontKerningSizeGlyphs32(m_Impl->m_Font, static_cast<Uint32>(previous), static_cast<Uint32>(next));
+    int k = TTF_GetFontKerningSizeGlyphs32(m_Impl->m_Font, static_cast<Uint32>(previous),
+                                           static_cast<Uint32>(next));
     return k > -1000 ? k : 0;
 }
 
@@ -186,7 +207,8 @@ int Font::emitGlyph(DrawList& list, const DrawKey& key, char32_t cp, Point pen, 
     if (img) {
         Rect r{pen.m_X + img->m_Left, pen.m_Y + img->m_Top - img->m_Height, static_cast<float>(img->m_Width),
                static_cast<float>(img->m_Height)};
-        Quad q = Quad::rectFromPixels(r, *img->m_Page, img->m_X, img->m_Y, img->m_Width, img->m_Height, color);
+        Quad q =
+            Quad::rectFromPixels(r, *img->m_Page, img->m_X, img->m_Y, img->m_Width, img->m_Height, color);
         list.addQuad(key, img->m_Page, q.transformed(transform), clip);
     }
     return metrics(cp).m_Advance;
@@ -209,7 +231,8 @@ void FontLibrary::setFontFiles(std::string regularPath, std::string boldPath) {
 
 FontPtr FontLibrary::font(int size, FontStyle style) {
     size = std::clamp(size, 1, 512);
-    std::uint32_t key = static_cast<std::uint32_t>(size) << 2 | (style.m_Bold ? 2u : 0u) | (style.m_Italic ? 1u : 0u);
+    std::uint32_t key =
+        static_cast<std::uint32_t>(size) << 2 | (style.m_Bold ? 2u : 0u) | (style.m_Italic ? 1u : 0u);
     if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
         return it->second;
     }
@@ -226,7 +249,8 @@ FontPtr FontLibrary::font(int size, FontStyle style) {
             return nullptr;
         }
         TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-        if (!f && std::find(m_ReportedMissing.begin(), m_ReportedMissing.end(), path) == m_ReportedMissing.end()) {
+        if (!f &&
+            std::find(m_ReportedMissing.begin(), m_ReportedMissing.end(), path) == m_ReportedMissing.end()) {
             m_ReportedMissing.push_back(path);
             logWarning("font: cannot open " + path + ": " + TTF_GetError());
         }

@@ -3,7 +3,8 @@
 // window and offscreen. Glyph bitmaps are rasterised on first use into glyph page textures (one set per
 // font, size and style) and drawn as white quads tinted by the vertex colour.
 //
-// Outline and shadow effects are drawn by the caller as offset copies of the glyph quads in the effect colour.
+// Outline and shadow effects are drawn by the caller as offset copies of the glyph quads in the effect
+// colour.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,8 +62,8 @@ public:
     // The glyph's bitmap; nullptr for glyphs that draw nothing (spaces, missing glyphs).
     const GlyphImage* image(char32_t codepoint);
 
-    // Adds the glyph's quad with its pen at `pen` and baseline `pen.m_Y`, in font pixels, mapped by `transform`
-    // into virtual units. Returns the advance in font pixels.
+    // Adds the glyph's quad with its pen at `pen` and baseline `pen.m_Y`, in font pixels, mapped by
+    // `transform` into virtual units. Returns the advance in font pixels.
     int emitGlyph(DrawList& list, const DrawKey& key, char32_t codepoint, Point pen, Color32 color,
                   const Affine2D& transform = {}, const ClipRegion* clip = nullptr);
 

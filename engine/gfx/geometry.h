@@ -17,7 +17,9 @@ struct Rect {
     static Rect fromCenter(float cx, float cy, float w, float h) { return {cx - w / 2, cy - h / 2, w, h}; }
     float right() const { return m_X + m_Width; }
     float top() const { return m_Y + m_Height; }
-    bool contains(Point p) const { return p.m_X >= m_X && p.m_X <= right() && p.m_Y >= m_Y && p.m_Y <= top(); }
+    bool contains(Point p) const {
+        return p.m_X >= m_X && p.m_X <= right() && p.m_Y >= m_Y && p.m_Y <= top();
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -25,11 +27,14 @@ struct Rect {
 struct Affine2D {
     float m_A = 1, m_B = 0, m_C = 0, m_D = 1, m_Tx = 0, m_Ty = 0;
 
-    Point apply(Point p) const { return {m_A * p.m_X + m_C * p.m_Y + m_Tx, m_B * p.m_X + m_D * p.m_Y + m_Ty}; }
+    Point apply(Point p) const {
+        return {m_A * p.m_X + m_C * p.m_Y + m_Tx, m_B * p.m_X + m_D * p.m_Y + m_Ty};
+    }
     // (this * o) applies o first.
     Affine2D operator*(const Affine2D& o) const {
-        return {m_A * o.m_A + m_C * o.m_B, m_B * o.m_A + m_D * o.m_B, m_A * o.m_C + m_C * o.m_D,
-                m_B * o.m_C + m_D * o.m_D, m_A * o.m_Tx + m_C * o.m_Ty + m_Tx, m_B * o.m_Tx + m_D * o.m_Ty + m_Ty};
+        return {m_A * o.m_A + m_C * o.m_B,          m_B * o.m_A + m_D * o.m_B,
+                m_A * o.m_C + m_C * o.m_D,          m_B * o.m_C + m_D * o.m_D,
+                m_A * o.m_Tx + m_C * o.m_Ty + m_Tx, m_B * o.m_Tx + m_D * o.m_Ty + m_Ty};
     }
     bool isAxisAligned() const { return std::fabs(m_B) < 1e-6f && std::fabs(m_C) < 1e-6f; }
 
@@ -38,7 +43,8 @@ struct Affine2D {
 
     // Orthographic projection onto the screen plane of position * rotation(quaternion) * scale. A rotation
     // about the vertical axis squashes x by its cosine and mirrors past 90 degrees; nothing is culled.
-    static Affine2D fromTransform(float px, float py, float qx, float qy, float qz, float qw, float sx, float sy) {
+    static Affine2D fromTransform(float px, float py, float qx, float qy, float qz, float qw, float sx,
+                                  float sy) {
         // Rows 0 and 1 of the rotation matrix, columns x and y.
         float r00 = 1 - 2 * (qy * qy + qz * qz), r01 = 2 * (qx * qy - qz * qw);
         float r10 = 2 * (qx * qy + qz * qw), r11 = 1 - 2 * (qx * qx + qz * qz);

@@ -41,9 +41,13 @@ struct Growing {
     std::vector<std::uint8_t>* m_Out;
     Sint64 m_Position = 0;
 };
-Growing& growing(SDL_RWops* rw) { return *static_cast<Growing*>(rw->hidden.unknown.data1); }
+Growing& growing(SDL_RWops* rw) {
+    return *static_cast<Growing*>(rw->hidden.unknown.data1);
+}
 
-Sint64 growingSize(SDL_RWops* rw) { return static_cast<Sint64>(growing(rw).m_Out->size()); }
+Sint64 growingSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(growing(rw).m_Out->size());
+}
 Sint64 growingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto& g = growing(rw);
     Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? g.m_Position : growingSize(rw);
@@ -53,7 +57,9 @@ Sint64 growingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     g.m_Position = base + offset;
     return g.m_Position;
 }
-size_t growingRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t growingRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t growingWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     auto& g = growing(rw);
     std::size_t bytes = size * count;

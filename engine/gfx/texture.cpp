@@ -24,9 +24,10 @@ bool copySurface(SDL_Surface* surface, int& width, int& height, std::vector<std:
     out.resize(static_cast<std::size_t>(width) * height * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * width * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(width) * 4);
+        std::memcpy(
+            out.data() + static_cast<std::size_t>(y) * width * 4,
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(width) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -224,8 +225,9 @@ bool Texture::decodeInto(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Texture::encodePng() const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_Bytes.data()), m_Width,
-                                                              m_Height, 32, m_Width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_Bytes.data()), m_Width, m_Height, 32,
+                                           m_Width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         logWarning(std::string("texture: cannot encode PNG: ") + SDL_GetError());
         return std::nullopt;
@@ -278,6 +280,8 @@ Color Texture::sampleBilinear(float u, float v) const {
             lerp2(a.a, b.a, c.a, d.a)};
 }
 
-void Texture::setDevice(std::unique_ptr<DeviceTexture> device) const { m_Device = std::move(device); }
+void Texture::setDevice(std::unique_ptr<DeviceTexture> device) const {
+    m_Device = std::move(device);
+}
 
 }  // namespace engine::gfx

@@ -26,7 +26,6 @@ enum class WrapMode : std::uint8_t { Clamp, Repeat };
 class DeviceTexture {
 public:
     virtual ~DeviceTexture() = default;
-    virtual const void* owner() const = 0;
     std::uint64_t m_UploadedRevision = 0;
 };
 
@@ -74,7 +73,8 @@ public:
     // Bilinear sample with clamped edges; u, v in 0..1 with v = 0 at the bottom row.
     Color sampleBilinear(float u, float v) const;
 
-    // Raw RGBA bytes, top row first, 4 * width bytes per row. Writing through mutableBytes marks the texture changed.
+    // Raw RGBA bytes, top row first, 4 * width bytes per row. Writing through mutableBytes marks the texture
+    // changed.
     std::span<const std::uint8_t> bytes() const { return m_Bytes; }
     std::span<std::uint8_t> mutableBytes();
     // Marks the pixels changed so the next draw uploads them again.
