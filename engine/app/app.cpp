@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ App::App(std::unique_ptr<Platform> platform)
     g_Current = this;
     Time::reset();
     MainThread::markCurrent();
+    randomSource().reseed(m_Platform->randomSeed());
     m_Platform->setKeepScreenOn(true);
 }
 

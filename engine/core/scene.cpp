@@ -146,7 +146,8 @@ void Scene::sleepSubtree(GameObject* root) {
     collectPreOrder(root, objects);
     for (auto& weak : objects) {
         GameObject* o = weak.get();
-        if (!o || o->activeInHierarchy())
+        // Pending objects get their onDisable from the sweep, not now.
+        if (!o || o->activeInHierarchy() || o->isPendingDestroy())
             continue;
         std::vector<Weak<Component>> components;
         for (auto& c : o->components())

@@ -3,6 +3,7 @@
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 
 using namespace engine;
@@ -99,6 +100,19 @@ TEST_F(HeadlessAppTest, DeviceFactsComeFromTheSettings) {
     EXPECT_EQ(app->platform().randomSeed(), 42u);
     EXPECT_TRUE(app->platform().screenSize().portrait());
     EXPECT_TRUE(platform->keepScreenOn());
+}
+
+TEST(HeadlessSeedTest, TheSeedSettingFixesTheEngineRandomSource) {
+    auto draw = [](uint64_t seed) {
+        HeadlessSettings s;
+        s.m_Seed = seed;
+        App app(std::make_unique<HeadlessPlatform>(s));
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(randomSource().below(1000));
+        return out;
+    };
+    EXPECT_EQ(draw(7), draw(7));
+    EXPECT_NE(draw(7), draw(8));
 }
 
 TEST_F(HeadlessAppTest, OpeningAUrlIsRecordedAndCanTakeTheFocusAway) {

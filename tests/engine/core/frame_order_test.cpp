@@ -130,6 +130,7 @@ TEST(FrameOrderTest, ObjectsPendingDestructionGetNoCallbacks) {
     Destroy(doomed);
     EXPECT_EQ(GameObject::findFirst<Recorder>(), nullptr);
     EXPECT_TRUE(rec->isPendingDestroy());
+    doomed->setActive(false);
     h.app->scene().broadcastFocus(false);
     h.app->scene().runUpdate();
     h.app->scene().runLateUpdate();
