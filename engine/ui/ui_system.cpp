@@ -205,7 +205,7 @@ Vec2 UiSystem::toVirtual(Vec2 screen, gfx::RenderLayer layer) {
     CameraView view = viewFor(layer);
     gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                              view.m_Camera);
-    gfx::Point p = mapping.toVirtual({screen.x, screen.y});
+    gfx::Point p = mapping.toVirtual({screen.x, static_cast<float>(m_ScreenHeight) - screen.y});
     return {p.m_X, p.m_Y};
 }
 
@@ -392,7 +392,7 @@ std::optional<Vec2> UiSystem::screenCenterOf(const GameObject& object) {
         gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                                  view.m_Camera);
         gfx::Point s = mapping.toScreen(v);
-        return Vec2{s.m_X, s.m_Y};
+        return Vec2{s.m_X, static_cast<float>(m_ScreenHeight) - s.m_Y};
     }
     return std::nullopt;
 }
@@ -404,7 +404,7 @@ Vec2 UiSystem::worldToScreen(Vec3 world, int layer) {
     gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                              view.m_Camera);
     gfx::Point s = mapping.toScreen({v.x, v.y});
-    return {s.m_X, s.m_Y};
+    return {s.m_X, static_cast<float>(m_ScreenHeight) - s.m_Y};
 }
 
 Vec3 UiSystem::screenToWorld(Vec2 screen, int layer) {

@@ -136,7 +136,7 @@ TEST_F(InteractionTest, ScreenCenterOfAnObjectTapsIt) {
     auto at = m_Ui->screenCenterOf(*o);
     ASSERT_TRUE(at.has_value());
     EXPECT_NEAR(at->x, 260.0f, 1e-3f);
-    EXPECT_NEAR(at->y, 440.0f, 1e-3f);
+    EXPECT_NEAR(at->y, 840.0f, 1e-3f);
     m_Ui->pointerDown(*at);
     m_Ui->pointerUp(*at);
     EXPECT_EQ(clicks, 1);
