@@ -1,0 +1,300 @@
+#include "engine/bundle/bundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "engine/bundle/asset_path.h"
+#include "engine/bundle/hash128.h"
+#include "engine/core/log.h"
+
+namespace engine::bundle {
+
+struct Bundle::Impl {
+    std::string m_Name;
+    std::vector<std::uint8_t> m_Memory;  // backing bytes of an archive opened from memory
+    zip_t* m_Zip = nullptr;
+    OpenOptions m_Options;
+    std::vector<std::string> m_Paths;
+    std::map<std::string, zip_uint64_t, std::less<>> m_Index;              // path -> entry index
+    std::map<std::string, std::vector<std::string>, std::less<>> m_Stems;  // stem -> paths
+    std::map<std::string, zip_uint64_t, std::less<>> m_Sizes;
+    std::map<std::pair<std::string, AssetTypeKey>, std::shared_ptr<void>> m_Objects;
+    mutable std::mutex m_Mutex;
+
+    ~Impl() { close(); }
+    void close() {
+        if (m_Zip) {
+            zip_discard(m_Zip);
+            m_Zip = nullptr;
+        }
+        m_Memory.clear();
+        m_Memory.shrink_to_fit();
+        m_Index.clear();
+        m_Stems.clear();
+        m_Sizes.clear();
+    }
+
+    void log(std::string_view what) const { logWarning("bundle " + m_Name + ": " + std::string(what)); }
+
+    bool index() {
+        zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+        if (count < 0)
+            return false;
+        if (static_cast<std::uint64_t>(count) > m_Options.m_MaxEntries) {
+            log("refused: " + std::to_string(count) + " entries (limit " +
+                std::to_string(m_Options.m_MaxEntries) + ")");
+            return false;
+        }
+        std::uint64_t total = 0;
+        for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(m_Zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+                log("entry " + std::to_string(i) + " unreadable, refused");
+                continue;
+            }
+            std::string path = st.name;
+            if (!path.empty() && path.back() == '/' && isSafeEntryPath(path.substr(0, path.size() - 1))) {
+                continue;  // a directory entry
+            }
+            if (!isSafeEntryPath(path)) {
+                log("entry '" + path + "' has an unsafe name, refused");
+                continue;
+            }
+            if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+                log("entry '" + path + "' is encrypted, refused");
+                continue;
+            }
+            zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+            if (size > m_Options.m_MaxEntrySize) {
+                log("entry '" + path + "' declares " + std::to_string(size) + " bytes (limit " +
+                    std::to_string(m_Options.m_MaxEntrySize) + "), refused");
+                continue;
+            }
+            if (total + size > m_Options.m_MaxTotalSize) {
+                log("entry '" + path + "' goes over the total size limit, refused");
+                continue;
+            }
+            if (m_Index.count(path)) {
+                log("entry '" + path + "' appears twice, second refused");
+                continue;
+            }
+            total += size;
+            m_Index.emplace(path, i);
+            m_Sizes.emplace(path, size);
+            m_Paths.push_back(path);
+            m_Stems[std::string(stemOf(path))].push_back(path);
+        }
+        std::sort(m_Paths.begin(), m_Paths.end());
+        return true;
+    }
+
+    std::optional<std::string> resolve(std::string_view path) const {
+        if (m_Index.find(path) != m_Index.end())
+            return std::string(path);
+        if (hasExtension(path))
+            return std::nullopt;
+        auto it = m_Stems.find(path);
+        if (it == m_Stems.end())
+            return std::nullopt;
+        // An entry without extension is its own stem and was found above.
+        if (it->second.size() == 1)
+            return it->second.front();
+        std::string names;
+        for (const auto& p : it->second)
+            names += (names.empty() ? "" : ", ") + p;
+        log("'" + std::string(path) + "' is ambiguous: " + names);
+        return std::nullopt;
+    }
+
+    std::optional<std::vector<std::uint8_t>> read(const std::string& path) const {
+        if (!m_Zip) {
+            log("read of '" + path + "' after unload");
+            return std::nullopt;
+        }
+        zip_uint64_t idx = m_Index.at(path);
+        zip_uint64_t size = m_Sizes.at(path);
+        zip_file_t* file = zip_fopen_index(m_Zip, idx, 0);
+        if (!file) {
+            log("cannot open entry '" + path + "': " + zip_strerror(m_Zip));
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> bytes(size);
+        zip_uint64_t got = 0;
+        bool ok = true;
+        while (got < size) {
+            zip_int64_t n = zip_fread(file, bytes.data() + got, size - got);
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            got += static_cast<zip_uint64_t>(n);
+        }
+        std::uint8_t extra = 0;
+        if (ok && zip_fread(file, &extra, 1) != 0)
+            ok = false;  // more data than declared
+        if (zip_fclose(file) != 0)
+            ok = false;  // CRC mismatch shows here
+        if (!ok) {
+            log("entry '" + path + "' is damaged (size or CRC does not match)");
+            return std::nullopt;
+        }
+        return bytes;
+    }
+};
+
+namespace {
+
+constexpr std::uint64_t kMIN_ARCHIVE_SIZE = 22;  // the end-of-directory record alone
+
+std::shared_ptr<Bundle> finishOpen(std::unique_ptr<Bundle::Impl> impl, zip_t* zip,
+                                   std::shared_ptr<Bundle> (*make)(std::unique_ptr<Bundle::Impl>)) {
+    impl->m_Zip = zip;
+    if (!impl->index()) {
+        logWarning("bundle " + impl->m_Name + ": not a usable archive");
+        return nullptr;
+    }
+    return make(std::move(impl));
+}
+
+}  // namespace
+
+Bundle::Bundle(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+Bundle::~Bundle() = default;
+
+std::shared_ptr<Bundle> Bundle::openFile(const std::filesystem::path& file, std::string name,
+                                         const OpenOptions& options) {
+    if (options.m_Crc != 0) {
+        auto crc = crc32File(file);
+        if (!crc || *crc != options.m_Crc) {
+            logWarning("bundle " + name + ": CRC check failed for " + file.string());
+            return nullptr;
+        }
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size < kMIN_ARCHIVE_SIZE) {
+        logWarning("bundle " + name + ": " + file.string() + " is too short to be an archive");
+        return nullptr;
+    }
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        logWarning("bundle " + name + ": cannot open " + file.string() + ": " + zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->m_Name = std::move(name);
+    impl->m_Options = options;
+    return finishOpen(std::move(impl), zip, [](std::unique_ptr<Impl> i) {
+        return std::shared_ptr<Bundle>(new Bundle(std::move(i)));
+    });
+}
+
+std::shared_ptr<Bundle> Bundle::openMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                           const OpenOptions& options) {
+    if (options.m_Crc != 0 && crc32Bytes(bytes) != options.m_Crc) {
+        logWarning("bundle " + name + ": CRC check failed");
+        return nullptr;
+    }
+    if (bytes.size() < kMIN_ARCHIVE_SIZE) {
+        logWarning("bundle " + name + ": too short to be an archive");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->m_Name = std::move(name);
+    impl->m_Options = options;
+    impl->m_Memory = std::move(bytes);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(impl->m_Memory.data(), impl->m_Memory.size(), 0, &ze);
+    zip_t* zip = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!zip) {
+        logWarning("bundle " + impl->m_Name + ": not an archive: " + zip_error_strerror(&ze));
+        if (src)
+            zip_source_free(src);
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    zip_error_fini(&ze);
+    return finishOpen(std::move(impl), zip, [](std::unique_ptr<Impl> i) {
+        return std::shared_ptr<Bundle>(new Bundle(std::move(i)));
+    });
+}
+
+const std::string& Bundle::name() const {
+    return m_Impl->m_Name;
+}
+const std::vector<std::string>& Bundle::paths() const {
+    return m_Impl->m_Paths;
+}  // fixed once opened
+
+std::optional<std::string> Bundle::resolve(std::string_view path) const {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    return m_Impl->resolve(path);
+}
+
+std::optional<std::vector<std::uint8_t>> Bundle::readBytes(std::string_view path) const {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    auto found = m_Impl->resolve(path);
+    if (!found)
+        return std::nullopt;
+    return m_Impl->read(*found);
+}
+
+std::optional<std::string> Bundle::readText(std::string_view path) const {
+    auto bytes = readBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::shared_ptr<void> Bundle::loadErased(std::string_view path, AssetTypeKey type) {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    auto found = m_Impl->resolve(path);
+    if (!found)
+        return nullptr;
+    auto key = std::make_pair(*found, type);
+    if (auto it = m_Impl->m_Objects.find(key); it != m_Impl->m_Objects.end())
+        return it->second;
+    auto loader = AssetLoaders::find(type);
+    if (!loader) {
+        m_Impl->log("no loader for the type asked of '" + *found + "'");
+        return nullptr;
+    }
+    auto bytes = m_Impl->read(*found);
+    if (!bytes)
+        return nullptr;
+    AssetData data{m_Impl->m_Name, *found, fileStem(*found), *bytes};
+    std::shared_ptr<void> object = loader(data);
+    if (!object) {
+        m_Impl->log("'" + *found + "' could not be decoded");
+        return nullptr;
+    }
+    m_Impl->m_Objects.emplace(std::move(key), object);
+    return object;
+}
+
+void Bundle::unload() {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    m_Impl->m_Objects.clear();
+    m_Impl->close();
+}
+
+bool Bundle::isLoaded() const {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    return m_Impl->m_Zip != nullptr;
+}
+
+std::size_t Bundle::objectCount() const {
+    std::lock_guard lock(m_Impl->m_Mutex);
+    return m_Impl->m_Objects.size();
+}
+
+}  // namespace engine::bundle

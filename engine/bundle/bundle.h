@@ -1,0 +1,66 @@
+#pragma once
+// One opened content bundle: a zip archive whose entries are full asset paths.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/bundle/asset_loaders.h"
+
+namespace engine::bundle {
+
+struct OpenOptions {
+    std::uint32_t m_Crc = 0;  // CRC-32 of the whole file; 0 = no check
+    std::uint64_t m_MaxEntrySize = 512ull << 20;
+    std::uint64_t m_MaxTotalSize = 4ull << 30;
+    std::size_t m_MaxEntries = 200000;
+};
+
+class Bundle {
+public:
+    // No bundle (and a log line) for a file that is not a readable archive or fails its CRC. Entries with
+    // unsafe names or sizes over the limits are refused one by one with a log line.
+    static std::shared_ptr<Bundle> openFile(const std::filesystem::path& file, std::string name,
+                                            const OpenOptions& options = {});
+    static std::shared_ptr<Bundle> openMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                              const OpenOptions& options = {});
+    ~Bundle();
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+
+    const std::string& name() const;
+    // Every entry path, sorted.
+    const std::vector<std::string>& paths() const;
+    // The exact path when present; else, for a path without extension, the one entry with that stem.
+    // An ambiguous stem answers nothing and logs the candidates.
+    std::optional<std::string> resolve(std::string_view path) const;
+    bool contains(std::string_view path) const { return resolve(path).has_value(); }
+
+    std::optional<std::vector<std::uint8_t>> readBytes(std::string_view path) const;
+    std::optional<std::string> readText(std::string_view path) const;
+
+    // The object of type T made from the entry, made once and kept until unload. Nothing when the entry is
+    // missing, no loader is registered for T, or the loader refuses the bytes.
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        return std::static_pointer_cast<T>(loadErased(path, assetTypeKey<T>()));
+    }
+
+    // Closes the archive and drops every object made from it (handles held elsewhere stay valid).
+    void unload();
+    bool isLoaded() const;
+    std::size_t objectCount() const;
+
+    struct Impl;
+
+private:
+    explicit Bundle(std::unique_ptr<Impl> impl);
+    std::shared_ptr<void> loadErased(std::string_view path, AssetTypeKey type);
+
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace engine::bundle

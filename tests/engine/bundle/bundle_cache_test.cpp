@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/bundle/atomic_file.h"
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_cache.h"
+#include "engine/bundle/bundle_writer.h"
+#include "engine/bundle/manifest.h"
+#include "engine/core/log.h"
+#include "temp_dir.h"
+
+using namespace engine::bundle;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPREFIX = "Assets/Editor Default Resources/BundleResources/";
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::vector<BundleEntry> sampleEntries() {
+    return {
+        {kPREFIX + "Sounds/SFX/BELL.wav", bytesOf("bell"), false},
+        {kPREFIX + "Scripts/ITEM.json", bytesOf("[{\"ITEM_CODE\":200}]"), true},
+        {kPREFIX + "Sounds/SFX/KNOCK.wav", bytesOf("knock"), false},
+        {kPREFIX + "Sounds/SFX/KNOCK.ogg", bytesOf("knock2"), false},
+    };
+}
+
+std::vector<std::uint8_t> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::size_t filesIn(const fs::path& dir) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->is_regular_file())
+            ++n;
+    }
+    return n;
+}
+
+struct Built {
+    fs::path m_File;
+    Hash128 m_Hash;
+};
+
+Built buildSample(const TempDir& dir, const std::string& name = "sfx") {
+    Built b{dir.path() / ("out-" + name), {}};
+    EXPECT_TRUE(writeBundle(b.m_File, sampleEntries()));
+    b.m_Hash = *hashFile(b.m_File);
+    return b;
+}
+
+}  // namespace
+
+TEST(BundleRoundTrip, BuildCacheVerifyLoadUnload) {
+    TempDir dir;
+    Built built = buildSample(dir);
+    BundleCache cache(dir.path() / "data");
+    ASSERT_TRUE(cache.ready());
+    EXPECT_FALSE(cache.isCached("sfx", built.m_Hash));
+    ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
+    EXPECT_TRUE(fs::exists(dir.path() / "data" / "bundles" / "sfx" / built.m_Hash.toHex()));
+    EXPECT_TRUE(cache.isCached("sfx", built.m_Hash));
+
+    auto bundle = cache.load("sfx", built.m_Hash);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->name(), "sfx");
+    EXPECT_EQ(bundle->paths().size(), 4u);
+    EXPECT_TRUE(std::is_sorted(bundle->paths().begin(), bundle->paths().end()));
+
+    EXPECT_EQ(bundle->readText(kPREFIX + "Scripts/ITEM.json"), "[{\"ITEM_CODE\":200}]");
+    EXPECT_EQ(bundle->readText(kPREFIX + "Sounds/SFX/BELL"), "bell");  // by stem
+    EXPECT_FALSE(bundle->readText(kPREFIX + "Sounds/SFX/BELL.ogg"));   // an extension is exact
+    {
+        engine::LogCapture capture;
+        EXPECT_FALSE(bundle->resolve(kPREFIX + "Sounds/SFX/KNOCK"));  // .wav and .ogg: ambiguous
+        EXPECT_TRUE(capture.contains("ambiguous"));
+    }
+    EXPECT_FALSE(bundle->readText(kPREFIX + "Scripts/NONE.json"));
+
+    auto text = bundle->load<std::string>(kPREFIX + "Scripts/ITEM.json");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(bundle->load<std::string>(kPREFIX + "Scripts/ITEM"), text);  // made once
+    auto bytes = bundle->load<std::vector<std::uint8_t>>(kPREFIX + "Sounds/SFX/BELL");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bundle->objectCount(), 2u);
+
+    bundle->unload();
+    EXPECT_FALSE(bundle->isLoaded());
+    EXPECT_EQ(bundle->objectCount(), 0u);
+    EXPECT_EQ(*text, "[{\"ITEM_CODE\":200}]");  // a handle held elsewhere stays valid
+    EXPECT_FALSE(bundle->load<std::string>(kPREFIX + "Scripts/ITEM.json"));
+}
+
+namespace {
+struct FakeTexture {
+    std::string m_Name;
+    std::size_t m_Size;
+};
+}  // namespace
+
+TEST(BundleRoundTrip, RegisteredLoaderGetsTheAssetName) {
+    TempDir dir;
+    std::vector<BundleEntry> entries{{kPREFIX + "Textures/BG/harbor.png", bytesOf("PNGDATA"), false},
+                                     {kPREFIX + "Textures/BG/broken.png", bytesOf("x"), false}};
+    ASSERT_TRUE(writeBundle(dir.path() / "bg", entries));
+    auto bundle = Bundle::openFile(dir.path() / "bg", "bg");
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->load<FakeTexture>(kPREFIX + "Textures/BG/harbor.png"));  // no loader yet
+    AssetLoaders::set<FakeTexture>([](const AssetData& d) -> std::shared_ptr<FakeTexture> {
+        if (d.m_Bytes.size() < 4)
+            return nullptr;
+        return std::make_shared<FakeTexture>(FakeTexture{std::string(d.m_Name), d.m_Bytes.size()});
+    });
+    auto tex = bundle->load<FakeTexture>(kPREFIX + "Textures/BG/harbor.png");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->m_Name, "harbor");
+    EXPECT_EQ(tex->m_Size, 7u);
+    EXPECT_FALSE(bundle->load<FakeTexture>(kPREFIX + "Textures/BG/broken.png"));
+    AssetLoaders::clear<FakeTexture>();
+}
+
+TEST(BundleCacheVerify, CorruptOrTruncatedFileIsDeletedAndNotCached) {
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        {"one byte changed", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
+        {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 7); }},
+        {"emptied", [](std::vector<std::uint8_t>& b) { b.clear(); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Built built = buildSample(dir);
+        BundleCache cache(dir.path() / "data");
+        ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
+        ASSERT_TRUE(cache.isCached("sfx", built.m_Hash));
+        fs::path cached = cache.pathOf("sfx", built.m_Hash);
+        auto bytes = readAll(cached);
+        c.damage(bytes);
+        writeAll(cached, bytes);
+        engine::LogCapture capture;
+        EXPECT_FALSE(cache.isCached("sfx", built.m_Hash)) << c.what;
+        EXPECT_FALSE(fs::exists(cached)) << c.what;
+        EXPECT_TRUE(capture.contains("does not match")) << c.what;
+        EXPECT_FALSE(cache.load("sfx", built.m_Hash)) << c.what;
+    }
+}
+
+TEST(BundleCacheVerify, BytesThatFailTheirHashAreNeverStored) {
+    TempDir dir;
+    BundleCache cache(dir.path());
+    auto bytes = bytesOf("bundle bytes");
+    Hash128 wrong = hashText("something else");
+    EXPECT_FALSE(cache.store("bg", wrong, bytes));
+    EXPECT_FALSE(fs::exists(cache.pathOf("bg", wrong)));
+    EXPECT_TRUE(cache.store("bg", hashBytes(bytes), bytes));
+    EXPECT_TRUE(cache.isCached("bg", hashBytes(bytes)));
+}
+
+TEST(BundleCacheWrite, InterruptedWriteLeavesNoHalfFile) {
+    TempDir dir;
+    BundleCache cache(dir.path());
+    std::vector<std::uint8_t> bytes(100000, 7);
+    Hash128 hash = hashBytes(bytes);
+    setWriteFaultForTesting(4096);
+    bool stored = cache.store("bg", hash, bytes);
+    setWriteFaultForTesting(std::nullopt);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(fs::exists(cache.pathOf("bg", hash)));
+    EXPECT_EQ(filesIn(cache.root()), 0u);  // the temporary file is gone too
+    EXPECT_FALSE(cache.isCached("bg", hash));
+    EXPECT_TRUE(cache.store("bg", hash, bytes));
+}
+
+TEST(BundleCacheWrite, LeftoverFromAKilledRunIsRemovedAtStart) {
+    TempDir dir;
+    std::vector<std::uint8_t> bytes(5000, 3);
+    Hash128 hash = hashBytes(bytes);
+    fs::path folder = dir.path() / "bundles" / "bg";
+    fs::create_directories(folder);
+    fs::path leftover = folder / (hash.toHex() + ".4242-1-0" + kTEMP_SUFFIX);
+    writeAll(leftover, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 1000));
+    BundleCache cache(dir.path());
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(cache.isCached("bg", hash));
+}
+
+TEST(BundleCacheVersions, DeleteAllRemovesEveryVersionOfOneName) {
+    TempDir dir;
+    BundleCache cache(dir.path());
+    auto a = bytesOf("version a"), b = bytesOf("version b"), other = bytesOf("other");
+    ASSERT_TRUE(cache.store("bg", hashBytes(a), a));
+    ASSERT_TRUE(cache.store("bg", hashBytes(b), b));
+    ASSERT_TRUE(cache.store("sfx", hashBytes(other), other));
+    EXPECT_EQ(cache.versionsOf("bg").size(), 2u);
+    cache.deleteAll("bg");
+    EXPECT_TRUE(cache.versionsOf("bg").empty());
+    EXPECT_FALSE(cache.isCached("bg", hashBytes(a)));
+    EXPECT_TRUE(cache.isCached("sfx", hashBytes(other)));
+}
+
+TEST(BundleCacheVersions, NamesThatLeaveTheCacheAreRefused) {
+    TempDir dir;
+    BundleCache cache(dir.path() / "data");
+    auto bytes = bytesOf("x");
+    engine::LogCapture capture;
+    EXPECT_FALSE(cache.store("../escape", hashBytes(bytes), bytes));
+    cache.deleteAll("..");
+    cache.deleteAll(".");
+    EXPECT_TRUE(fs::exists(cache.root()));
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "escape"));
+    EXPECT_TRUE(capture.contains("refused"));
+}
+
+TEST(BundleWriter, IdenticalInputGivesIdenticalBytes) {
+    TempDir dir;
+    auto entries = sampleEntries();
+    ASSERT_TRUE(writeBundle(dir.path() / "a", entries));
+    std::reverse(entries.begin(), entries.end());  // input order does not matter
+    ASSERT_TRUE(writeBundle(dir.path() / "b", entries));
+    EXPECT_EQ(readAll(dir.path() / "a"), readAll(dir.path() / "b"));
+    EXPECT_EQ(*hashFile(dir.path() / "a"), *hashFile(dir.path() / "b"));
+    entries[0].m_Bytes.push_back('!');
+    ASSERT_TRUE(writeBundle(dir.path() / "c", entries));
+    EXPECT_NE(*hashFile(dir.path() / "a"), *hashFile(dir.path() / "c"));
+}
+
+TEST(BundleWriter, RefusesUnsafeAndRepeatedPaths) {
+    TempDir dir;
+    EXPECT_FALSE(writeBundle(dir.path() / "x", {{"../x", bytesOf("1")}}));
+    EXPECT_FALSE(writeBundle(dir.path() / "y", {{"a.txt", bytesOf("1")}, {"a.txt", bytesOf("2")}}));
+    EXPECT_FALSE(fs::exists(dir.path() / "x"));
+    EXPECT_TRUE(writeBundle(dir.path() / "empty", {}));
+    auto empty = Bundle::openFile(dir.path() / "empty", "share");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->paths().empty());
+}
+
+TEST(BundleCrc, ZeroMeansNoCheckOtherwiseMustMatch) {
+    TempDir dir;
+    Built built = buildSample(dir);
+    std::uint32_t crc = *crc32File(built.m_File);
+    EXPECT_TRUE(Bundle::openFile(built.m_File, "sfx", OpenOptions{}));
+    EXPECT_TRUE(Bundle::openFile(built.m_File, "sfx", OpenOptions{crc}));
+    engine::LogCapture capture;
+    EXPECT_FALSE(Bundle::openFile(built.m_File, "sfx", OpenOptions{crc ^ 1u}));
+    EXPECT_TRUE(capture.contains("CRC"));
+    EXPECT_FALSE(Bundle::openMemory(readAll(built.m_File), "sfx", OpenOptions{crc ^ 1u}));
+    EXPECT_TRUE(Bundle::openMemory(readAll(built.m_File), "sfx", OpenOptions{crc}));
+}
+
+TEST(Manifest, OrderIsKeptThroughTheManifestBundle) {
+    TempDir dir;
+    Manifest m;
+    for (const char* name : {"scripts", "atlas", "bg", "screeneffect", "character"}) {
+        m.m_Bundles.push_back({name, hashText(name)});
+    }
+    std::string json = m.toJson();
+    ASSERT_TRUE(writeBundle(dir.path() / "AOS", {{Manifest::kASSET_PATH, bytesOf(json)}}));
+    auto bundle = Bundle::openFile(dir.path() / "AOS", "AOS");
+    ASSERT_TRUE(bundle);
+    auto back = Manifest::fromBundle(*bundle);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->names(),
+              (std::vector<std::string>{"scripts", "atlas", "bg", "screeneffect", "character"}));
+    ASSERT_TRUE(back->find("bg"));
+    EXPECT_EQ(back->find("bg")->m_Hash, hashText("bg"));
+    EXPECT_FALSE(back->find("sfx"));
+}
+
+TEST(Manifest, RefusesWhatWouldBreakTheCache) {
+    const std::string h = hashText("x").toHex();
+    const std::string cases[] = {
+        "not json",
+        "{}",
+        "{\"bundles\": {}}",
+        "{\"bundles\": [{\"name\": \"../up\", \"hash\": \"" + h + "\"}]}",
+        "{\"bundles\": [{\"name\": \"bg\", \"hash\": \"" + h + "\"}, {\"name\": \"bg\", \"hash\": \"" + h +
+            "\"}]}",
+        "{\"bundles\": [{\"name\": \"bg\", \"hash\": \"1234\"}]}",
+        "{\"bundles\": [{\"name\": \"bg\", \"hash\": 5}]}",
+    };
+    engine::LogCapture capture;
+    for (const auto& text : cases)
+        EXPECT_FALSE(Manifest::parse(text)) << text;
+    EXPECT_TRUE(Manifest::parse("{\"bundles\": [{\"name\": \"bg\", \"hash\": \"" + h + "\"}]}"));
+}
