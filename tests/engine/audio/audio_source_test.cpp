@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <filesystem>
+#include "engine/audio/audio_asset_loader.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_writer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+// A mono 16-bit PCM WAV of a sine tone.
+std::vector<std::uint8_t> makeWav(double seconds, int rate = 22050) {
+    auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::vector<std::uint8_t> out;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(v & 0xff);
+        out.push_back(v >> 8);
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    put32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+    }
+    return out;
+}
+
+class SilentAudio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(engine::AudioSystem::open(engine::AudioOutput::Silent)); }
+    static void TearDownTestSuite() { engine::AudioSystem::close(); }
+    void SetUp() override { m_Object = engine::GameObject::create("Speaker"); }
+    engine::AudioSource& newSource() { return *m_Object->addComponent<engine::AudioSource>(); }
+    engine::Scene m_Scene;
+    engine::GameObject* m_Object = nullptr;
+    static void advance(double seconds) { engine::AudioSystem::backend()->advance(seconds); }
+    static std::shared_ptr<engine::AudioClip> clip(const char* name, double seconds) {
+        auto bytes = makeWav(seconds);
+        return engine::AudioClip::fromBytes(name, bytes);
+    }
+};
+
+TEST_F(SilentAudio, ClipKnowsItsLength) {
+    auto c = clip("TONE", 0.5);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name(), "TONE");
+    EXPECT_NEAR(c->length(), 0.5, 0.01);
+}
+
+TEST_F(SilentAudio, UndecodableBytesGiveNoClipAndALogLine) {
+    engine::LogCapture capture;
+    std::vector<std::uint8_t> junk(100, 7);
+    EXPECT_FALSE(engine::AudioClip::fromBytes("JUNK", junk));
+    EXPECT_FALSE(engine::AudioClip::fromBytes("EMPTY", {}));
+    EXPECT_TRUE(capture.contains("JUNK"));
+}
+
+TEST_F(SilentAudio, ClipWithoutLoopEndsAtItsLength) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 0.5));
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    advance(0.4);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.4, 1e-9);
+    advance(0.2);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, LoopingClipWrapsAndKeepsPlaying) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 0.5));
+    source.setLoop(true);
+    source.play();
+    advance(1.2);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.2, 0.02);
+}
+
+TEST_F(SilentAudio, PlayAfterPauseResumesButPlayWhilePlayingRestarts) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 2.0));
+    source.play();
+    advance(0.5);
+    source.pause();
+    EXPECT_FALSE(source.isPlaying());
+    advance(1.0);
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.5, 1e-9);
+    source.play();
+    EXPECT_NEAR(source.time(), 0.0, 1e-9);
+}
+
+TEST_F(SilentAudio, OneShotsOverlapAndStopEndsThemAll) {
+    engine::AudioSource& source = newSource();
+    auto a = clip("A", 0.5);
+    source.playOneShot(a);
+    source.playOneShot(a);
+    EXPECT_EQ(source.oneShotsPlaying(), 2);
+    EXPECT_FALSE(source.isPlaying());
+    source.stop();
+    EXPECT_EQ(source.oneShotsPlaying(), 0);
+    source.playOneShot(a);
+    advance(0.6);
+    EXPECT_EQ(source.oneShotsPlaying(), 0);
+}
+
+TEST_F(SilentAudio, ChangingTheClipStopsTheOldOne) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 1.0));
+    source.play();
+    source.setClip(clip("B", 1.0));
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.clip()->name(), "B");
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, VolumeIsClampedAndPlayWithoutClipDoesNothing) {
+    engine::AudioSource& source = newSource();
+    source.setVolume(3.0f);
+    EXPECT_EQ(source.volume(), 1.0f);
+    source.setVolume(-1.0f);
+    EXPECT_EQ(source.volume(), 0.0f);
+    source.play();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, DisablingOrDeactivatingTheSourceStopsIt) {
+    engine::AudioSource& source = newSource();
+    source.setClip(clip("A", 1.0));
+    source.play();
+    source.playOneShot(source.clip());
+    source.setEnabled(false);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.oneShotsPlaying(), 0);
+    source.setEnabled(true);
+    source.play();
+    m_Object->setActive(false);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, BundlesLoadClipsByPathAndByStem) {
+    engine::registerAudioAssetLoader();
+    auto file = std::filesystem::temp_directory_path() / ("audio_bundle_" + std::to_string(::getpid()));
+    ASSERT_TRUE(engine::bundle::writeBundle(file, {{"Sounds/SFX/KNOCK.wav", makeWav(0.25), true}}));
+    auto bundle = engine::bundle::Bundle::openFile(file, "sfx");
+    ASSERT_TRUE(bundle);
+    auto byPath = bundle->load<engine::AudioClip>("Sounds/SFX/KNOCK.wav");
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->name(), "KNOCK");
+    EXPECT_NEAR(byPath->length(), 0.25, 0.01);
+    EXPECT_EQ(bundle->load<engine::AudioClip>("Sounds/SFX/KNOCK"), byPath);
+    std::filesystem::remove(file);
+}
+
+TEST(ClipName, IsTheFileStem) {
+    EXPECT_EQ(engine::clipNameFromPath("a/b/LOBBY.ogg"), "LOBBY");
+    EXPECT_EQ(engine::clipNameFromPath("KNOCK"), "KNOCK");
+    EXPECT_EQ(engine::clipNameFromPath("x/.hidden"), ".hidden");
+}
+
+}  // namespace
