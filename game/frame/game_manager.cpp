@@ -79,6 +79,26 @@ SLayer* GameManager::Instantiate(const engine::TypeInfo& key, const std::string&
     return layer;
 }
 
+bool GameManager::PushLayer(const std::string& path, ActionOf<SLayer*> callback) {
+    engine::Transform* parent = GetUIRoot();
+    engine::GameObject* instance = engine::Resources::instantiate(path, parent ? &parent->gameObject() : nullptr);
+    if (!instance)
+        return false;
+    auto* layer = instance->getComponent<SLayer>();
+    if (!layer || Find(layer->type())) {
+        if (!layer)
+            engine::logWarning("Template " + path + " has no layer");
+        engine::DestroyImmediate(instance);
+        return false;
+    }
+    m_Dic.push_back({&layer->type(), layer});
+    layer->Initialization();
+    if (callback)
+        callback(layer);
+    CheckTopLayer();
+    return true;
+}
+
 SLayer* GameManager::Find(const engine::TypeInfo& key) const {
     for (const auto& entry : m_Dic) {
         if (entry.m_Key == &key)
@@ -171,6 +191,15 @@ void GameManager::CheckTopLayer() {
 void GameManager::RemovePopup() {
     if (!m_EscapePopupQueue.empty())
         m_EscapePopupQueue.pop_front();
+}
+
+void GameManager::RemovePopup(SLayer* layer) {
+    for (auto it = m_EscapePopupQueue.begin(); it != m_EscapePopupQueue.end(); ++it) {
+        if (it->get() == layer) {
+            m_EscapePopupQueue.erase(it);
+            return;
+        }
+    }
 }
 
 std::vector<std::pair<const engine::TypeInfo*, SLayer*>> GameManager::Registry() const {
