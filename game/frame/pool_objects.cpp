@@ -1,6 +1,7 @@
 #include "game/frame/pool_objects.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 PoolObjects::PoolObjects(const engine::TypeInfo& type, std::string path,
                          engine::Resources::Builder templateObject, engine::Transform* idleParent)
@@ -16,8 +17,16 @@ void PoolObjects::Preload(int count) {
 bool PoolObjects::PreloadOne() {
     engine::GameObject* parent = m_IdleParent ? &m_IdleParent->gameObject() : nullptr;
     engine::GameObject* instance = nullptr;
-    if (m_Template)
-        instance = m_Template(parent);
+    if (m_Template) {
+        // Like a template instantiation: hooks run once the builder has wired the whole tree.
+        engine::Scene* scene = engine::Scene::current();
+        if (scene) {
+            engine::Scene::BuildScope scope(*scene);
+            instance = m_Template(parent);
+        } else {
+            instance = m_Template(parent);
+        }
+    }
     else if (!m_Path.empty())
         instance = engine::Resources::instantiate(m_Path, parent);
     if (!instance) {

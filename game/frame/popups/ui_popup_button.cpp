@@ -30,7 +30,7 @@ void UIPopUpButton::UpdateUI(engine::Vec3 pos, const std::string& buttonText, in
         m_ButtonLabelText->setColor(style.m_FontColor);
         m_ButtonLabelText->setEffectColor(style.m_FontEffectColor);
     }
-    if (m_ButtonSprite)
+    if (m_ButtonSprite && m_ButtonSprite->atlas())
         m_ButtonSprite->setSpriteName(style.m_ButtonSpriteName);
 }
 
