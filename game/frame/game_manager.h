@@ -46,7 +46,8 @@ public:
     }
 
     template <class T>
-    void Push(const std::string& path, Action disposeCallback = nullptr, engine::Transform* parent = nullptr) {
+    void Push(const std::string& path, Action disposeCallback = nullptr,
+              engine::Transform* parent = nullptr) {
         SLayer* layer = Instantiate(T::staticType(), path, parent);
         if (!layer)
             return;

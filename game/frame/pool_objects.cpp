@@ -5,7 +5,10 @@
 
 PoolObjects::PoolObjects(const engine::TypeInfo& type, std::string path,
                          engine::Resources::Builder templateObject, engine::Transform* idleParent)
-    : m_Type(&type), m_Path(std::move(path)), m_Template(std::move(templateObject)), m_IdleParent(idleParent) {}
+    : m_Type(&type),
+      m_Path(std::move(path)),
+      m_Template(std::move(templateObject)),
+      m_IdleParent(idleParent) {}
 
 void PoolObjects::Preload(int count) {
     for (int i = 0; i < count; ++i) {
@@ -26,8 +29,7 @@ bool PoolObjects::PreloadOne() {
         } else {
             instance = m_Template(parent);
         }
-    }
-    else if (!m_Path.empty())
+    } else if (!m_Path.empty())
         instance = engine::Resources::instantiate(m_Path, parent);
     if (!instance) {
         engine::logWarning(std::string("Pool of ") + m_Type->m_Name + " has no template to make an instance");

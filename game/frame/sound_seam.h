@@ -9,7 +9,8 @@ struct SoundSeam {
     // An effect clip by name ("CONFIRM", "CANCEL", "TOASTSTING").
     std::function<void(std::string_view clip)> m_PlayEffect;
     // Bind the three sources by their tags, set the resource roots and the volumes.
-    std::function<void(const std::string& bgmRoot, const std::string& sfxRoot, float bgmVolume, float sfxVolume)>
+    std::function<void(const std::string& bgmRoot, const std::string& sfxRoot, float bgmVolume,
+                       float sfxVolume)>
         m_StartSound;
     // Release every clip and source binding (restart).
     std::function<void()> m_DisposeSound;

@@ -40,7 +40,8 @@ BootSeams::Volumes LoadSettingData() {
 }  // namespace
 
 void Initialization::onCreate() {
-    GameManager::Instance()->Initialization(kTAG::UIRoot, kGAME_WIDTH, kGAME_HEIGHT, ScreenOrientation::Portrait);
+    GameManager::Instance()->Initialization(kTAG::UIRoot, kGAME_WIDTH, kGAME_HEIGHT,
+                                            ScreenOrientation::Portrait);
     PoolManager::Instance()->Initialization(kTAG::UIRoot);
     InitEngineServices::Instance()->Initialization();
     AttributionManager::Instance()->Initialization();

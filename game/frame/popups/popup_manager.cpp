@@ -87,7 +87,8 @@ UIPopUp* PopupManager::ShowYesNoPopup(int bundleTextCode, Action confirmCallback
                  std::move(cancelCallback));
 }
 
-UIPopUp* PopupManager::ShowYesNoPopup(const std::string& text, Action confirmCallback, Action cancelCallback) {
+UIPopUp* PopupManager::ShowYesNoPopup(const std::string& text, Action confirmCallback,
+                                      Action cancelCallback) {
     return YesNo(text, false, std::move(confirmCallback), std::move(cancelCallback));
 }
 

@@ -43,6 +43,7 @@ public:
 private:
     UIPopUp* Take(const std::string& text);
     UIPopUp* OneButton(const std::string& text, bool isDontEscapeEvent, Action confirmCallback);
-    UIPopUp* YesNo(const std::string& text, bool isDontEscapeEvent, Action confirmCallback, Action cancelCallback);
+    UIPopUp* YesNo(const std::string& text, bool isDontEscapeEvent, Action confirmCallback,
+                   Action cancelCallback);
     Action WithSound(const std::string& sfx, Action callback) const;
 };

@@ -11,8 +11,8 @@ void UIPopUpButton::onCreate() {
         m_Button->addOnClick([this] { OnTouchButton(); });
 }
 
-void UIPopUpButton::UpdateUI(engine::Vec3 pos, const std::string& buttonText, int spriteIndex, Action callback,
-                             Action popUpExit) {
+void UIPopUpButton::UpdateUI(engine::Vec3 pos, const std::string& buttonText, int spriteIndex,
+                             Action callback, Action popUpExit) {
     CacheTransform().setLocalPosition(pos);
     m_Callback = std::move(callback);
     m_PopUpExit = std::move(popUpExit);

@@ -36,7 +36,8 @@ void UIToast::Show(const std::string& text, Action callback, float delay) {
 
 void UIToast::Show(int textCode, Action callback, float delay, bool useLocalData) {
     TextManager* texts = TextManager::Instance();
-    Show(useLocalData ? texts->GetLocalText(textCode) : texts->GetBundleText(textCode), std::move(callback), delay);
+    Show(useLocalData ? texts->GetLocalText(textCode) : texts->GetBundleText(textCode), std::move(callback),
+         delay);
 }
 
 engine::Routine UIToast::ShowAfter(float delay, Action callback) {

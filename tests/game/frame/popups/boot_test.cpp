@@ -44,10 +44,12 @@ struct BootTest : ::testing::Test {
         engine::Resources::setRoot(root);
         LocalizationSettings::Reload();
         PreferenceManager::Instance()->Open(root / "prefs.json");
-        PreferenceManager::Instance()->SaveString("SettingData", R"({"BGM_VOLUMN": 0.5, "SFX_VOLUMN": 0.25})");
+        PreferenceManager::Instance()->SaveString("SettingData",
+                                                  R"({"BGM_VOLUMN": 0.5, "SFX_VOLUMN": 0.25})");
         RegisterCommonTemplates();
         RegisterStandInScreens(log);
-        SoundSeam::Get().m_StartSound = [this](const std::string& bgm, const std::string& sfx, float b, float s) {
+        SoundSeam::Get().m_StartSound = [this](const std::string& bgm, const std::string& sfx, float b,
+                                               float s) {
             log.push_back("sound " + bgm + " " + sfx + " " + std::to_string(b).substr(0, 4) + " " +
                           std::to_string(s).substr(0, 4));
         };

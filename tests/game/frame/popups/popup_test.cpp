@@ -87,8 +87,9 @@ TEST_F(PopupTest, YesNoAndExitPopupsWithTheBackKey) {
         int m_Confirm, m_Cancel;
     };
     const Case cases[] = {
-        {"yes/no, back", false, -1, 0, 1}, {"yes/no, left", false, 0, 0, 1}, {"yes/no, right", false, 1, 1, 0},
-        {"exit, back", true, -1, 0, 1},    {"exit, right", true, 1, 1, 0},
+        {"yes/no, back", false, -1, 0, 1}, {"yes/no, left", false, 0, 0, 1},
+        {"yes/no, right", false, 1, 1, 0}, {"exit, back", true, -1, 0, 1},
+        {"exit, right", true, 1, 1, 0},
     };
     for (const Case& c : cases) {
         int confirm = 0, cancel = 0;
@@ -103,7 +104,8 @@ TEST_F(PopupTest, YesNoAndExitPopupsWithTheBackKey) {
                 },
                 [&] { ++cancel; });
         } else {
-            popup = PopupManager::Instance()->ShowYesNoPopup(1035, [&] { ++confirm; }, [&] { ++cancel; });
+            popup = PopupManager::Instance()->ShowYesNoPopup(
+                1035, [&] { ++confirm; }, [&] { ++cancel; });
         }
         ASSERT_NE(popup, nullptr) << c.m_Name;
         ASSERT_EQ(popup->m_ButtonList.size(), 2u) << c.m_Name;
@@ -155,7 +157,8 @@ TEST_F(PopupTest, ToastDepthsStackAndResetOnceAllFinished) {
 TEST_F(PopupTest, DelayedToastShowsItsPanelAfterTheDelay) {
     UIToast* toast = PoolManager::Instance()->Pop<UIToast>();
     int called = 0;
-    toast->Show("later", [&] { ++called; }, 0.5f);
+    toast->Show(
+        "later", [&] { ++called; }, 0.5f);
     EXPECT_FALSE(toast->m_RootOfPanel->gameObject().activeSelf());
     game.step(29);
     EXPECT_EQ(called, 0);
@@ -208,7 +211,8 @@ TEST_F(PopupTest, TouchBlockerPopsAfterItsDuration) {
         o->addComponent<UITouchIgnore>();
         return o;
     });
-    GameManager::Instance()->Push<UITouchIgnore>([](UITouchIgnore* t) { t->UpdateUI(0.25f); }, "UI/Test/Ignore");
+    GameManager::Instance()->Push<UITouchIgnore>([](UITouchIgnore* t) { t->UpdateUI(0.25f); },
+                                                 "UI/Test/Ignore");
     game.step(14);
     EXPECT_TRUE(GameManager::Instance()->HasKey<UITouchIgnore>());
     game.step(2);
