@@ -65,6 +65,8 @@ static HttpAnswer toAnswer(const httplib::Result& r) {
 HttpAnswer ServerProcess::post(const std::string& path, const std::string& body, const std::string& token,
                                const std::string& session) const {
     httplib::Client client("127.0.0.1", m_Port);
+    // A loaded two-core machine can take longer than the library's default 0.3 s to accept.
+    client.set_connection_timeout(10, 0);
     client.set_read_timeout(20, 0);
     httplib::Headers headers;
     if (!token.empty())
@@ -76,11 +78,14 @@ HttpAnswer ServerProcess::post(const std::string& path, const std::string& body,
 
 HttpAnswer ServerProcess::get(const std::string& path) const {
     httplib::Client client("127.0.0.1", m_Port);
+    client.set_connection_timeout(10, 0);
     return toAnswer(client.Get(path.c_str()));
 }
 
 HttpPlayer::HttpPlayer(const ServerProcess& server) : m_Server(server) {
     HttpAnswer signUp = server.post("/auth/anonymous", "{}");
+    for (int retry = 0; retry < 20 && signUp.m_Status == 0; ++retry)  // no answer at all: try again
+        signUp = server.post("/auth/anonymous", "{}");
     auto tokens = engine::json::parse(signUp.m_Body);
     if (signUp.m_Status != 200 || !tokens)
         return;
