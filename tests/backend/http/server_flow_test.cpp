@@ -96,6 +96,7 @@ void runPlayers(const ServerProcess& server, int players, std::chrono::milliseco
         threads.emplace_back([&] {
             HttpPlayer p(server);
             if (!p.signedIn()) {
+                ADD_FAILURE() << "sign-in failed with HTTP " << p.m_LastStatus;
                 ++failures;
                 return;
             }

@@ -81,16 +81,22 @@ HttpAnswer ServerProcess::get(const std::string& path) const {
 
 HttpPlayer::HttpPlayer(const ServerProcess& server) : m_Server(server) {
     HttpAnswer signUp = server.post("/auth/anonymous", "{}");
+    m_LastStatus = signUp.m_Status;
+    if (signUp.m_Status != 200)
+        return;
     auto tokens = engine::json::parse(signUp.m_Body);
-    if (signUp.m_Status != 200 || !tokens)
+    if (!tokens)
         return;
     m_Uid = (*tokens)["uid"];
     m_Token = (*tokens)["idToken"];
     engine::json::Value env = {{"UUID", m_Uid}, {"LOCAL_DT", "0"}, {"API_TYPE", 1}, {"SERVER_VERSION", 1}};
     HttpAnswer fetch =
         server.post("/functions/user", engine::json::Value{{"data", env.dump()}}.dump(), m_Token);
+    m_LastStatus = fetch.m_Status;
+    if (fetch.m_Status != 200)
+        return;
     auto body = engine::json::parse(fetch.m_Body);
-    if (fetch.m_Status != 200 || !body)
+    if (!body)
         return;
     m_Record = engine::json::parse((*body)["result"].get<std::string>()).value_or(engine::json::Value());
     m_Session = fetch.m_Session;

@@ -38,6 +38,7 @@ struct HttpPlayer {
     const ServerProcess& m_Server;
     std::string m_Uid, m_Token, m_Session;
     engine::json::Value m_Record;
+    int m_LastStatus = 0;  // of the last request (0 = no connection)
 
     explicit HttpPlayer(const ServerProcess& server);
     bool signedIn() const { return !m_Session.empty(); }
