@@ -79,7 +79,8 @@ HttpAnswer ServerProcess::get(const std::string& path) const {
     return toAnswer(client.Get(path.c_str()));
 }
 
-HttpPlayer::HttpPlayer(const ServerProcess& server) : m_Server(server) {
+HttpPlayer::HttpPlayer(const ServerProcess& server, const ServerProcess* other)
+    : m_Server(server), m_Other(other) {
     HttpAnswer signUp = server.post("/auth/anonymous", "{}");
     m_LastStatus = signUp.m_Status;
     if (signUp.m_Status != 200)
@@ -110,8 +111,9 @@ engine::json::Value HttpPlayer::call(const std::string& function, int api,
     if (members.is_object())
         for (const auto& [k, v] : members.items())
             env[k] = v;
-    HttpAnswer a = m_Server.post("/functions/" + function, engine::json::Value{{"data", env.dump()}}.dump(),
-                                 m_Token, m_Session);
+    const ServerProcess& target = m_Other && (m_Calls++ % 2) ? *m_Other : m_Server;
+    HttpAnswer a = target.post("/functions/" + function, engine::json::Value{{"data", env.dump()}}.dump(),
+                               m_Token, m_Session);
     auto body = engine::json::parse(a.m_Body);
     if (a.m_Status != 200 || !body)
         return {{"FAULT", a.m_Status}};

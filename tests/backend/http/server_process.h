@@ -36,11 +36,13 @@ private:
 // A player over HTTP: signs up, makes the sign-in fetch, and sends envelopes.
 struct HttpPlayer {
     const ServerProcess& m_Server;
+    const ServerProcess* m_Other = nullptr;  // when set, every second call goes there
+    int m_Calls = 0;
     std::string m_Uid, m_Token, m_Session;
     engine::json::Value m_Record;
     int m_LastStatus = 0;  // of the last request (0 = no connection)
 
-    explicit HttpPlayer(const ServerProcess& server);
+    explicit HttpPlayer(const ServerProcess& server, const ServerProcess* other = nullptr);
     bool signedIn() const { return !m_Session.empty(); }
     // The parsed answer, or {"FAULT": status}.
     engine::json::Value call(const std::string& function, int api, const engine::json::Value& members = {});
