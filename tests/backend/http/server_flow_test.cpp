@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -13,6 +16,8 @@
 
 namespace backend::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string sqliteIn(const TempDir& dir) {
     return "sqlite:" + (dir.path() / "game.db").string();
@@ -88,6 +93,33 @@ TEST(ServerFlow, OversizedAndMalformedBodiesGetFaultsAndTheServerKeepsRunning) {
     }
     EXPECT_EQ(server.get("/health").m_Status, 200);
     EXPECT_EQ(p.call("user", 8)["TUTORIAL"].is_number_integer(), true);
+}
+
+// A content tree built by storypack: the server serves it and takes its rules from the version's scripts
+// bundle.
+TEST(ServerFlow, RulesComeFromTheBuiltScriptsBundleOfTheServedVersion) {
+    TempDir dir;
+    const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+    const std::string pack = sourceDir() + "/tests/tools/storypack/fixtures/good";
+    const std::string out = (dir.path() / "content").string();
+    const std::string command =
+        (build / "bin" / "storypack").string() + " build '" + pack + "' --out '" + out + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Value config = readJsonFile(fixtureConfig());
+    config["status"]["PLATFORM"]["AOS"]["VERSION"]["8"]["BUNDLE_VERSION"] = 3;  // the fixture pack's version
+    const std::string configFile = (dir.path() / "config.json").string();
+    std::ofstream(configFile) << config.dump();
+
+    ServerProcess server(sqliteIn(dir), {"--content", out, "--config", configFile});
+    ASSERT_TRUE(server.running());
+    HttpPlayer p(server);
+    ASSERT_TRUE(p.signedIn());
+    EXPECT_EQ(server.get("/content/AOS/3/BundleData.json").m_Status, 200);
+
+    config["status"]["PLATFORM"]["AOS"]["VERSION"]["8"]["BUNDLE_VERSION"] = 4;  // never built
+    std::ofstream(configFile) << config.dump();
+    ServerProcess refused(sqliteIn(dir), {"--content", out, "--config", configFile});
+    EXPECT_FALSE(refused.running());
 }
 
 // Every player buys and collects in a loop (alternating between the servers when there are two); at the end

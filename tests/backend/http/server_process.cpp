@@ -12,7 +12,7 @@
 
 namespace backend::testing {
 
-ServerProcess::ServerProcess(const std::string& database) {
+ServerProcess::ServerProcess(const std::string& database, std::vector<std::string> rulesArgs) {
     int out[2];
     if (pipe(out) != 0)
         return;
@@ -20,13 +20,19 @@ ServerProcess::ServerProcess(const std::string& database) {
     const std::string program =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "storyserver")
             .string();
+    if (rulesArgs.empty())
+        rulesArgs = {"--scripts", fixtureScripts(), "--config", fixtureConfig()};
+    std::vector<std::string> args = {program, "--listen", "127.0.0.1:0", "--db", database};
+    args.insert(args.end(), rulesArgs.begin(), rulesArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     m_Pid = fork();
     if (m_Pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        std::string scripts = fixtureScripts(), config = fixtureConfig();
-        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", database.c_str(),
-              "--scripts", scripts.c_str(), "--config", config.c_str(), nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/json/json.h"
 
@@ -17,8 +18,9 @@ struct HttpAnswer {
 
 class ServerProcess {
 public:
-    // `database` as for --db; empty = none started.
-    explicit ServerProcess(const std::string& database);
+    // `database` as for --db; empty = none started. Without `rulesArgs` the rules come from the fixture
+    // tables and config (--scripts, --config).
+    explicit ServerProcess(const std::string& database, std::vector<std::string> rulesArgs = {});
     ~ServerProcess();
     bool running() const { return m_Port != 0; }
     int port() const { return m_Port; }
