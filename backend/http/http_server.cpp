@@ -66,6 +66,8 @@ struct HttpServer::Impl {
     void routes() {
         m_Server.new_task_queue = [n = m_Settings.m_Threads] { return new httplib::ThreadPool(n); };
         m_Server.set_keep_alive_timeout(m_Settings.m_KeepAliveSeconds);
+        // Answers are small: without this each one waits for the peer's delayed acknowledgement (~40 ms).
+        m_Server.set_tcp_nodelay(true);
         m_Server.set_read_timeout(10, 0);
         m_Server.set_write_timeout(10, 0);
         m_Server.set_payload_max_length(m_Settings.m_BodyLimit);
