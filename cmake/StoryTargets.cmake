@@ -48,9 +48,13 @@ function(story_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE story_settings ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests find the trees through these macros (the environment carries only STORY_SOURCE_DIR: a second
+  # variable would be split off by test discovery).
+  target_compile_definitions(${name} PRIVATE STORY_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             STORY_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR};STORY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   add_dependencies(story_tests ${name})
 endfunction()
 

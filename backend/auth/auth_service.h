@@ -1,0 +1,48 @@
+#pragma once
+// Anonymous accounts and their tokens. Tokens are opaque random strings; only their SHA-256 hashes are
+// stored. An id token proves the user for a short time; a refresh token (rotated on every use) gets new ones.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace backend {
+
+class Store;
+
+struct IssuedTokens {
+    std::string m_Uid;
+    std::string m_IdToken;
+    std::string m_RefreshToken;
+    int64_t m_ExpiresInSeconds = 0;
+};
+
+struct AuthSettings {
+    int64_t m_IdTokenTtlMs = 3600LL * 1000;
+    int64_t m_RefreshTokenTtlMs = 180LL * 24 * 3600 * 1000;
+};
+
+class AuthService {
+public:
+    AuthService(Store& store, AuthSettings settings) : m_Store(store), m_Settings(settings) {}
+
+    std::optional<IssuedTokens> signUpAnonymous(int64_t now);
+    // A new pair for a valid refresh token; the old one stops working.
+    std::optional<IssuedTokens> refresh(const std::string& refreshToken, int64_t now);
+    // The user an id token belongs to, while it is valid and the account is active or banned.
+    std::optional<std::string> verify(const std::string& idToken, int64_t now);
+    struct UserInfo {
+        std::string m_Uid;
+        bool m_IsAnonymous = true;
+    };
+    std::optional<UserInfo> userInfo(const std::string& uid);
+    // Ends the sign-in the id token belongs to (its refresh token too).
+    bool signOut(const std::string& idToken);
+
+private:
+    std::optional<IssuedTokens> issue(class UserTransaction& tx, const std::string& uid, int64_t now);
+
+    Store& m_Store;
+    AuthSettings m_Settings;
+};
+
+}  // namespace backend

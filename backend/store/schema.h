@@ -1,0 +1,13 @@
+#pragma once
+// The schema, shared by both databases (only the column types differ).
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// Statements of the current schema; `bigint` and `serial` name the dialect's types.
+std::vector<std::string> schemaStatements(const std::string& bigint, const std::string& serialKey);
+
+inline constexpr int kSCHEMA_VERSION = 1;
+
+}  // namespace backend

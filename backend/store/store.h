@@ -1,0 +1,89 @@
+#pragma once
+// The storage interface of the game server: one transaction per call, the user's row locked while it runs.
+// Implementations: SQLite (one file, WAL) and PostgreSQL (several servers may share one database).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace backend {
+
+struct UserRow {
+    std::string m_Uid;
+    std::string m_Record;            // the player's record as the client reads it (JSON text)
+    std::string m_Server;            // server-only state: session, play state, counters (JSON text)
+    std::string m_State = "active";  // active | banned | deleted
+    bool m_IsAnonymous = true;
+    int64_t m_Created = 0;
+};
+
+struct TokenRow {
+    std::string m_Uid;
+    std::string m_Kind;    // "id" | "refresh"
+    std::string m_Family;  // the sign-in both tokens of one pair belong to
+    int64_t m_Expires = 0;
+};
+
+struct RestoreCodeRow {
+    std::string m_Uid;
+    int64_t m_Expires = 0;
+    bool m_IsUsed = false;
+};
+
+struct AuditRow {
+    int64_t m_Dt = 0;
+    std::string m_Op;
+    std::string m_Detail;
+};
+
+// Every method reports failure by its return value; a failed statement makes the whole transaction roll back.
+class UserTransaction {
+public:
+    virtual ~UserTransaction() = default;
+
+    // Reads a user and holds its row lock until the transaction ends.
+    virtual std::optional<UserRow> loadUser(const std::string& uid) = 0;
+    virtual bool insertUser(const UserRow& row) = 0;
+    virtual bool updateUser(const UserRow& row) = 0;
+
+    virtual std::optional<std::string> findAnswer(const std::string& uid, const std::string& fingerprint,
+                                                  int64_t notBefore) = 0;
+    virtual bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
+                             const std::string& answer) = 0;
+    virtual bool audit(const std::string& uid, int64_t dt, std::string_view op, std::string_view detail) = 0;
+    virtual std::vector<AuditRow> listAudit(const std::string& uid, int limit) = 0;
+
+    virtual bool insertToken(const std::string& hash, const TokenRow& row) = 0;
+    virtual std::optional<TokenRow> findToken(const std::string& hash) = 0;
+    virtual bool deleteToken(const std::string& hash) = 0;
+    virtual bool deleteFamily(const std::string& family) = 0;
+    virtual bool deleteUserTokens(const std::string& uid) = 0;
+
+    virtual bool insertRestoreCode(const std::string& hash, const RestoreCodeRow& row) = 0;
+    virtual std::optional<RestoreCodeRow> findRestoreCode(const std::string& hash) = 0;
+    virtual bool markRestoreCodeUsed(const std::string& hash) = 0;
+
+    // True once any statement of this transaction failed.
+    virtual bool failed() const = 0;
+};
+
+enum class TxResult { Commit, Rollback };
+
+class Store {
+public:
+    virtual ~Store() = default;
+    // Creates or upgrades the schema; safe to run on every start.
+    virtual bool migrate() = 0;
+    // Runs `body` in one transaction. Returns false when the storage failed (the change is rolled back then).
+    virtual bool transact(const std::function<TxResult(UserTransaction&)>& body) = 0;
+    virtual std::string kind() const = 0;
+};
+
+// "sqlite:PATH" or "postgresql://..." (also "postgres://"). Nothing and a log line on a bad address or
+// failure.
+std::unique_ptr<Store> openStore(std::string_view address, int connections, int busyTimeoutMs);
+
+}  // namespace backend

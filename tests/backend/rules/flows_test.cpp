@@ -1,0 +1,269 @@
+// Honest flows: each call's answer, merged with the client's rules, must end in the server's own record.
+#include <gtest/gtest.h>
+
+#include "backend/auth/secrets.h"
+#include "tests/backend/support/test_world.h"
+
+namespace backend::testing {
+namespace {
+
+// The client's copy after merging every answer equals the stored record (the root SELECT list and the
+// activity time are only sent with the full record).
+void expectCopyMatches(TestWorld& world, const Player& p) {
+    Value stored = world.storedRecord(p.m_Uid);
+    Value copy = p.m_Record;
+    for (Value* v : {&stored, &copy}) {
+        v->erase("SELECT");
+        v->erase("ACTIVE_DT");
+    }
+    EXPECT_EQ(copy, stored) << "client copy:\n" << copy.dump(1) << "\nserver:\n" << stored.dump(1);
+}
+
+std::string selectOf(std::initializer_list<int> picks, int64_t t) {
+    Value s = Value::object();
+    for (int i : picks)
+        s[std::to_string(i)] = std::to_string(t);
+    s["DT"] = std::to_string(t);
+    return s.dump();
+}
+
+Value picks(std::initializer_list<int> options, int64_t t) {
+    return engine::json::parse(selectOf(options, t)).value();
+}
+
+TEST(HonestFlows, NewAccountStartsWithTheConfiguredGrants) {
+    TestWorld world;
+    Player p(world);
+    EXPECT_EQ(p.qty(200), 100);
+    EXPECT_EQ(p.qty(201), 1);
+    EXPECT_NE(p.m_Record["MISSION"]["INDEX"], 0);
+    EXPECT_EQ(p.m_Record["STORY"]["SCENE_NUMBER"], 0);
+    EXPECT_GE(p.m_Uid.size(), 22u);
+    EXPECT_FALSE(p.m_Session.empty());
+    EXPECT_GE(world.auditCount(p.m_Uid), 2);  // one line per grant
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, PrologueWithARewardedChoiceThenAPaidChoiceInTheNextEpisode) {
+    TestWorld world;
+    Player p(world);
+    ASSERT_FALSE(p.call("story", 12, {{"INDEX", 100}}).contains("ERROR"));
+    Value reward = p.call("story", 4, {{"INDEX", 11}});
+    ASSERT_EQ(reward["STORY"]["SELECT_REWARD"].size(), 1u);
+    EXPECT_EQ(p.qty(200), 100) << "choice rewards wait for the clear";
+    Value cleared = p.call("story", 11, {{"INDEX", 100}, {"SELECT", picks({11}, world.now())}});
+    EXPECT_EQ(cleared["OBTAIN_ITEM"]["200"]["QTY"], 103);
+    EXPECT_EQ(p.qty(200), 103);
+    EXPECT_EQ(p.m_Record["STORY"]["SCENE_NUMBER"], 1);
+    EXPECT_EQ(p.m_Record["STORY"]["CLEAR"]["100"]["SELECT"].begin().key(), "11");
+
+    ASSERT_FALSE(p.call("story", 12, {{"INDEX", 101}}).contains("ERROR"));
+    // Option 22 is priced with a story object the player does not hold.
+    EXPECT_EQ(p.call("story", 11, {{"INDEX", 101}, {"SELECT", picks({22}, world.now())}})["ERROR"]["CODE"],
+              6000);
+    Value clear2 = p.call("story", 11, {{"INDEX", 101}, {"SELECT", ""}});
+    EXPECT_FALSE(clear2.contains("ERROR"));
+    EXPECT_EQ(p.m_Record["STORY"]["REWARD_SCENE_NUMBER"], 1);
+    p.call("story", 10, {{"AD", 1}});
+    EXPECT_EQ(p.qty(211), 4);
+    EXPECT_EQ(p.m_Record["STORY"]["REWARD_SCENE_NUMBER"], 0);
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, BoughtChoiceGivesFavorAtTheClear) {
+    TestWorld world;
+    Player p(world);
+    p.call("story", 12, {{"INDEX", 100}});
+    Value bought = p.call("story", 3, {{"INDEX", 12}});
+    EXPECT_TRUE(bought["STORY"]["PURCHASE_SELECT"].contains("12"));
+    EXPECT_EQ(p.qty(200), 80);
+    EXPECT_EQ(p.call("story", 3, {{"INDEX", 12}})["STORY"]["PURCHASE_SELECT"].size(), 1u);
+    EXPECT_EQ(p.qty(200), 80) << "a choice is bought once";
+    p.call("story", 4, {{"INDEX", 12}});
+    p.call("story", 11, {{"INDEX", 100}, {"SELECT", picks({12}, world.now())}});
+    EXPECT_EQ(p.m_Record["STORY"]["FAVOR"]["2"]["QTY"], 5);
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, NameInput) {
+    struct Case {
+        const char* m_Name;
+        bool m_Accepted;
+    };
+    for (const Case& c : {Case{"Mina", true}, Case{"\xEB\xAF\xB8\xEB\x82\x98", true}, Case{"a b", false},
+                          Case{"", false}, Case{"abcdefghijklm", false}, Case{"x<script>", false},
+                          Case{"\xF0\x9F\x98\x80", false}, Case{"\xC3", false}}) {
+        TestWorld world;
+        Player p(world);
+        Value answer = p.call("story", 6, {{"NAME", c.m_Name}});
+        EXPECT_EQ(!answer.contains("ERROR"), c.m_Accepted) << c.m_Name;
+        if (c.m_Accepted) {
+            EXPECT_EQ(p.m_Record["NAME"], c.m_Name);
+            EXPECT_EQ(p.call("story", 6, {{"NAME", "Other"}})["NAME"], c.m_Name) << "no renaming";
+        }
+    }
+}
+
+TEST(HonestFlows, GiftsRaiseFavorOnceAndUnlockTheGiftStory) {
+    TestWorld world(
+        "", {{"newAccountGrants", {{{"ITEM_CODE", 3001}, {"QTY", 2}}, {{"ITEM_CODE", 3002}, {"QTY", 1}}}}});
+    Player p(world);
+    p.call("story", 2, {{"ITEM_CODE", 3001}, {"CHARACTER_INDEX", 2}});
+    EXPECT_EQ(p.m_Record["STORY"]["FAVOR"]["2"]["QTY"], 10);
+    EXPECT_EQ(p.qty(3001), 1);
+    EXPECT_EQ(p.call("story", 2, {{"ITEM_CODE", 3001}, {"CHARACTER_INDEX", 2}})["ERROR"]["CODE"], 2006);
+    // Character 3's room opens after the prologue.
+    EXPECT_EQ(p.call("story", 2, {{"ITEM_CODE", 3002}, {"CHARACTER_INDEX", 3}})["ERROR"]["CODE"], 2003);
+    p.call("story", 12, {{"INDEX", 100}});
+    p.call("story", 11, {{"INDEX", 100}, {"SELECT", ""}});
+    p.call("story", 2, {{"ITEM_CODE", 3002}, {"CHARACTER_INDEX", 3}});
+    EXPECT_EQ(p.m_Record["STORY"]["FAVOR"]["3"]["QTY"], 25);
+    EXPECT_FALSE(p.call("story", 11, {{"INDEX", 300}, {"SELECT", ""}}).contains("ERROR"));
+    EXPECT_EQ(p.m_Record["STORY"]["SCENE_NUMBER"], 1) << "a gift story does not move the story line";
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, AttendanceOncePerLocalDay) {
+    TestWorld world;
+    Player p(world);
+    EXPECT_EQ(p.call("user", 12, {{"INDEX", 2}, {"AD", 0}})["ERROR"]["CODE"], 2003)
+        << "the first day is row 1";
+    Value first = p.call("user", 12, {{"INDEX", 1}, {"AD", 0}});
+    EXPECT_EQ(first["OBTAIN_ITEM"]["200"]["QTY"], 110);
+    Value again = p.call("user", 12, {{"INDEX", 2}, {"AD", 1}});
+    EXPECT_FALSE(again.contains("OBTAIN_ITEM")) << "not due on the same day";
+    world.advance(24LL * 3600 * 1000);
+    p.call("user", 12, {{"INDEX", 2}, {"AD", true}});
+    EXPECT_EQ(p.qty(211), 2) << "the ad doubles the reward";
+    EXPECT_EQ(p.m_Record["ATTENDANCE"]["COUNT"], 2);
+    world.advance(24LL * 3600 * 1000);
+    EXPECT_EQ(p.call("user", 12, {{"INDEX", 1}, {"AD", 0}})["ERROR"]["CODE"], 2003);
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, MissionStartShortenFinishChange) {
+    TestWorld world;
+    Player p(world);
+    p.call("mission", 1, {{"INDEX", 0}});
+    int64_t end = p.m_Record["MISSION"]["EDDT"];
+    EXPECT_EQ(end, world.now() + 600'000);
+    p.call("mission", 1, {{"INDEX", 0}});
+    EXPECT_EQ(p.m_Record["MISSION"]["EDDT"], end) << "a second start keeps the timer";
+    EXPECT_EQ(p.call("mission", 4)["ERROR"]["CODE"], 2003);
+    p.call("mission", 3, {{"AD", false}});
+    EXPECT_EQ(p.m_Record["MISSION"]["EDDT"], end - 300'000);
+    EXPECT_EQ(p.qty(200), 95);
+    EXPECT_EQ(p.call("mission", 3, {{"AD", true}})["MISSION"]["EDDT"], end - 420'000);
+    EXPECT_EQ(p.call("mission", 3, {{"AD", true}})["ERROR"]["CODE"], 7000) << "ad cool-down";
+    world.advance(200'000);
+    int before = p.m_Record["MISSION"]["INDEX"];
+    Value done = p.call("mission", 4);
+    EXPECT_EQ(done["OBTAIN_ITEM"]["200"]["QTY"], 102);
+    EXPECT_NE(p.m_Record["MISSION"]["INDEX"], before);
+    EXPECT_EQ(p.m_Record["MISSION"]["COUNT"], 1);
+    p.call("mission", 2, {{"AD", false}});
+    EXPECT_EQ(p.qty(200), 92);
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, PurchaseByMailThenOpenCollectDelete) {
+    TestWorld world;
+    Player p(world);
+    Value bought = p.call("shop", 1, {{"INDEX", 1}});
+    ASSERT_TRUE(bought.contains("MAIL"));
+    std::string id = bought["MAIL"].items().begin().key();
+    EXPECT_EQ(p.qty(200), 50);
+    EXPECT_EQ(p.call("mail", 3, {{"MAIL_ID", id}})["ERROR"]["CODE"], 2003) << "goods not collected yet";
+    p.call("mail", 1, {{"MAIL_ID", id}});
+    EXPECT_NE(p.m_Record["MAIL"][id]["OPEN_DT"], 0);
+    Value got = p.call("mail", 2, {{"MAIL_ID", id}});
+    EXPECT_EQ(got["OBTAIN_ITEM"]["211"]["QTY"], 5);
+    EXPECT_FALSE(p.call("mail", 2, {{"MAIL_ID", id}}).contains("OBTAIN_ITEM")) << "collected once";
+    p.call("mail", 3, {{"MAIL_ID", id}});
+    EXPECT_FALSE(p.m_Record["MAIL"].contains(id));
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, PickBoxAndRandomBoxAreResolvedAtCollection) {
+    TestWorld world;
+    Player p(world);
+    EXPECT_EQ(p.call("shop", 1, {{"INDEX", 3}})["ERROR"]["CODE"], 2004) << "needs row 2 first";
+    p.call("shop", 1, {{"INDEX", 2}});
+    EXPECT_EQ(p.call("shop", 1, {{"INDEX", 2}})["ERROR"]["CODE"], 2004) << "row 2 sells once";
+    Value bought = p.call("shop", 1, {{"INDEX", 3}});
+    std::string id = bought["MAIL"].items().begin().key();
+    EXPECT_EQ(
+        p.call("mail", 2,
+               {{"MAIL_ID", id},
+                {"SELECTED_ITEM", {{id, {{"0", {{"ITEM_CODE", 201}, {"QTY", 99}}}}}}}})["ERROR"]["CODE"],
+        6000);
+    Value got = p.call(
+        "mail", 2, {{"MAIL_ID", id}, {"SELECTED_ITEM", {{id, {{"0", {{"ITEM_CODE", 201}, {"QTY", 3}}}}}}}});
+    EXPECT_EQ(got["OBTAIN_ITEM"]["211"]["QTY"], 2);
+    EXPECT_EQ(p.qty(201), 4);
+    EXPECT_FALSE(p.m_Record["ITEM"].contains("6001")) << "the box itself is never an item";
+    expectCopyMatches(world, p);
+}
+
+TEST(HonestFlows, RetriedCallIsAnsweredFromTheFirstAnswer) {
+    TestWorld world;
+    Player p(world);
+    Value env = p.envelope(1, {{"INDEX", 1}});
+    std::string data = Value(env.dump()).dump();
+    CallResponse first = p.raw("shop", data, p.m_Session);
+    CallResponse retry = p.raw("shop", data, p.m_Session);
+    EXPECT_EQ(first.m_Result, retry.m_Result);
+    EXPECT_EQ(world.storedRecord(p.m_Uid)["ITEM"]["200"]["QTY"], 50) << "charged once";
+}
+
+TEST(HonestFlows, RestoreWithAOneTimeCode) {
+    TestWorld world;
+    Player old(world);
+    old.call("shop", 1, {{"INDEX", 1}});
+    Value oldRecord = world.storedRecord(old.m_Uid);
+    world.store().transact([&](UserTransaction& tx) {
+        tx.insertRestoreCode(sha256Hex("CODE123"), {old.m_Uid, world.now() + 3600'000, false});
+        return TxResult::Commit;
+    });
+    Player fresh(world);
+    EXPECT_EQ(fresh.call("onRestoreAccountData", 1, {{"TARGET_UUID", "CODE123"}})["RESULT"], 102)
+        << "still active";
+    world.advance(11 * 60 * 1000);
+    EXPECT_EQ(fresh.call("onRestoreAccountData", 1, {{"TARGET_UUID", old.m_Uid}})["RESULT"], 101)
+        << "a bare user id is not a code";
+    EXPECT_EQ(fresh.call("onRestoreAccountData", 1, {{"TARGET_UUID", "CODE123"}})["RESULT"], 1);
+    fresh.signIn();
+    EXPECT_EQ(fresh.qty(200), 50);
+    EXPECT_EQ(fresh.m_Record["MAIL"], oldRecord["MAIL"]);
+    EXPECT_FALSE(world.auth().verify(old.m_IdToken, world.now()));
+    EXPECT_EQ(fresh.call("onRestoreAccountData", 1, {{"TARGET_UUID", "CODE123"}})["RESULT"], 101)
+        << "used up";
+}
+
+TEST(HonestFlows, AccountDeletion) {
+    TestWorld world;
+    Player p(world);
+    EXPECT_EQ(p.call("storyCheat", 0)["RESULT"], 1);
+    EXPECT_FALSE(world.auth().verify(p.m_IdToken, world.now()));
+    EXPECT_EQ(world.storedRecord(p.m_Uid), Value::object());
+    EXPECT_EQ(p.call("storyCheat", 5)["FAULT"], 401);
+}
+
+TEST(HonestFlows, EndingStartsANewRound) {
+    TestWorld world;
+    Player p(world);
+    p.call("story", 6, {{"NAME", "Mina"}});
+    for (int dir : {100, 101, 102, 150}) {
+        ASSERT_FALSE(p.call("story", 12, {{"INDEX", dir}}).contains("ERROR")) << dir;
+        ASSERT_FALSE(p.call("story", 11, {{"INDEX", dir}, {"SELECT", ""}}).contains("ERROR")) << dir;
+    }
+    EXPECT_EQ(p.m_Record["STORY"]["ROUND"], 1);
+    EXPECT_EQ(p.m_Record["STORY"]["SCENE_NUMBER"], 0);
+    EXPECT_EQ(p.m_Record["NAME"], "");
+    EXPECT_EQ(p.m_Record["PREV_NAME"], "Mina");
+    EXPECT_EQ(p.qty(211), 2) << "the unclaimed reward of episode 101 was granted at the next main clear";
+    expectCopyMatches(world, p);
+}
+
+}  // namespace
+}  // namespace backend::testing
