@@ -106,8 +106,10 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
                          vertices.begin() + batch.m_FirstVertex + batch.m_VertexCount);
         for (auto& v : m_Scratch) {
             Point p = view.toScreen({v.m_X, v.m_Y});
-            v.m_X = p.m_X;
-            v.m_Y = p.m_Y;
+            // Snapped to 1/64 pixel: float noise from nested transforms (69.99997 instead of 70) otherwise
+            // makes the software renderer round neighbouring quads apart and leave one-pixel seams.
+            v.m_X = std::round(p.m_X * 64.0f) / 64.0f;
+            v.m_Y = std::round(p.m_Y * 64.0f) / 64.0f;
         }
         if (SDL_RenderGeometry(m_Renderer, sdlTexture, reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),
                                static_cast<int>(m_Scratch.size()), indices.data() + batch.m_FirstIndex,

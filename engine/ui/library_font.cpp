@@ -28,9 +28,15 @@ float LibraryFontMetrics::ascent(int pixelSize) const {
 }
 
 float LibraryFontMetrics::kerning(char32_t left, char32_t right, int pixelSize) const {
+    // Kerning lookups go to the font file each time; a line asks for the same pairs on every layout.
+    uint64_t key = (static_cast<uint64_t>(pixelSize) << 42) ^ (static_cast<uint64_t>(left) << 21) ^ right;
+    if (auto it = m_Kerning.find(key); it != m_Kerning.end())
+        return it->second;
+    float k = 0.0f;
     if (auto font = m_Library.font(pixelSize))
-        return static_cast<float>(font->kerning(left, right));
-    return 0.0f;
+        k = static_cast<float>(font->kerning(left, right));
+    m_Kerning.emplace(key, k);
+    return k;
 }
 
 const FontMetrics& sharedFontMetrics() {

@@ -1,6 +1,9 @@
 #pragma once
 // Font metrics from the renderer's font library, so layout headless matches what the window draws. Falls
 // back to fixed metrics (and the library's log line) when the font file cannot be opened.
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/ui/font_metrics.h"
 
 namespace engine::gfx {
@@ -21,6 +24,7 @@ public:
 private:
     gfx::FontLibrary& m_Library;
     FixedFontMetrics m_Fallback;
+    mutable std::unordered_map<uint64_t, float> m_Kerning;
 };
 
 // Metrics of the shared font library (one instance for the process).

@@ -10,8 +10,10 @@
 #include "engine/gfx/camera.h"
 #include "engine/ui/interactive.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/particle_emitter.h"
 #include "engine/ui/render_layer.h"
 #include "engine/ui/scene_walk.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/toolkit_step.h"
 #include "engine/ui/touch_area.h"
@@ -132,6 +134,14 @@ void UiSystem::step(float dt) {
     m_Stepping = false;
     std::erase(m_Stepped, nullptr);
     if (GameObject* root = findUiRoot(*m_Scene)) {
+        for (ScrollView* view : root->getComponentsInChildren<ScrollView>()) {
+            if (view->isActiveAndEnabled())
+                view->advance(dt);
+        }
+        for (ParticleEmitter* emitter : root->getComponentsInChildren<ParticleEmitter>()) {
+            if (emitter->isActiveAndEnabled())
+                emitter->advance(dt);
+        }
         for (Widget* w : root->getComponentsInChildren<Widget>()) {
             if (w->changed()) {
                 w->rebuild();
@@ -195,7 +205,7 @@ Vec2 UiSystem::toVirtual(Vec2 screen, gfx::RenderLayer layer) {
     CameraView view = viewFor(layer);
     gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                              view.m_Camera);
-    gfx::Point p = mapping.toVirtual({screen.x, screen.y});
+    gfx::Point p = mapping.toVirtual({screen.x, static_cast<float>(m_ScreenHeight) - screen.y});
     return {p.m_X, p.m_Y};
 }
 
@@ -294,7 +304,8 @@ void UiSystem::pointerMove(Vec2 screen) {
                 if (Interactive* c = weak.get(); c && c->wantsDrag())
                     c->onDragStart({v, moved});
             }
-            delta = moved;
+            m_LastVirtual = v;
+            return;  // the start carries the movement so far
         }
     }
     if (m_Dragging && (target = m_DragTarget.get())) {
@@ -381,7 +392,7 @@ std::optional<Vec2> UiSystem::screenCenterOf(const GameObject& object) {
         gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                                  view.m_Camera);
         gfx::Point s = mapping.toScreen(v);
-        return Vec2{s.m_X, s.m_Y};
+        return Vec2{s.m_X, static_cast<float>(m_ScreenHeight) - s.m_Y};
     }
     return std::nullopt;
 }
@@ -393,7 +404,7 @@ Vec2 UiSystem::worldToScreen(Vec3 world, int layer) {
     gfx::ViewMapping mapping(m_ScreenWidth, m_ScreenHeight, view.m_VirtualWidth, view.m_VirtualHeight,
                              view.m_Camera);
     gfx::Point s = mapping.toScreen({v.x, v.y});
-    return {s.m_X, s.m_Y};
+    return {s.m_X, static_cast<float>(m_ScreenHeight) - s.m_Y};
 }
 
 Vec3 UiSystem::screenToWorld(Vec2 screen, int layer) {

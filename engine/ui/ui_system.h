@@ -50,7 +50,8 @@ public:
     // Reads the app's input snapshot and routes the primary pointer. Called by step() when hooked to an app.
     void routeInput();
 
-    // Pointer routing by hand (screen pixels, y down from the top-left).
+    // Screen points are pixels with the origin at the bottom-left, y up, as input delivers them.
+    // Pointer routing by hand.
     void pointerDown(Vec2 screen);
     void pointerMove(Vec2 screen);
     void pointerUp(Vec2 screen);

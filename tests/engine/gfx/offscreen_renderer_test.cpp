@@ -82,6 +82,25 @@ TEST(OffscreenRenderer, StageCameraMovesOnlyTheStage) {
     EXPECT_EQ(screenPixel(*frame, 36 + 12, 64), (Color32{0, 0, 0, 255}));
 }
 
+TEST(OffscreenRenderer, NeighbouringQuadsLeaveNoSeamDespiteFloatNoise) {
+    // A sliced sprite's centre and right slices as nested transforms deliver them: the left edge is a hair
+    // off a whole pixel, the shared edge is exact.
+    auto renderer = OffscreenRenderer::create(720, 1280);
+    auto tex = Texture::create(64, 64);
+    tex->fill({255, 0, 0, 255});
+    DrawList list;
+    list.setClearColor({0, 0, 255, 255});
+    list.addQuad(
+        {}, tex,
+        Quad::rect({-289.99997f, 254.99997f, 259.99997f, 50}, 0.3f, 0.3f, 0.7f, 0.7f, {255, 255, 255, 255}));
+    list.addQuad({}, tex, Quad::rect({-30, 254.99997f, 20, 50}, 0.7f, 0.3f, 1, 0.7f, {255, 255, 255, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto frame = renderer->capture();
+    for (int x = 71; x < 350; ++x) {
+        ASSERT_EQ(screenPixel(*frame, x, 360), (Color32{255, 0, 0, 255})) << "column " << x;
+    }
+}
+
 TEST(OffscreenRenderer, LetterboxesOtherAspectsAndClipsToTheVirtualArea) {
     auto renderer = OffscreenRenderer::create(100, 128);  // wider than 720 x 1280 at this height
     DrawList list;

@@ -36,8 +36,8 @@ protected:
         o->transform().setLocalPosition(position);
         return o;
     }
-    // Screen pixels of a virtual point (720 x 1280 screen: one pixel per unit, y down from the top).
-    static Vec2 screen(float x, float y) { return {360.0f + x, 640.0f - y}; }
+    // Screen pixels of a virtual point (720 x 1280 screen: one pixel per unit, origin bottom-left).
+    static Vec2 screen(float x, float y) { return {360.0f + x, 640.0f + y}; }
 
     // A 64 x 64 atlas: "box" 32 x 16 at (0, 0) with 4-pixel borders, "icon" 16 x 16 at (32, 0).
     static gfx::AtlasPtr atlas() {
