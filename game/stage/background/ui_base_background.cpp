@@ -124,7 +124,7 @@ void UIBaseBackground::LoadTexture(Action callback) {
 void UIBaseBackground::ResetLayout() {
     m_Texture->setEnabled(true);
     m_Texture->setAspectRatio(engine::ui::AspectRatio::Free);
-    const engine::Vec2 native = m_Texture->nativeSize();
+    const auto native = m_Texture->nativeSize();
     int width = static_cast<int>(native.x);
     int height = static_cast<int>(native.y);
     const std::string& name = m_Texture->texture()->name();

@@ -509,8 +509,7 @@ protected:
     }
 
     virtual void Vibrate() {
-        if (UtilManager::HasInstance())
-            UtilManager::Instance()->Vibrator();
+        UtilManager::Instance()->Vibrator();
     }
 
     void update() override {
