@@ -1,10 +1,10 @@
 #pragma once
 // General utilities: time comparisons, URL opening with a return notice, the support mail, quitting, size
-// fitting, touch picking and tag lookup. The table readers (ParseTo*) are templates in
-// game/tables/table_parse.h, because they read through the resource loader.
+// fitting, touch picking, tag lookup and the table readers.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -34,8 +34,8 @@ public:
                     const std::string& uuid, const std::string& loginType, const std::string& bundleVer);
     // The address SendToMail opens.
     std::string BuildMailAddress(const std::string& emailAddress, const std::string& subject,
-                                 const std::string& body, const std::string& uuid, const std::string& loginType,
-                                 const std::string& bundleVer) const;
+                                 const std::string& body, const std::string& uuid,
+                                 const std::string& loginType, const std::string& bundleVer) const;
     std::string EscapeURL(std::string_view url) const;
     // A 200 ms vibration at amplitude 65 through the vibration service, once one is installed.
     void Vibrator();
@@ -59,6 +59,19 @@ public:
     // A screen point (pixels, origin bottom left) on the UI plane, in game units.
     engine::Vec2 ScreenToWorldPoint(engine::Vec2 screenPos) const;
     engine::Vec2 ClampPositionWithScreenSize(engine::Vec2 worldPos) const;
+
+    // Table readers, defined in game/tables/table_parse.h (include it to use them). Missing, empty or
+    // malformed text gives an empty list and a log line.
+    template <class T>
+    std::vector<T> ParseToBundleJson(EnumValue bundle, std::string_view path);
+    template <class T>
+    std::vector<T> ParseToResourceJson(std::string_view path);
+    template <class T>
+    std::vector<T> ParseToJsonData(std::string_view json);
+    template <class T>
+    std::vector<T> ParseToBundleData(EnumValue bundle, std::string_view path, std::string_view extension);
+    template <class T>
+    void ParseToData(std::string_view text, std::vector<T>& list);
 
 private:
     engine::GameObject* TouchedObject() const;
