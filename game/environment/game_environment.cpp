@@ -14,6 +14,7 @@
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
 #include "game/user/data_manager.h"
+#include "sdk/auth/auth_service.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ GameManager* LiveGameManager() {
 GameEnvironmentHooks& GameEnvironmentHooks::Get() {
     static GameEnvironmentHooks hooks;
     return hooks;
+}
+
+std::function<std::string()> GameEnvironmentHooks::UserIdOf(const sdk::AuthService* auth) {
+    return [auth]() -> std::string {
+        if (!auth || !auth->currentUser())
+            return {};
+        return auth->currentUser()->m_Uid;
+    };
 }
 
 GameEnvironment::NoticeTarget GameEnvironment::TargetOf(UserNotice notice) {

@@ -10,6 +10,10 @@
 #include "game/frame/action.h"
 #include "game/server/server_environment.h"
 
+namespace sdk {
+class AuthService;
+}
+
 struct GameEnvironmentHooks {
     // The signed-in user's id ("" when nobody is signed in); the sign-in wrapper installs it.
     std::function<std::string()> m_UserId;
@@ -25,6 +29,8 @@ struct GameEnvironmentHooks {
     std::function<int()> m_CurrentDirectionIndex;
 
     static GameEnvironmentHooks& Get();
+    // A user-id source reading the sign-in service's current user; `auth` must outlive its use.
+    static std::function<std::string()> UserIdOf(const sdk::AuthService* auth);
 };
 
 class GameEnvironment : public ServerEnvironment {

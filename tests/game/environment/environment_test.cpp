@@ -95,15 +95,17 @@ TEST_F(NoticeTest, NoticeForAScreenThatIsNotRegisteredChangesNothing) {
     EXPECT_EQ(Received(), std::vector<std::string>{"UITopBar:UpdateHint"});
 }
 
-TEST_F(NoticeTest, PurchaseAnswerTellsTheLobbyAndReportsThePurchase) {
+TEST_F(NoticeTest, PurchaseOfTheSignedInUserTellsTheLobbyAndReportsThePurchase) {
     PushStandIn<UILobby>();
     std::vector<int> reported;
     GameEnvironmentHooks::Get().m_ReportPurchase = [&](int index) { reported.push_back(index); };
     SetStatus(1'000'000);
     SignIn(R"({"NAME": "Mina"})");
+    GameEnvironmentHooks::Get().m_UserId = [] { return std::string("uid-7"); };
     int done = 0;
     Network().ReqPurchase(17, [&] { ++done; });
     ASSERT_EQ(m_Functions.m_Calls.size(), 1u);
+    EXPECT_EQ((*engine::json::parse(m_Functions.m_Calls[0].m_Argument))["UUID"], "uid-7");
     Answer(0, R"({"ITEM": {"200": {"ITEM_CODE": 200, "QTY": 5}}})");
     EXPECT_EQ(done, 1);
     EXPECT_EQ(reported, std::vector<int>{17});
