@@ -33,13 +33,15 @@ std::optional<Value> readJson(const fs::path& file, std::string& error) {
 
 std::optional<Border> readBorder(const fs::path& file, std::string& error) {
     auto doc = readJson(file, error);
-    if (!doc) return std::nullopt;
+    if (!doc)
+        return std::nullopt;
     Border b;
     int* fields[] = {&b.m_Left, &b.m_Right, &b.m_Top, &b.m_Bottom};
     const char* keys[] = {"left", "right", "top", "bottom"};
     for (int i = 0; i < 4; ++i) {
         auto it = doc->find(keys[i]);
-        if (it == doc->end()) continue;
+        if (it == doc->end())
+            continue;
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 8192) {
             error = std::string(keys[i]) + " must be a whole number >= 0";
             return std::nullopt;
@@ -52,9 +54,11 @@ std::optional<Border> readBorder(const fs::path& file, std::string& error) {
 std::optional<PackSettings> readSettings(const fs::path& folder, std::string& error) {
     PackSettings s;
     fs::path file = folder / "_atlas.json";
-    if (!fs::exists(file)) return s;
+    if (!fs::exists(file))
+        return s;
     auto doc = readJson(file, error);
-    if (!doc) return std::nullopt;
+    if (!doc)
+        return std::nullopt;
     if (doc->contains("padding")) {
         const Value& v = (*doc)["padding"];
         if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 64) {
@@ -87,7 +91,8 @@ std::vector<std::pair<std::string, fs::path>> borderFiles(const fs::path& folder
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         std::string name = e.path().filename().string();
         const std::string suffix = ".border.json";
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
             out.emplace_back(name.substr(0, name.size() - suffix.size()), e.path());
         }
     }
@@ -99,16 +104,20 @@ std::vector<std::pair<std::string, fs::path>> borderFiles(const fs::path& folder
 void checkAtlasFolder(const fs::path& folder, const std::string& shown, Problems& problems) {
     auto sprites = atlasSpriteFiles(folder);
     std::string error;
-    if (sprites.empty()) problems.add(shown, "", "atlas has no sprites");
-    if (!readSettings(folder, error)) problems.add(shown + "/_atlas.json", "", error);
+    if (sprites.empty())
+        problems.add(shown, "", "atlas has no sprites");
+    if (!readSettings(folder, error))
+        problems.add(shown + "/_atlas.json", "", error);
     std::map<std::string, int> stems;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         std::string name = e.path().filename().string();
-        if (e.is_directory() && name[0] != '_' && name[0] != '.') problems.add(shown + "/" + name, "", "atlas folders hold no sub-folders");
+        if (e.is_directory() && name[0] != '_' && name[0] != '.')
+            problems.add(shown + "/" + name, "", "atlas folders hold no sub-folders");
         if (name.size() > 4 && (name.ends_with(".svg") || name.ends_with(".png"))) {
             if (++stems[name.substr(0, name.size() - 4)] == 2) {
-                problems.add(shown + "/" + name, "", "sprite '" + name.substr(0, name.size() - 4) + "' given twice (.svg and .png)");
+                problems.add(shown + "/" + name, "",
+                             "sprite '" + name.substr(0, name.size() - 4) + "' given twice (.svg and .png)");
             }
         }
     }
@@ -126,7 +135,8 @@ void checkAtlasFolder(const fs::path& folder, const std::string& shown, Problems
         }
         if (it->second.extension() == ".svg") {
             if (auto size = svgPixelSize(it->second, error)) {
-                if (border->m_Left + border->m_Right > size->first || border->m_Top + border->m_Bottom > size->second) {
+                if (border->m_Left + border->m_Right > size->first ||
+                    border->m_Top + border->m_Bottom > size->second) {
                     problems.add(where, "", "borders are larger than the sprite");
                 }
             }
@@ -134,9 +144,11 @@ void checkAtlasFolder(const fs::path& folder, const std::string& shown, Problems
     }
 }
 
-bool buildAtlas(const fs::path& folder, const std::string& atlasName, const fs::path& work, std::string& error) {
+bool buildAtlas(const fs::path& folder, const std::string& atlasName, const fs::path& work,
+                std::string& error) {
     auto settings = readSettings(folder, error);
-    if (!settings) return false;
+    if (!settings)
+        return false;
     std::vector<std::string> names;
     std::vector<Image> images;
     for (const auto& [name, file] : atlasSpriteFiles(folder)) {
@@ -158,7 +170,8 @@ bool buildAtlas(const fs::path& folder, const std::string& atlasName, const fs::
         images.push_back(std::move(*image));
     }
     std::vector<PackRect> rects;
-    for (const auto& img : images) rects.push_back({img.m_Width, img.m_Height});
+    for (const auto& img : images)
+        rects.push_back({img.m_Width, img.m_Height});
     auto packed = packRects(rects, *settings);
     if (!packed) {
         error = "sprites do not fit in " + std::to_string(settings->m_MaxSize) + " x " +
@@ -174,20 +187,29 @@ bool buildAtlas(const fs::path& folder, const std::string& atlasName, const fs::
         for (const auto& [sprite, file] : borders) {
             if (sprite == names[i]) {
                 auto b = readBorder(file, error);
-                if (!b) return false;
+                if (!b)
+                    return false;
                 border = *b;
             }
         }
-        sprites.push_back({{"name", names[i]}, {"x", rects[i].m_X}, {"y", rects[i].m_Y}, {"w", rects[i].m_W},
-                           {"h", rects[i].m_H}, {"left", border.m_Left}, {"right", border.m_Right},
-                           {"top", border.m_Top}, {"bottom", border.m_Bottom}});
+        sprites.push_back({{"name", names[i]},
+                           {"x", rects[i].m_X},
+                           {"y", rects[i].m_Y},
+                           {"w", rects[i].m_W},
+                           {"h", rects[i].m_H},
+                           {"left", border.m_Left},
+                           {"right", border.m_Right},
+                           {"top", border.m_Top},
+                           {"bottom", border.m_Bottom}});
     }
-    Value table = {{"texture", atlasName}, {"width", texture.m_Width}, {"height", texture.m_Height},
+    Value table = {{"texture", atlasName},
+                   {"width", texture.m_Width},
+                   {"height", texture.m_Height},
                    {"sprites", std::move(sprites)}};
     std::string json = engine::json::dump(table);
     if (!writePng(work / "texture.png", texture) ||
-        !engine::bundle::writeFileAtomically(work / "table.asset",
-                                             {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
+        !engine::bundle::writeFileAtomically(
+            work / "table.asset", {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
         error = "cannot write the atlas output";
         return false;
     }

@@ -9,10 +9,11 @@
 namespace storypack {
 
 // Checks the folder without converting anything: border files, settings. Problems name `shownFolder`.
-void checkAtlasFolder(const std::filesystem::path& folder, const std::string& shownFolder, Problems& problems);
+void checkAtlasFolder(const std::filesystem::path& folder, const std::string& shownFolder,
+                      Problems& problems);
 
 // Writes `<work>/texture.png` and `<work>/table.asset`.
-bool buildAtlas(const std::filesystem::path& folder, const std::string& atlasName, const std::filesystem::path& work,
-                std::string& error);
+bool buildAtlas(const std::filesystem::path& folder, const std::string& atlasName,
+                const std::filesystem::path& work, std::string& error);
 
 }  // namespace storypack

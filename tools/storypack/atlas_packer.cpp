@@ -10,7 +10,9 @@ namespace {
 
 struct Rect {
     int x, y, w, h;
-    bool contains(const Rect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+    bool contains(const Rect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+    }
 };
 
 class MaxRects {
@@ -21,7 +23,8 @@ public:
         int bestShort = INT_MAX, bestLong = INT_MAX;
         std::optional<Rect> best;
         for (const Rect& f : m_Free) {
-            if (f.w < w || f.h < h) continue;
+            if (f.w < w || f.h < h)
+                continue;
             int leftW = f.w - w, leftH = f.h - h;
             int shortSide = std::min(leftW, leftH), longSide = std::max(leftW, leftH);
             if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
@@ -30,7 +33,8 @@ public:
                 bestLong = longSide;
             }
         }
-        if (best) place(*best);
+        if (best)
+            place(*best);
         return best;
     }
 
@@ -38,22 +42,29 @@ private:
     void place(const Rect& used) {
         std::vector<Rect> next;
         for (const Rect& f : m_Free) {
-            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h || used.y + used.h <= f.y) {
+            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h ||
+                used.y + used.h <= f.y) {
                 next.push_back(f);
                 continue;
             }
-            if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-            if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
-            if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-            if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+            if (used.x > f.x)
+                next.push_back({f.x, f.y, used.x - f.x, f.h});
+            if (used.x + used.w < f.x + f.w)
+                next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+            if (used.y > f.y)
+                next.push_back({f.x, f.y, f.w, used.y - f.y});
+            if (used.y + used.h < f.y + f.h)
+                next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
         }
         m_Free.clear();
         for (std::size_t i = 0; i < next.size(); ++i) {
             bool inside = false;
             for (std::size_t j = 0; j < next.size() && !inside; ++j) {
-                if (i != j && next[j].contains(next[i]) && !(next[i].contains(next[j]) && j > i)) inside = true;
+                if (i != j && next[j].contains(next[i]) && !(next[i].contains(next[j]) && j > i))
+                    inside = true;
             }
-            if (!inside) m_Free.push_back(next[i]);
+            if (!inside)
+                m_Free.push_back(next[i]);
         }
     }
 
@@ -62,7 +73,8 @@ private:
 
 int nextPowerOfTwo(int v) {
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 
@@ -71,7 +83,8 @@ bool tryPack(std::vector<PackRect>& rects, const std::vector<std::size_t>& order
     MaxRects packer(w - pad, h - pad);
     for (std::size_t i : order) {
         auto r = packer.insert(rects[i].m_W + pad, rects[i].m_H + pad);
-        if (!r) return false;
+        if (!r)
+            return false;
         rects[i].m_X = r->x + pad;
         rects[i].m_Y = r->y + pad;
     }
@@ -86,7 +99,8 @@ std::optional<PackResult> packRects(std::vector<PackRect>& rects, const PackSett
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         int ma = std::max(rects[a].m_W, rects[a].m_H), mb = std::max(rects[b].m_W, rects[b].m_H);
-        if (ma != mb) return ma > mb;
+        if (ma != mb)
+            return ma > mb;
         return rects[a].m_W * rects[a].m_H > rects[b].m_W * rects[b].m_H;
     });
     long long area = 0;
@@ -96,9 +110,11 @@ std::optional<PackResult> packRects(std::vector<PackRect>& rects, const PackSett
         minW = std::max(minW, r.m_W + 2 * pad);
         minH = std::max(minH, r.m_H + 2 * pad);
     }
-    if (minW > s.m_MaxSize || minH > s.m_MaxSize) return std::nullopt;
+    if (minW > s.m_MaxSize || minH > s.m_MaxSize)
+        return std::nullopt;
     int side = 16;
-    while (static_cast<long long>(side) * side < area) side <<= 1;
+    while (static_cast<long long>(side) * side < area)
+        side <<= 1;
     int w = std::max(minW, side / 2), h = std::max(minH, side / 2);
     if (s.m_PowerOfTwo) {
         w = nextPowerOfTwo(w);
@@ -117,7 +133,8 @@ std::optional<PackResult> packRects(std::vector<PackRect>& rects, const PackSett
             }
             return PackResult{w, h};
         }
-        if (w >= s.m_MaxSize && h >= s.m_MaxSize) break;
+        if (w >= s.m_MaxSize && h >= s.m_MaxSize)
+            break;
         int grow = s.m_PowerOfTwo ? 2 : 0;
         if ((w <= h && w < s.m_MaxSize) || h >= s.m_MaxSize) {
             w = grow ? w * 2 : std::min(s.m_MaxSize, w + std::max(16, w / 4));

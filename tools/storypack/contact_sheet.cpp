@@ -21,12 +21,15 @@ constexpr int kGAP = 8;
 constexpr int kCOLUMNS = 6;
 
 Image scaleToFit(const Image& src, int box) {
-    double s = std::min(1.0, std::min(static_cast<double>(box) / src.m_Width, static_cast<double>(box) / src.m_Height));
-    int w = std::max(1, static_cast<int>(src.m_Width * s)), h = std::max(1, static_cast<int>(src.m_Height * s));
+    double s = std::min(
+        1.0, std::min(static_cast<double>(box) / src.m_Width, static_cast<double>(box) / src.m_Height));
+    int w = std::max(1, static_cast<int>(src.m_Width * s)),
+        h = std::max(1, static_cast<int>(src.m_Height * s));
     Image out(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            int sx = std::min(src.m_Width - 1, static_cast<int>(x / s)), sy = std::min(src.m_Height - 1, static_cast<int>(y / s));
+            int sx = std::min(src.m_Width - 1, static_cast<int>(x / s)),
+                sy = std::min(src.m_Height - 1, static_cast<int>(y / s));
             std::memcpy(out.at(x, y), src.at(sx, sy), 4);
         }
     }
@@ -73,12 +76,14 @@ public:
             }
         }
         auto img = readPng(png, &error);
-        if (!img) m_Problems.add(m_Pack.shown(item.m_SourceRel), "", error);
+        if (!img)
+            m_Problems.add(m_Pack.shown(item.m_SourceRel), "", error);
         return img;
     }
 
     bool write(const std::string& name, std::vector<Cell>& cells) {
-        if (cells.empty()) return true;
+        if (cells.empty())
+            return true;
         int cols = std::min<int>(kCOLUMNS, static_cast<int>(cells.size()));
         int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
         Image sheet(cols * (kCELL + kGAP) + kGAP, rows * (kCELL + kGAP) + kGAP);
@@ -92,8 +97,9 @@ public:
             sheet.blit(back, cx, cy);
             Image thumb = scaleToFit(cells[i].m_Image, kCELL);
             sheet.blendOver(thumb, cx + (kCELL - thumb.m_Width) / 2, cy + (kCELL - thumb.m_Height) / 2);
-            index += std::to_string(i / cols + 1) + "," + std::to_string(i % cols + 1) + " " + cells[i].m_Label + " (" +
-                     std::to_string(cells[i].m_Image.m_Width) + "x" + std::to_string(cells[i].m_Image.m_Height) + ")\n";
+            index += std::to_string(i / cols + 1) + "," + std::to_string(i % cols + 1) + " " +
+                     cells[i].m_Label + " (" + std::to_string(cells[i].m_Image.m_Width) + "x" +
+                     std::to_string(cells[i].m_Image.m_Height) + ")\n";
         }
         ++m_Sheets;
         std::ofstream(m_Out / (name + ".txt")) << index;
@@ -114,10 +120,12 @@ bool isPicture(const SourceItem& i) {
 std::pair<int, int> faceOffset(const PackSource& pack, const std::string& folderRel, bool& found) {
     std::ifstream in(pack.m_Root / folderRel / "_layout.json", std::ios::binary);
     found = false;
-    if (!in) return {0, 0};
+    if (!in)
+        return {0, 0};
     std::string text{std::istreambuf_iterator<char>(in), {}};
     auto doc = engine::json::parse(text, "_layout.json");
-    if (!doc || !doc->is_object() || !doc->contains("face") || !(*doc)["face"].is_object()) return {0, 0};
+    if (!doc || !doc->is_object() || !doc->contains("face") || !(*doc)["face"].is_object())
+        return {0, 0};
     const auto& f = (*doc)["face"];
     found = true;
     return {f.value("x", 0), f.value("y", 0)};
@@ -125,7 +133,8 @@ std::pair<int, int> faceOffset(const PackSource& pack, const std::string& folder
 
 }  // namespace
 
-bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& problems, std::size_t& sheetCount) {
+bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& problems,
+                        std::size_t& sheetCount) {
     fs::create_directories(out);
     SheetWriter writer(pack, out, problems);
     struct Group {
@@ -133,15 +142,17 @@ bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& p
         const char* bundle;
         const char* folder;
     };
-    for (const Group& g : {Group{"backgrounds", "bg", "Textures/BG/"}, Group{"illustrations", "illust", "Textures/Illust/"},
-                           Group{"screen-effects", "screeneffect", "Textures/ScreenEffect/"}}) {
+    for (const Group& g :
+         {Group{"backgrounds", "bg", "Textures/BG/"}, Group{"illustrations", "illust", "Textures/Illust/"},
+          Group{"screen-effects", "screeneffect", "Textures/ScreenEffect/"}}) {
         std::vector<Cell> cells;
         for (const auto& item : pack.m_Items) {
             if (item.m_Area != Area::Bundles || item.m_Bundle != g.bundle || !isPicture(item) ||
                 item.m_AssetPath.rfind(g.folder, 0) != 0) {
                 continue;
             }
-            if (auto img = writer.picture(item)) cells.push_back({item.m_AssetPath, std::move(*img)});
+            if (auto img = writer.picture(item))
+                cells.push_back({item.m_AssetPath, std::move(*img)});
         }
         writer.write(g.sheet, cells);
     }
@@ -163,7 +174,8 @@ bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& p
             continue;
         }
         auto bodyImage = writer.picture(*body->second);
-        if (!bodyImage) continue;
+        if (!bodyImage)
+            continue;
         bool found = false;
         auto [fx, fy] = faceOffset(pack, "bundles/character/Textures/Character/" + who, found);
         if (!found) {
@@ -171,11 +183,13 @@ bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& p
                          "missing: the sheet needs the face offset");
         }
         for (auto& [number, bodyItem] : parts["body"]) {
-            if (auto img = writer.picture(*bodyItem)) cells.push_back({bodyItem->m_AssetPath, std::move(*img)});
+            if (auto img = writer.picture(*bodyItem))
+                cells.push_back({bodyItem->m_AssetPath, std::move(*img)});
         }
         for (auto& [number, faceItem] : parts["face"]) {
             auto face = writer.picture(*faceItem);
-            if (!face) continue;
+            if (!face)
+                continue;
             Image composite = *bodyImage;
             compositeFace(composite, *face, fx, fy);
             cells.push_back({"body_0 + face_" + std::to_string(number), std::move(composite)});
@@ -184,7 +198,8 @@ bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& p
     }
 
     for (const auto& item : pack.m_Items) {
-        if (item.m_Kind != SourceKind::Atlas) continue;
+        if (item.m_Kind != SourceKind::Atlas)
+            continue;
         std::string name = fs::path(item.m_AssetPath).stem().string();
         fs::path work = writer.m_Work / ("atlas-" + std::to_string(writer.m_Counter++));
         fs::create_directories(work);
@@ -194,7 +209,8 @@ bool writeContactSheets(const PackSource& pack, const fs::path& out, Problems& p
             continue;
         }
         auto texture = readPng(work / "texture.png");
-        if (!texture) continue;
+        if (!texture)
+            continue;
         Image sheet(texture->m_Width, texture->m_Height);
         checkerboard(sheet);
         sheet.blendOver(*texture, 0, 0);

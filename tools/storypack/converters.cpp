@@ -23,16 +23,19 @@ std::string num(double v) {
 
 bool run(const std::vector<std::string>& argv, std::string& error) {
     ToolResult r = runTool(argv);
-    if (!r.ok()) error = r.describe(argv[0]);
+    if (!r.ok())
+        error = r.describe(argv[0]);
     return r.ok();
 }
 
 std::optional<int> pixelLength(const std::string& value) {
     static const std::regex kPX(R"(^\s*([0-9]+(\.[0-9]+)?)\s*(px)?\s*$)");
     std::smatch m;
-    if (!std::regex_match(value, m, kPX)) return std::nullopt;
+    if (!std::regex_match(value, m, kPX))
+        return std::nullopt;
     double v = std::stod(m[1].str());
-    if (v < 1 || v > 16384) return std::nullopt;
+    if (v < 1 || v > 16384)
+        return std::nullopt;
     return static_cast<int>(std::lround(v));
 }
 
@@ -57,7 +60,8 @@ std::optional<std::pair<int, int>> svgPixelSize(const fs::path& svg, std::string
     }
     auto pw = pixelLength(w[1].str()), ph = pixelLength(h[1].str());
     if (!pw || !ph) {
-        error = "width and height must be plain pixel sizes (got '" + w[1].str() + "' x '" + h[1].str() + "')";
+        error =
+            "width and height must be plain pixel sizes (got '" + w[1].str() + "' x '" + h[1].str() + "')";
         return std::nullopt;
     }
     static const std::regex kHREF(R"re(href\s*=\s*["']\s*([^"'#\s][^"']*)["'])re");
@@ -70,12 +74,15 @@ std::optional<std::pair<int, int>> svgPixelSize(const fs::path& svg, std::string
 }
 
 bool rasteriseSvg(const fs::path& svg, const fs::path& png, std::string& error) {
-    if (!svgPixelSize(svg, error)) return false;
-    return run({"rsvg-convert", "--format=png", "--output=" + fs::absolute(png).string(), fs::absolute(svg).string()},
+    if (!svgPixelSize(svg, error))
+        return false;
+    return run({"rsvg-convert", "--format=png", "--output=" + fs::absolute(png).string(),
+                fs::absolute(svg).string()},
                error);
 }
 
-bool synthesiseSound(const SoundRecipe& recipe, const fs::path& work, const fs::path& out, std::string& error) {
+bool synthesiseSound(const SoundRecipe& recipe, const fs::path& work, const fs::path& out,
+                     std::string& error) {
     const std::string rate = std::to_string(recipe.m_Rate);
     const std::string channels = std::to_string(recipe.m_Channels);
     std::vector<std::string> trackFiles;
@@ -87,11 +94,12 @@ bool synthesiseSound(const SoundRecipe& recipe, const fs::path& work, const fs::
             std::string file = (work / ("t" + std::to_string(t) + "n" + std::to_string(n) + ".wav")).string();
             std::vector<std::string> argv = {"sox", "-R"};
             if (note.m_Rest) {
-                argv.insert(argv.end(), {"-r", rate, "-c", channels, "-n", file, "trim", "0", num(note.m_Duration)});
+                argv.insert(argv.end(),
+                            {"-r", rate, "-c", channels, "-n", file, "trim", "0", num(note.m_Duration)});
             } else {
                 std::size_t voices = std::max<std::size_t>(1, note.m_Pitches.size());
-                argv.insert(argv.end(), {"-r", rate, "-c", std::to_string(voices), "-n", "-c", channels, file, "synth",
-                                         num(note.m_Duration)});
+                argv.insert(argv.end(), {"-r", rate, "-c", std::to_string(voices), "-n", "-c", channels, file,
+                                         "synth", num(note.m_Duration)});
                 if (note.m_Pitches.empty()) {
                     argv.push_back(note.m_Wave == "noise" ? "whitenoise" : note.m_Wave);
                 }
@@ -101,48 +109,65 @@ bool synthesiseSound(const SoundRecipe& recipe, const fs::path& work, const fs::
                 }
                 std::string mix = voices == 1 ? "1" : "1-" + std::to_string(voices);
                 argv.push_back("remix");
-                for (int c = 0; c < recipe.m_Channels; ++c) argv.push_back(mix);
+                for (int c = 0; c < recipe.m_Channels; ++c)
+                    argv.push_back(mix);
                 double fadeIn = std::min(note.m_Fade.m_In, note.m_Duration / 2);
                 double fadeOut = std::min(note.m_Fade.m_Out, note.m_Duration / 2);
                 argv.insert(argv.end(), {"fade", "h", num(fadeIn), num(note.m_Duration), num(fadeOut), "vol",
                                          num(note.m_Volume)});
             }
-            if (!run(argv, error)) return false;
+            if (!run(argv, error))
+                return false;
             noteFiles.push_back(file);
         }
         std::string trackFile = (work / ("track" + std::to_string(t) + ".wav")).string();
         std::vector<std::string> argv = {"sox"};
-        for (int r = 0; r < track.m_Repeat; ++r) argv.insert(argv.end(), noteFiles.begin(), noteFiles.end());
+        for (int r = 0; r < track.m_Repeat; ++r)
+            argv.insert(argv.end(), noteFiles.begin(), noteFiles.end());
         argv.push_back(trackFile);
-        if (!run(argv, error)) return false;
+        if (!run(argv, error))
+            return false;
         trackFiles.push_back(trackFile);
     }
     std::vector<std::string> argv = {"sox", "-R"};
-    if (trackFiles.size() > 1) argv.push_back("-m");
+    if (trackFiles.size() > 1)
+        argv.push_back("-m");
     for (std::size_t t = 0; t < trackFiles.size(); ++t) {
         argv.insert(argv.end(), {"-v", num(recipe.m_Tracks[t].m_Volume), trackFiles[t]});
     }
     std::string outName = fs::absolute(out).string();
     argv.insert(argv.end(), {"-t", recipe.m_Format, outName, "gain", num(recipe.m_Gain)});
-    if (recipe.m_Reverb > 0) argv.insert(argv.end(), {"reverb", num(recipe.m_Reverb)});
-    if (recipe.m_Fade) argv.insert(argv.end(), {"fade", "h", num(recipe.m_Fade->m_In), "-0", num(recipe.m_Fade->m_Out)});
+    if (recipe.m_Reverb > 0)
+        argv.insert(argv.end(), {"reverb", num(recipe.m_Reverb)});
+    if (recipe.m_Fade)
+        argv.insert(argv.end(), {"fade", "h", num(recipe.m_Fade->m_In), "-0", num(recipe.m_Fade->m_Out)});
     return run(argv, error);
 }
 
 std::optional<fs::path> insideRoot(const fs::path& root, const fs::path& base, const std::string& relative) {
-    if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos) return std::nullopt;
+    if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos)
+        return std::nullopt;
     std::error_code ec;
     fs::path resolved = fs::weakly_canonical(base / relative, ec);
     fs::path top = fs::weakly_canonical(root, ec);
-    if (ec) return std::nullopt;
+    if (ec)
+        return std::nullopt;
     auto [r, p] = std::mismatch(top.begin(), top.end(), resolved.begin(), resolved.end());
-    if (r != top.end()) return std::nullopt;
+    if (r != top.end())
+        return std::nullopt;
     return resolved;
 }
 
 bool renderVideo(const VideoRecipe& v, const fs::path& recipeDir, const fs::path& root, const fs::path& work,
                  const fs::path& out, std::string& error) {
-    std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+    std::vector<std::string> argv = {"ffmpeg",
+                                     "-v",
+                                     "error",
+                                     "-nostdin",
+                                     "-y",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
                                      "color=c=0x" + v.m_Background + ":s=" + std::to_string(v.m_Width) + "x" +
                                          std::to_string(v.m_Height) + ":r=" + std::to_string(v.m_Fps) +
                                          ":d=" + num(v.m_Duration)};
@@ -180,15 +205,42 @@ bool renderVideo(const VideoRecipe& v, const fs::path& recipeDir, const fs::path
         last = next;
     }
     std::string tail = last;
-    if (v.m_Fade && v.m_Fade->m_In > 0) tail += "fade=t=in:st=0:d=" + num(v.m_Fade->m_In) + ",";
+    if (v.m_Fade && v.m_Fade->m_In > 0)
+        tail += "fade=t=in:st=0:d=" + num(v.m_Fade->m_In) + ",";
     if (v.m_Fade && v.m_Fade->m_Out > 0) {
-        tail += "fade=t=out:st=" + num(std::max(0.0, v.m_Duration - v.m_Fade->m_Out)) + ":d=" + num(v.m_Fade->m_Out) + ",";
+        tail += "fade=t=out:st=" + num(std::max(0.0, v.m_Duration - v.m_Fade->m_Out)) +
+                ":d=" + num(v.m_Fade->m_Out) + ",";
     }
     graph += tail + "format=yuv420p[out]";
-    argv.insert(argv.end(), {"-filter_complex", graph, "-map", "[out]", "-t", num(v.m_Duration), "-r",
-                             std::to_string(v.m_Fps), "-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-g",
-                             std::to_string(v.m_Fps), "-threads", "2", "-fflags", "+bitexact", "-flags:v", "+bitexact",
-                             "-map_metadata", "-1", "-movflags", "+faststart", "-f", "mp4", fs::absolute(out).string()});
+    argv.insert(argv.end(), {"-filter_complex",
+                             graph,
+                             "-map",
+                             "[out]",
+                             "-t",
+                             num(v.m_Duration),
+                             "-r",
+                             std::to_string(v.m_Fps),
+                             "-c:v",
+                             "libx264",
+                             "-preset",
+                             "veryfast",
+                             "-crf",
+                             "23",
+                             "-g",
+                             std::to_string(v.m_Fps),
+                             "-threads",
+                             "2",
+                             "-fflags",
+                             "+bitexact",
+                             "-flags:v",
+                             "+bitexact",
+                             "-map_metadata",
+                             "-1",
+                             "-movflags",
+                             "+faststart",
+                             "-f",
+                             "mp4",
+                             fs::absolute(out).string()});
     return run(argv, error);
 }
 

@@ -14,13 +14,15 @@ namespace storypack {
 std::optional<std::pair<int, int>> svgPixelSize(const std::filesystem::path& svg, std::string& error);
 bool rasteriseSvg(const std::filesystem::path& svg, const std::filesystem::path& png, std::string& error);
 
-bool synthesiseSound(const SoundRecipe& recipe, const std::filesystem::path& work, const std::filesystem::path& out,
-                     std::string& error);
+bool synthesiseSound(const SoundRecipe& recipe, const std::filesystem::path& work,
+                     const std::filesystem::path& out, std::string& error);
 // Layer paths are resolved against `recipeDir` and must stay inside `root`.
-bool renderVideo(const VideoRecipe& recipe, const std::filesystem::path& recipeDir, const std::filesystem::path& root,
-                 const std::filesystem::path& work, const std::filesystem::path& out, std::string& error);
+bool renderVideo(const VideoRecipe& recipe, const std::filesystem::path& recipeDir,
+                 const std::filesystem::path& root, const std::filesystem::path& work,
+                 const std::filesystem::path& out, std::string& error);
 // Resolves a recipe's relative path; nothing when it leaves the content tree.
-std::optional<std::filesystem::path> insideRoot(const std::filesystem::path& root, const std::filesystem::path& base,
+std::optional<std::filesystem::path> insideRoot(const std::filesystem::path& root,
+                                                const std::filesystem::path& base,
                                                 const std::string& relative);
 
 }  // namespace storypack

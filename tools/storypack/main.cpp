@@ -20,7 +20,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2) return usage();
+    if (args.size() < 2)
+        return usage();
     storypack::CommandOptions options;
     options.m_Source = args[1];
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -39,8 +40,11 @@ int main(int argc, char** argv) {
         }
     }
     const std::string& command = args[0];
-    if (command == "check") return storypack::runCheck(options);
-    if (command == "build") return options.m_Out.empty() ? usage() : storypack::runBuild(options);
-    if (command == "sheet") return options.m_Out.empty() ? usage() : storypack::runSheet(options);
+    if (command == "check")
+        return storypack::runCheck(options);
+    if (command == "build")
+        return options.m_Out.empty() ? usage() : storypack::runBuild(options);
+    if (command == "sheet")
+        return options.m_Out.empty() ? usage() : storypack::runSheet(options);
     return usage();
 }

@@ -50,13 +50,15 @@ public:
 
     // The files the item becomes; empty after a reported failure.
     std::vector<Output> convert(const SourceItem& item) {
-        if (item.m_Kind == SourceKind::Copy) return {{item.m_AssetPath, item.m_Source}};
+        if (item.m_Kind == SourceKind::Copy)
+            return {{item.m_AssetPath, item.m_Source}};
         std::string key = cacheKey(item);
         fs::path dir = m_Cache / key;
         std::vector<std::string> names = item.m_Kind == SourceKind::Atlas
                                              ? std::vector<std::string>{"texture.png", "table.asset"}
                                              : std::vector<std::string>{"out"};
-        bool cached = std::all_of(names.begin(), names.end(), [&](const auto& n) { return fs::exists(dir / n); });
+        bool cached =
+            std::all_of(names.begin(), names.end(), [&](const auto& n) { return fs::exists(dir / n); });
         if (cached) {
             ++m_Reused;
         } else if (!produce(item, dir)) {
@@ -86,10 +88,12 @@ private:
             material += fs::path(item.m_AssetPath).stem().string() + "\n";
             std::vector<fs::path> files;
             for (const auto& e : fs::directory_iterator(item.m_Source)) {
-                if (e.is_regular_file()) files.push_back(e.path());
+                if (e.is_regular_file())
+                    files.push_back(e.path());
             }
             std::sort(files.begin(), files.end());
-            for (const auto& f : files) addFile(f.filename().string(), f);
+            for (const auto& f : files)
+                addFile(f.filename().string(), f);
         } else {
             addFile("source", item.m_Source);
         }
@@ -97,7 +101,8 @@ private:
             std::string error;
             if (auto recipe = parseVideoRecipe(readText(item.m_Source), error)) {
                 for (const auto& layer : recipe->m_Layers) {
-                    if (auto f = insideRoot(m_Pack.m_Root, item.m_Source.parent_path(), layer.m_Image)) addFile(layer.m_Image, *f);
+                    if (auto f = insideRoot(m_Pack.m_Root, item.m_Source.parent_path(), layer.m_Image))
+                        addFile(layer.m_Image, *f);
                 }
             }
         }
@@ -118,14 +123,17 @@ private:
                 if (auto recipe = parseSoundRecipe(readText(item.m_Source), error)) {
                     fs::path result = work / ("result." + recipe->m_Format);
                     ok = synthesiseSound(*recipe, work, result, error);
-                    if (ok) fs::rename(result, work / "out");
+                    if (ok)
+                        fs::rename(result, work / "out");
                 }
                 break;
             case SourceKind::Video:
                 if (auto recipe = parseVideoRecipe(readText(item.m_Source), error)) {
                     fs::path result = work / "result.mp4";
-                    ok = renderVideo(*recipe, item.m_Source.parent_path(), m_Pack.m_Root, work, result, error);
-                    if (ok) fs::rename(result, work / "out");
+                    ok =
+                        renderVideo(*recipe, item.m_Source.parent_path(), m_Pack.m_Root, work, result, error);
+                    if (ok)
+                        fs::rename(result, work / "out");
                 }
                 break;
             case SourceKind::Atlas:
@@ -142,14 +150,16 @@ private:
         // Keep only the outputs, then move the folder into place in one step.
         for (const auto& e : fs::directory_iterator(work)) {
             std::string n = e.path().filename().string();
-            if (n != "out" && n != "texture.png" && n != "table.asset") fs::remove_all(e.path());
+            if (n != "out" && n != "texture.png" && n != "table.asset")
+                fs::remove_all(e.path());
         }
         std::error_code ec;
         fs::rename(work, finalDir, ec);
         if (ec) {
             fs::remove_all(work);
             if (!fs::exists(finalDir)) {
-                m_Problems.add(m_Pack.shown(item.m_SourceRel), "", "cannot store the result: " + ec.message());
+                m_Problems.add(m_Pack.shown(item.m_SourceRel), "",
+                               "cannot store the result: " + ec.message());
                 return false;
             }
         }
@@ -165,7 +175,8 @@ private:
 
 bool compressed(const std::string& path) {
     for (const char* ext : {".png", ".ogg", ".mp4"}) {
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0) return true;
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0)
+            return true;
     }
     return false;
 }
@@ -181,7 +192,8 @@ bool toolsPresent(const PackSource& pack, Problems& problems) {
         auto it = std::find_if(pack.m_Items.begin(), pack.m_Items.end(),
                                [&](const SourceItem& i) { return i.m_Kind == n.kind; });
         if (it != pack.m_Items.end() && !toolAvailable(n.tool)) {
-            problems.add(pack.shown(it->m_SourceRel), "", std::string(n.tool) + " is not installed; it is needed to convert this file");
+            problems.add(pack.shown(it->m_SourceRel), "",
+                         std::string(n.tool) + " is not installed; it is needed to convert this file");
             ok = false;
         }
     }
@@ -195,7 +207,8 @@ bool publishFiles(const fs::path& dir, const std::vector<Output>& outputs, Probl
         wanted.insert(target);
         fs::create_directories(target.parent_path());
         auto bytes = readBytes(o.m_File);
-        if (fs::exists(target) && readBytes(target) == bytes) continue;
+        if (fs::exists(target) && readBytes(target) == bytes)
+            continue;
         if (!engine::bundle::writeFileAtomically(target, bytes)) {
             problems.add(target.string(), "", "cannot write");
             return false;
@@ -203,21 +216,26 @@ bool publishFiles(const fs::path& dir, const std::vector<Output>& outputs, Probl
     }
     std::error_code ec;
     std::vector<fs::path> stale;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_regular_file() && !wanted.count(it->path())) stale.push_back(it->path());
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->is_regular_file() && !wanted.count(it->path()))
+            stale.push_back(it->path());
     }
-    for (const auto& s : stale) fs::remove(s, ec);
+    for (const auto& s : stale)
+        fs::remove(s, ec);
     return true;
 }
 
 }  // namespace
 
 bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, BuildSummary& summary) {
-    if (!toolsPresent(pack, problems)) return false;
+    if (!toolsPresent(pack, problems))
+        return false;
     fs::path cache = out / ".cache";
     fs::create_directories(cache);
     for (const auto& e : fs::directory_iterator(cache)) {
-        if (e.path().filename().string().rfind("tmp-", 0) == 0) fs::remove_all(e.path());
+        if (e.path().filename().string().rfind("tmp-", 0) == 0)
+            fs::remove_all(e.path());
     }
     Converter converter(pack, cache, problems);
     std::vector<std::vector<Output>> results(pack.m_Items.size());
@@ -234,11 +252,13 @@ bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, 
                 }
             });
         }
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
     }
     summary.m_Converted = converter.converted();
     summary.m_Reused = converter.reused();
-    if (!problems.empty()) return false;
+    if (!problems.empty())
+        return false;
 
     fs::path versionDir = out / "AOS" / std::to_string(pack.m_Version);
     fs::create_directories(versionDir);
@@ -255,7 +275,8 @@ bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, 
             } else if (item.m_Area == Area::Notices) {
                 noticeFiles.push_back(o);
             } else {
-                bundles[item.m_Bundle].push_back({pack.m_Prefix + o.m_AssetPath, readBytes(o.m_File), !compressed(o.m_AssetPath)});
+                bundles[item.m_Bundle].push_back(
+                    {pack.m_Prefix + o.m_AssetPath, readBytes(o.m_File), !compressed(o.m_AssetPath)});
             }
         }
     }
@@ -275,9 +296,9 @@ bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, 
     }
     std::string manifestJson = manifest.toJson();
     fs::path manifestFile = versionDir / kMANIFEST_NAME;
-    if (!engine::bundle::writeBundle(manifestFile, {{engine::bundle::Manifest::kASSET_PATH,
-                                                    std::vector<std::uint8_t>(manifestJson.begin(), manifestJson.end()),
-                                                    true}})) {
+    if (!engine::bundle::writeBundle(
+            manifestFile, {{engine::bundle::Manifest::kASSET_PATH,
+                            std::vector<std::uint8_t>(manifestJson.begin(), manifestJson.end()), true}})) {
         problems.add(manifestFile.string(), "", "cannot write the manifest bundle");
         return false;
     }
@@ -285,8 +306,9 @@ bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, 
     list.m_Hash = *engine::bundle::hashFile(manifestFile);
     std::string listJson = list.toJson();
     // Written last: a reader never sees a list that names bundles not yet written.
-    if (!engine::bundle::writeFileAtomically(versionDir / engine::bundle::BundleList::kFILE_NAME,
-                                             {reinterpret_cast<const std::uint8_t*>(listJson.data()), listJson.size()})) {
+    if (!engine::bundle::writeFileAtomically(
+            versionDir / engine::bundle::BundleList::kFILE_NAME,
+            {reinterpret_cast<const std::uint8_t*>(listJson.data()), listJson.size()})) {
         problems.add((versionDir / engine::bundle::BundleList::kFILE_NAME).string(), "", "cannot write");
         return false;
     }
@@ -295,7 +317,8 @@ bool buildPack(const PackSource& pack, const fs::path& out, Problems& problems, 
     summary.m_TotalSize = list.m_TotalSize;
     fs::create_directories(out / "package");
     fs::create_directories(out / "notices");
-    return publishFiles(out / "package", packageFiles, problems) && publishFiles(out / "notices", noticeFiles, problems);
+    return publishFiles(out / "package", packageFiles, problems) &&
+           publishFiles(out / "notices", noticeFiles, problems);
 }
 
 }  // namespace storypack

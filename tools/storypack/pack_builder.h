@@ -17,7 +17,8 @@ struct BuildSummary {
 };
 
 // Problems are reported with the source file; nothing is published when one occurs.
-bool buildPack(const PackSource& pack, const std::filesystem::path& out, Problems& problems, BuildSummary& summary);
+bool buildPack(const PackSource& pack, const std::filesystem::path& out, Problems& problems,
+               BuildSummary& summary);
 
 // The manifest bundle's file name.
 inline constexpr const char* kMANIFEST_NAME = "AOS";

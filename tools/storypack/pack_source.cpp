@@ -17,14 +17,17 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }
 
 bool plainName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
     });
 }
 
-bool skipped(const std::string& name) { return name.empty() || name[0] == '_' || name[0] == '.'; }
+bool skipped(const std::string& name) {
+    return name.empty() || name[0] == '_' || name[0] == '.';
+}
 
 struct Scanner {
     PackSource& m_Pack;
@@ -32,23 +35,28 @@ struct Scanner {
     std::map<std::string, std::string> m_Outputs;  // "<area>:<bundle>:<asset>" -> source rel
 
     void add(SourceItem item) {
-        std::string key = std::to_string(static_cast<int>(item.m_Area)) + ":" + item.m_Bundle + ":" + item.m_AssetPath;
+        std::string key =
+            std::to_string(static_cast<int>(item.m_Area)) + ":" + item.m_Bundle + ":" + item.m_AssetPath;
         auto [it, fresh] = m_Outputs.emplace(key, item.m_SourceRel);
         if (!fresh) {
-            m_Problems.add(m_Pack.shown(item.m_SourceRel), "",
-                           "makes '" + item.m_AssetPath + "', which " + m_Pack.shown(it->second) + " makes too");
+            m_Problems.add(
+                m_Pack.shown(item.m_SourceRel), "",
+                "makes '" + item.m_AssetPath + "', which " + m_Pack.shown(it->second) + " makes too");
             return;
         }
         auto record = [&](const std::string& path) {
-            if (item.m_Area == Area::Bundles) m_Pack.m_BundleAssets[item.m_Bundle].insert(path);
-            if (item.m_Area == Area::Package) m_Pack.m_PackageAssets.insert(path);
+            if (item.m_Area == Area::Bundles)
+                m_Pack.m_BundleAssets[item.m_Bundle].insert(path);
+            if (item.m_Area == Area::Package)
+                m_Pack.m_PackageAssets.insert(path);
         };
         if (item.m_Kind == SourceKind::Atlas) {
             std::string base = item.m_AssetPath.substr(0, item.m_AssetPath.size() - 6);  // drop ".asset"
             record(base + ".asset");
             record(base + ".png");
             std::set<std::string> names;
-            for (const auto& [name, file] : atlasSpriteFiles(item.m_Source)) names.insert(name);
+            for (const auto& [name, file] : atlasSpriteFiles(item.m_Source))
+                names.insert(name);
             std::string scope = item.m_Area == Area::Bundles ? item.m_Bundle : "package";
             m_Pack.m_AtlasSprites[scope + ":" + base] = std::move(names);
         } else {
@@ -61,12 +69,14 @@ struct Scanner {
               const std::string& assetBase) {
         std::vector<fs::directory_entry> entries;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir, ec)) entries.push_back(e);
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            entries.push_back(e);
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
         for (const auto& e : entries) {
             std::string name = e.path().filename().string();
-            if (skipped(name)) continue;
+            if (skipped(name))
+                continue;
             std::string rel = relBase + "/" + name;
             std::string asset = assetBase.empty() ? name : assetBase + "/" + name;
             if (!plainName(name)) {
@@ -83,15 +93,19 @@ struct Scanner {
                 }
                 continue;
             }
-            if (!e.is_regular_file()) continue;
+            if (!e.is_regular_file())
+                continue;
             if (endsWith(name, ".sound.json")) {
                 // the recipe's format picks the extension; read it now so lookups know the output name
                 std::string ext = soundExtension(e.path());
-                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 11) + ext, SourceKind::Sound});
+                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 11) + ext,
+                     SourceKind::Sound});
             } else if (endsWith(name, ".video.json")) {
-                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 11) + ".mp4", SourceKind::Video});
+                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 11) + ".mp4",
+                     SourceKind::Video});
             } else if (endsWith(name, ".svg")) {
-                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 4) + ".png", SourceKind::Svg});
+                add({area, bundle, e.path(), rel, asset.substr(0, asset.size() - 4) + ".png",
+                     SourceKind::Svg});
             } else {
                 add({area, bundle, e.path(), rel, asset, SourceKind::Copy});
             }
@@ -102,7 +116,8 @@ struct Scanner {
         std::ifstream in(file, std::ios::binary);
         std::string text{std::istreambuf_iterator<char>(in), {}};
         auto doc = engine::json::parse(text, file.string());
-        if (doc && doc->is_object() && doc->contains("format") && (*doc)["format"] == "ogg") return ".ogg";
+        if (doc && doc->is_object() && doc->contains("format") && (*doc)["format"] == "ogg")
+            return ".ogg";
         return ".wav";  // a bad format is reported when the recipe is checked
     }
 };
@@ -110,15 +125,16 @@ struct Scanner {
 }  // namespace
 
 const std::vector<std::string>& knownBundles() {
-    static const std::vector<std::string> kNAMES = {"atlas", "bg",  "character", "scripts", "lobbycharacter",
-                                                    "mission", "bgm", "titlecharacter", "sfx", "share",
-                                                    "illust", "screeneffect"};
+    static const std::vector<std::string> kNAMES = {
+        "atlas",          "bg",  "character", "scripts", "lobbycharacter", "mission", "bgm",
+        "titlecharacter", "sfx", "share",     "illust",  "screeneffect"};
     return kNAMES;
 }
 
 std::string PackSource::shown(const std::string& rel) const {
     std::string base = m_Shown;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     return rel.empty() ? base : base + "/" + rel;
 }
 
@@ -129,10 +145,12 @@ bool PackSource::hasAsset(const std::string& bundle, const std::string& path) co
 
 std::size_t PackSource::countStem(const std::string& bundle, const std::string& stem) const {
     auto it = m_BundleAssets.find(bundle);
-    if (it == m_BundleAssets.end()) return 0;
+    if (it == m_BundleAssets.end())
+        return 0;
     std::size_t n = 0;
     for (const auto& p : it->second) {
-        if (engine::bundle::stemOf(p) == stem) ++n;
+        if (engine::bundle::stemOf(p) == stem)
+            ++n;
     }
     return n;
 }
@@ -147,8 +165,10 @@ std::map<std::string, fs::path> atlasSpriteFiles(const fs::path& folder) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         std::string name = e.path().filename().string();
-        if (skipped(name) || !e.is_regular_file()) continue;
-        if (endsWith(name, ".svg") || endsWith(name, ".png")) out.emplace(name.substr(0, name.size() - 4), e.path());
+        if (skipped(name) || !e.is_regular_file())
+            continue;
+        if (endsWith(name, ".svg") || endsWith(name, ".png"))
+            out.emplace(name.substr(0, name.size() - 4), e.path());
     }
     return out;
 }
@@ -173,7 +193,8 @@ std::optional<PackSource> readPackSource(const fs::path& root, const std::string
         problems.add(pack.shown("pack.json"), "", "is not a JSON object");
         return std::nullopt;
     }
-    if (!doc->contains("version") || !(*doc)["version"].is_number_integer() || (*doc)["version"].get<long>() < 0) {
+    if (!doc->contains("version") || !(*doc)["version"].is_number_integer() ||
+        (*doc)["version"].get<long>() < 0) {
         problems.add(pack.shown("pack.json"), "version", "must be an integer >= 0");
     } else {
         pack.m_Version = (*doc)["version"].get<int>();
@@ -182,9 +203,11 @@ std::optional<PackSource> readPackSource(const fs::path& root, const std::string
         problems.add(pack.shown("pack.json"), "bundlePrefix", "must be a string");
     } else {
         pack.m_Prefix = (*doc)["bundlePrefix"].get<std::string>();
-        if (!pack.m_Prefix.empty() && (pack.m_Prefix.back() != '/' ||
-                                       !engine::bundle::isSafeEntryPath(pack.m_Prefix.substr(0, pack.m_Prefix.size() - 1)))) {
-            problems.add(pack.shown("pack.json"), "bundlePrefix", "must be a relative folder path ending in '/'");
+        if (!pack.m_Prefix.empty() &&
+            (pack.m_Prefix.back() != '/' ||
+             !engine::bundle::isSafeEntryPath(pack.m_Prefix.substr(0, pack.m_Prefix.size() - 1)))) {
+            problems.add(pack.shown("pack.json"), "bundlePrefix",
+                         "must be a relative folder path ending in '/'");
         }
     }
 
@@ -193,23 +216,28 @@ std::optional<PackSource> readPackSource(const fs::path& root, const std::string
     std::set<std::string> present;
     for (const auto& e : fs::directory_iterator(bundles, ec)) {
         std::string name = e.path().filename().string();
-        if (e.is_directory() && !skipped(name)) present.insert(name);
+        if (e.is_directory() && !skipped(name))
+            present.insert(name);
     }
     for (const auto& name : knownBundles()) {
         if (!present.count(name)) {
-            problems.add(pack.shown("bundles/" + name), "", "missing: every bundle of the manifest must exist");
+            problems.add(pack.shown("bundles/" + name), "",
+                         "missing: every bundle of the manifest must exist");
         } else {
             pack.m_BundleOrder.push_back(name);
         }
     }
     for (const auto& name : present) {
-        if (std::find(knownBundles().begin(), knownBundles().end(), name) != knownBundles().end()) continue;
+        if (std::find(knownBundles().begin(), knownBundles().end(), name) != knownBundles().end())
+            continue;
         if (!engine::bundle::isSafeBundleName(name) || name != [&] {
                 std::string lower = name;
-                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 return lower;
             }()) {
-            problems.add(pack.shown("bundles/" + name), "", "bundle names are lower-case letters, digits, '_', '-'");
+            problems.add(pack.shown("bundles/" + name), "",
+                         "bundle names are lower-case letters, digits, '_', '-'");
             continue;
         }
         pack.m_BundleOrder.push_back(name);
@@ -220,8 +248,10 @@ std::optional<PackSource> readPackSource(const fs::path& root, const std::string
             problems.add(pack.shown("bundles/" + name), "", "is empty: ship at least one file");
         }
     }
-    if (fs::is_directory(root / "package", ec)) scanner.scan(Area::Package, "", root / "package", "package", "");
-    if (fs::is_directory(root / "notices", ec)) scanner.scan(Area::Notices, "", root / "notices", "notices", "");
+    if (fs::is_directory(root / "package", ec))
+        scanner.scan(Area::Package, "", root / "package", "package", "");
+    if (fs::is_directory(root / "notices", ec))
+        scanner.scan(Area::Notices, "", root / "notices", "notices", "");
     return pack;
 }
 

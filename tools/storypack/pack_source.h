@@ -18,10 +18,10 @@ enum class Area { Bundles, Package, Notices };
 
 struct SourceItem {
     Area m_Area = Area::Bundles;
-    std::string m_Bundle;           // bundle name (Area::Bundles only)
-    std::filesystem::path m_Source; // the file, or the atlas folder
-    std::string m_SourceRel;        // relative to the source root, '/'-separated
-    std::string m_AssetPath;        // output path inside its bundle or area; an atlas's ".asset" path
+    std::string m_Bundle;            // bundle name (Area::Bundles only)
+    std::filesystem::path m_Source;  // the file, or the atlas folder
+    std::string m_SourceRel;         // relative to the source root, '/'-separated
+    std::string m_AssetPath;         // output path inside its bundle or area; an atlas's ".asset" path
     SourceKind m_Kind = SourceKind::Copy;
 };
 
@@ -34,13 +34,15 @@ struct PackSource {
     std::vector<SourceItem> m_Items;
     std::map<std::string, std::set<std::string>> m_BundleAssets;  // bundle -> asset paths (no prefix)
     std::set<std::string> m_PackageAssets;
-    std::map<std::string, std::set<std::string>> m_AtlasSprites;  // "bundle:Atlas/Name" or "package:Atlas/Name"
+    std::map<std::string, std::set<std::string>>
+        m_AtlasSprites;  // "bundle:Atlas/Name" or "package:Atlas/Name"
 
     std::string shown(const std::string& rel) const;
     bool hasAsset(const std::string& bundle, const std::string& path) const;
     // For lookups without extension: how many assets of the bundle have this stem.
     std::size_t countStem(const std::string& bundle, const std::string& stem) const;
-    const std::set<std::string>* sprites(const std::string& atlasName) const;  // the bundle atlas "Atlas/<Name>"
+    const std::set<std::string>* sprites(
+        const std::string& atlasName) const;  // the bundle atlas "Atlas/<Name>"
 };
 
 // The bundles the game names, in manifest order.

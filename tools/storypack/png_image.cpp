@@ -20,7 +20,8 @@ struct ReadState {
 
 void readBytes(png_structp png, png_bytep out, png_size_t size) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    if (state->m_Offset + size > state->m_Bytes->size()) png_error(png, "truncated PNG");
+    if (state->m_Offset + size > state->m_Bytes->size())
+        png_error(png, "truncated PNG");
     std::memcpy(out, state->m_Bytes->data() + state->m_Offset, size);
     state->m_Offset += size;
 }
@@ -37,10 +38,12 @@ void flushNothing(png_structp) {}
 void Image::blit(const Image& src, int x, int y) {
     for (int row = 0; row < src.m_Height; ++row) {
         int ty = y + row;
-        if (ty < 0 || ty >= m_Height) continue;
+        if (ty < 0 || ty >= m_Height)
+            continue;
         for (int col = 0; col < src.m_Width; ++col) {
             int tx = x + col;
-            if (tx < 0 || tx >= m_Width) continue;
+            if (tx < 0 || tx >= m_Width)
+                continue;
             std::memcpy(at(tx, ty), src.at(col, row), 4);
         }
     }
@@ -49,14 +52,17 @@ void Image::blit(const Image& src, int x, int y) {
 void Image::blendOver(const Image& src, int x, int y) {
     for (int row = 0; row < src.m_Height; ++row) {
         int ty = y + row;
-        if (ty < 0 || ty >= m_Height) continue;
+        if (ty < 0 || ty >= m_Height)
+            continue;
         for (int col = 0; col < src.m_Width; ++col) {
             int tx = x + col;
-            if (tx < 0 || tx >= m_Width) continue;
+            if (tx < 0 || tx >= m_Width)
+                continue;
             const std::uint8_t* s = src.at(col, row);
             std::uint8_t* d = at(tx, ty);
             int a = s[3];
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * a + d[c] * (255 - a)) / 255);
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>((s[c] * a + d[c] * (255 - a)) / 255);
             d[3] = static_cast<std::uint8_t>(a + d[3] * (255 - a) / 255);
         }
     }
@@ -73,10 +79,12 @@ void Image::fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 
 std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<Image> {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return std::nullopt;
     };
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG file");
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        return fail("not a PNG file");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -105,7 +113,8 @@ std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, std::stri
     png_read_update_info(png, info);
     image = Image(static_cast<int>(w), static_cast<int>(h));
     rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.at(0, static_cast<int>(y));
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = image.at(0, static_cast<int>(y));
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -115,7 +124,8 @@ std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, std::stri
 std::optional<Image> readPng(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot read the file";
+        if (error)
+            *error = "cannot read the file";
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -136,10 +146,12 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
     }
     png_set_write_fn(png, &out, writeBytes, flushNothing);
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.m_Width), static_cast<png_uint_32>(image.m_Height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.m_Width), static_cast<png_uint_32>(image.m_Height),
+                 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.m_Height; ++y) png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
+    for (int y = 0; y < image.m_Height; ++y)
+        png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -16,7 +16,9 @@ struct Image {
     Image() = default;
     Image(int w, int h) : m_Width(w), m_Height(h), m_Pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
     std::uint8_t* at(int x, int y) { return &m_Pixels[(static_cast<std::size_t>(y) * m_Width + x) * 4]; }
-    const std::uint8_t* at(int x, int y) const { return &m_Pixels[(static_cast<std::size_t>(y) * m_Width + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &m_Pixels[(static_cast<std::size_t>(y) * m_Width + x) * 4];
+    }
     // Copies `src` with its top-left corner at (x, y), clipped to this picture.
     void blit(const Image& src, int x, int y);
     // Draws `src` over this picture with ordinary alpha blending.

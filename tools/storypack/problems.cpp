@@ -6,7 +6,8 @@ namespace storypack {
 
 std::string Problem::line() const {
     std::string out = m_File;
-    if (!m_Place.empty()) out += ": " + m_Place;
+    if (!m_Place.empty())
+        out += ": " + m_Place;
     return out + ": " + m_What;
 }
 
@@ -28,7 +29,8 @@ std::size_t Problems::size() const {
 std::vector<Problem> Problems::sorted() const {
     std::lock_guard lock(m_Mutex);
     std::vector<Problem> out = m_List;
-    std::stable_sort(out.begin(), out.end(), [](const Problem& a, const Problem& b) { return a.m_File < b.m_File; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Problem& a, const Problem& b) { return a.m_File < b.m_File; });
     return out;
 }
 

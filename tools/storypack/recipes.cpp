@@ -15,13 +15,16 @@ struct Reader {
     std::string& m_Error;
 
     bool fail(const std::string& what) {
-        if (m_Error.empty()) m_Error = what;
+        if (m_Error.empty())
+            m_Error = what;
         return false;
     }
     bool number(const Value& obj, const char* key, double& out, double lo, double hi, bool required = false) {
         auto it = obj.find(key);
-        if (it == obj.end()) return !required || fail(std::string(key) + " is required");
-        if (!it->is_number()) return fail(std::string(key) + " must be a number");
+        if (it == obj.end())
+            return !required || fail(std::string(key) + " is required");
+        if (!it->is_number())
+            return fail(std::string(key) + " must be a number");
         double v = it->get<double>();
         if (!std::isfinite(v) || v < lo || v > hi) {
             return fail(std::string(key) + " must be between " + fmt(lo) + " and " + fmt(hi));
@@ -31,19 +34,26 @@ struct Reader {
     }
     bool integer(const Value& obj, const char* key, int& out, int lo, int hi, bool required = false) {
         auto it = obj.find(key);
-        if (it == obj.end()) return !required || fail(std::string(key) + " is required");
-        if (!it->is_number_integer()) return fail(std::string(key) + " must be a whole number");
+        if (it == obj.end())
+            return !required || fail(std::string(key) + " is required");
+        if (!it->is_number_integer())
+            return fail(std::string(key) + " must be a whole number");
         long long v = it->get<long long>();
-        if (v < lo || v > hi) return fail(std::string(key) + " must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+        if (v < lo || v > hi)
+            return fail(std::string(key) + " must be between " + std::to_string(lo) + " and " +
+                        std::to_string(hi));
         out = static_cast<int>(v);
         return true;
     }
     bool fade(const Value& obj, const char* key, std::optional<Fade>& out) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_object()) return fail(std::string(key) + " must be {\"in\", \"out\"}");
+        if (it == obj.end())
+            return true;
+        if (!it->is_object())
+            return fail(std::string(key) + " must be {\"in\", \"out\"}");
         Fade f;
-        if (!number(*it, "in", f.m_In, 0, 600) || !number(*it, "out", f.m_Out, 0, 600)) return false;
+        if (!number(*it, "in", f.m_In, 0, 600) || !number(*it, "out", f.m_Out, 0, 600))
+            return false;
         out = f;
         return true;
     }
@@ -52,18 +62,23 @@ struct Reader {
             out = v.get<double>();
         } else if (v.is_string()) {
             auto f = noteFrequency(v.get<std::string>());
-            if (!f) return fail(where + ": '" + v.get<std::string>() + "' is not a note name like C4, F#3 or Bb5");
+            if (!f)
+                return fail(where + ": '" + v.get<std::string>() +
+                            "' is not a note name like C4, F#3 or Bb5");
             out = *f;
         } else {
             return fail(where + ": a pitch is a number (Hz) or a note name");
         }
-        if (!std::isfinite(out) || out < 1 || out > 20000) return fail(where + ": pitch must be 1..20000 Hz");
+        if (!std::isfinite(out) || out < 1 || out > 20000)
+            return fail(where + ": pitch must be 1..20000 Hz");
         return true;
     }
     static std::string fmt(double v) {
         std::string s = std::to_string(v);
-        while (s.size() > 1 && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
+        while (s.size() > 1 && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
         return s;
     }
 };
@@ -72,49 +87,65 @@ const std::set<std::string> kTONES = {"sine", "square", "triangle", "sawtooth", 
 const std::set<std::string> kNOISES = {"noise", "pinknoise", "brownnoise"};
 
 bool parseNote(Reader& r, const Value& n, Note& note, const std::string& where) {
-    if (!n.is_object()) return r.fail(where + " must be an object");
+    if (!n.is_object())
+        return r.fail(where + " must be an object");
     if (n.contains("rest")) {
         note.m_Rest = true;
         return r.number(n, "rest", note.m_Duration, 0.001, 600, true) || r.fail(where);
     }
-    if (!n.contains("wave") || !n["wave"].is_string()) return r.fail(where + ": needs \"wave\" or \"rest\"");
+    if (!n.contains("wave") || !n["wave"].is_string())
+        return r.fail(where + ": needs \"wave\" or \"rest\"");
     note.m_Wave = n["wave"].get<std::string>();
     bool noise = kNOISES.count(note.m_Wave) > 0;
-    if (!noise && !kTONES.count(note.m_Wave)) return r.fail(where + ": unknown wave '" + note.m_Wave + "'");
-    if (!r.number(n, "dur", note.m_Duration, 0.001, 600, true)) return false;
-    if (!r.number(n, "volume", note.m_Volume, 0, 1)) return false;
+    if (!noise && !kTONES.count(note.m_Wave))
+        return r.fail(where + ": unknown wave '" + note.m_Wave + "'");
+    if (!r.number(n, "dur", note.m_Duration, 0.001, 600, true))
+        return false;
+    if (!r.number(n, "volume", note.m_Volume, 0, 1))
+        return false;
     std::optional<Fade> fade;
-    if (!r.fade(n, "fade", fade)) return false;
-    if (fade) note.m_Fade = *fade;
+    if (!r.fade(n, "fade", fade))
+        return false;
+    if (fade)
+        note.m_Fade = *fade;
     int pitches = n.contains("freq") + n.contains("note") + n.contains("chord");
-    if (noise) return pitches == 0 || r.fail(where + ": noise takes no pitch");
-    if (pitches != 1) return r.fail(where + ": give exactly one of \"freq\", \"note\" or \"chord\"");
+    if (noise)
+        return pitches == 0 || r.fail(where + ": noise takes no pitch");
+    if (pitches != 1)
+        return r.fail(where + ": give exactly one of \"freq\", \"note\" or \"chord\"");
     if (n.contains("chord")) {
         const Value& chord = n["chord"];
-        if (!chord.is_array() || chord.empty() || chord.size() > 8) return r.fail(where + ": chord is a list of 1..8 pitches");
+        if (!chord.is_array() || chord.empty() || chord.size() > 8)
+            return r.fail(where + ": chord is a list of 1..8 pitches");
         for (const auto& p : chord) {
             double f = 0;
-            if (!r.pitch(p, f, where)) return false;
+            if (!r.pitch(p, f, where))
+                return false;
             note.m_Pitches.push_back(f);
         }
     } else {
         double f = 0;
-        if (!r.pitch(n.contains("freq") ? n["freq"] : n["note"], f, where)) return false;
+        if (!r.pitch(n.contains("freq") ? n["freq"] : n["note"], f, where))
+            return false;
         note.m_Pitches.push_back(f);
     }
     if (n.contains("to")) {
-        if (note.m_Pitches.size() != 1) return r.fail(where + ": \"to\" glides a single pitch only");
+        if (note.m_Pitches.size() != 1)
+            return r.fail(where + ": \"to\" glides a single pitch only");
         double f = 0;
-        if (!r.pitch(n["to"], f, where)) return false;
+        if (!r.pitch(n["to"], f, where))
+            return false;
         note.m_GlideTo = f;
     }
     return true;
 }
 
 bool parseColour(const std::string& text, std::string& out) {
-    if (text.size() != 7 || text[0] != '#') return false;
+    if (text.size() != 7 || text[0] != '#')
+        return false;
     for (std::size_t i = 1; i < 7; ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
     }
     out = text.substr(1);
     return true;
@@ -124,9 +155,11 @@ bool parseColour(const std::string& text, std::string& out) {
 
 std::optional<double> noteFrequency(const std::string& name) {
     static const int kSEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (name.size() < 2 || name.size() > 4) return std::nullopt;
+    if (name.size() < 2 || name.size() > 4)
+        return std::nullopt;
     char letter = name[0];
-    if (letter < 'A' || letter > 'G') return std::nullopt;
+    if (letter < 'A' || letter > 'G')
+        return std::nullopt;
     int semitone = kSEMITONES[letter - 'A'];
     std::size_t i = 1;
     if (name[i] == '#') {
@@ -136,7 +169,8 @@ std::optional<double> noteFrequency(const std::string& name) {
         --semitone;
         ++i;
     }
-    if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return std::nullopt;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '8')
+        return std::nullopt;
     int octave = name[i] - '0';
     int midi = (octave + 1) * 12 + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -177,7 +211,8 @@ std::optional<SoundRecipe> parseSoundRecipe(const std::string& text, std::string
             return std::nullopt;
         }
         Track track;
-        if (!r.number(tv, "volume", track.m_Volume, 0, 1) || !r.integer(tv, "repeat", track.m_Repeat, 1, 256)) {
+        if (!r.number(tv, "volume", track.m_Volume, 0, 1) ||
+            !r.integer(tv, "repeat", track.m_Repeat, 1, 256)) {
             return std::nullopt;
         }
         auto notes = tv.find("notes");
@@ -187,7 +222,8 @@ std::optional<SoundRecipe> parseSoundRecipe(const std::string& text, std::string
         }
         for (std::size_t n = 0; n < notes->size(); ++n) {
             Note note;
-            if (!parseNote(r, (*notes)[n], note, where + ".notes[" + std::to_string(n) + "]")) return std::nullopt;
+            if (!parseNote(r, (*notes)[n], note, where + ".notes[" + std::to_string(n) + "]"))
+                return std::nullopt;
             track.m_Notes.push_back(std::move(note));
         }
         s.m_Tracks.push_back(std::move(track));
@@ -204,9 +240,9 @@ std::optional<VideoRecipe> parseVideoRecipe(const std::string& text, std::string
     }
     VideoRecipe v;
     std::optional<Fade> fade;
-    if (!r.integer(*doc, "width", v.m_Width, 16, 4096, true) || !r.integer(*doc, "height", v.m_Height, 16, 4096, true) ||
-        !r.integer(*doc, "fps", v.m_Fps, 1, 60) || !r.number(*doc, "duration", v.m_Duration, 0.1, 120, true) ||
-        !r.fade(*doc, "fade", fade)) {
+    if (!r.integer(*doc, "width", v.m_Width, 16, 4096, true) ||
+        !r.integer(*doc, "height", v.m_Height, 16, 4096, true) || !r.integer(*doc, "fps", v.m_Fps, 1, 60) ||
+        !r.number(*doc, "duration", v.m_Duration, 0.1, 120, true) || !r.fade(*doc, "fade", fade)) {
         return std::nullopt;
     }
     if (v.m_Width % 2 || v.m_Height % 2) {
@@ -245,7 +281,8 @@ std::optional<VideoRecipe> parseVideoRecipe(const std::string& text, std::string
                 if (!sw.is_object() || !r.number(sw, "x", layer.m_SwayX, -4096, 4096) ||
                     !r.number(sw, "y", layer.m_SwayY, -4096, 4096) ||
                     !r.number(sw, "period", layer.m_SwayPeriod, 0.05, 600, true)) {
-                    r.fail(where + ".sway must be {\"x\", \"y\", \"period\"}");
+                    error = where + ".sway must be {\"x\", \"y\", \"period\"}" +
+                            (error.empty() ? "" : ": " + error);
                     return std::nullopt;
                 }
             }

@@ -8,7 +8,7 @@ namespace storypack {
 struct ToolResult {
     bool m_Started = false;  // false: the program is not installed or could not start
     int m_ExitCode = -1;
-    std::string m_Errors;    // the tail of what it wrote to stderr
+    std::string m_Errors;  // the tail of what it wrote to stderr
 
     bool ok() const { return m_Started && m_ExitCode == 0; }
     std::string describe(const std::string& program) const;

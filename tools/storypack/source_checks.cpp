@@ -25,10 +25,12 @@ void checkSources(const PackSource& pack, Problems& problems) {
             case SourceKind::Copy:
                 break;
             case SourceKind::Svg:
-                if (!svgPixelSize(item.m_Source, error)) problems.add(shown, "", error);
+                if (!svgPixelSize(item.m_Source, error))
+                    problems.add(shown, "", error);
                 break;
             case SourceKind::Sound:
-                if (!parseSoundRecipe(readText(item.m_Source), error)) problems.add(shown, "", error);
+                if (!parseSoundRecipe(readText(item.m_Source), error))
+                    problems.add(shown, "", error);
                 break;
             case SourceKind::Video: {
                 auto recipe = parseVideoRecipe(readText(item.m_Source), error);
@@ -39,7 +41,8 @@ void checkSources(const PackSource& pack, Problems& problems) {
                 for (const auto& layer : recipe->m_Layers) {
                     auto file = insideRoot(pack.m_Root, item.m_Source.parent_path(), layer.m_Image);
                     if (!file) {
-                        problems.add(shown, "", "layer '" + layer.m_Image + "' is outside the content folder");
+                        problems.add(shown, "",
+                                     "layer '" + layer.m_Image + "' is outside the content folder");
                     } else if (!std::filesystem::is_regular_file(*file)) {
                         problems.add(shown, "", "layer '" + layer.m_Image + "' not found");
                     } else if (file->extension() == ".svg" && !svgPixelSize(*file, error)) {

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include <filesystem>
+#include "engine/audio/audio_asset_loader.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/bundle/bundle.h"
+#include "engine/bundle/bundle_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -54,7 +58,7 @@ protected:
     engine::AudioSource& newSource() { return *m_Object->addComponent<engine::AudioSource>(); }
     engine::Scene m_Scene;
     engine::GameObject* m_Object = nullptr;
-    static void advance(double seconds) { engine::AudioSystem::backend()->advance(seconds); }
+    static void advance(double seconds) { engine::AudioSystem::advance(seconds); }
     static std::shared_ptr<engine::AudioClip> clip(const char* name, double seconds) {
         auto bytes = makeWav(seconds);
         return engine::AudioClip::fromBytes(name, bytes);
@@ -160,6 +164,20 @@ TEST_F(SilentAudio, DisablingOrDeactivatingTheSourceStopsIt) {
     source.play();
     m_Object->setActive(false);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, BundlesLoadClipsByPathAndByStem) {
+    engine::registerAudioAssetLoader();
+    auto file = std::filesystem::temp_directory_path() / ("audio_bundle_" + std::to_string(::getpid()));
+    ASSERT_TRUE(engine::bundle::writeBundle(file, {{"Sounds/SFX/KNOCK.wav", makeWav(0.25), true}}));
+    auto bundle = engine::bundle::Bundle::openFile(file, "sfx");
+    ASSERT_TRUE(bundle);
+    auto byPath = bundle->load<engine::AudioClip>("Sounds/SFX/KNOCK.wav");
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->name(), "KNOCK");
+    EXPECT_NEAR(byPath->length(), 0.25, 0.01);
+    EXPECT_EQ(bundle->load<engine::AudioClip>("Sounds/SFX/KNOCK"), byPath);
+    std::filesystem::remove(file);
 }
 
 TEST(ClipName, IsTheFileStem) {

@@ -30,9 +30,12 @@ public:
 
     // Field readers: missing -> default; present with a wrong type -> a problem and the default.
     long long intOf(const Value& obj, const char* key, const std::string& file, const std::string& place);
-    std::string stringOf(const Value& obj, const char* key, const std::string& file, const std::string& place);
-    const Value& objectOf(const Value& obj, const char* key, const std::string& file, const std::string& place);
-    const Value& arrayOf(const Value& obj, const char* key, const std::string& file, const std::string& place);
+    std::string stringOf(const Value& obj, const char* key, const std::string& file,
+                         const std::string& place);
+    const Value& objectOf(const Value& obj, const char* key, const std::string& file,
+                          const std::string& place);
+    const Value& arrayOf(const Value& obj, const char* key, const std::string& file,
+                         const std::string& place);
 
     // Lookups shared by several checks.
     bool hasText(long long key);
@@ -40,7 +43,9 @@ public:
     long long itemType(long long code);  // -1 when no such item
     bool hasCharacter(long long code);
     bool hasSprite(const std::string& atlas, const std::string& sprite) const;
-    bool hasAsset(const std::string& bundle, const std::string& path) const { return m_Pack.hasAsset(bundle, path); }
+    bool hasAsset(const std::string& bundle, const std::string& path) const {
+        return m_Pack.hasAsset(bundle, path);
+    }
 
     static std::string rowPlace(std::size_t position, const Value& row);
 

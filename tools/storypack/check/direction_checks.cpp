@@ -32,23 +32,29 @@ void checkDirections(CheckContext& ctx) {
     std::vector<Entry> entries;
     std::set<long long> indexes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].is_object()) continue;
+        if (!rows[i].is_object())
+            continue;
         std::string place = CheckContext::rowPlace(i, rows[i]);
         long long index = ctx.intOf(rows[i], "INDEX", file, place);
-        if (!indexes.insert(index).second) ctx.problem(file, place, "INDEX " + std::to_string(index) + " repeats");
+        if (!indexes.insert(index).second)
+            ctx.problem(file, place, "INDEX " + std::to_string(index) + " repeats");
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Value& row = rows[i];
-        if (!row.is_object()) continue;
+        if (!row.is_object())
+            continue;
         std::string place = CheckContext::rowPlace(i, row);
         long long index = ctx.intOf(row, "INDEX", file, place);
         long long type = ctx.intOf(row, "TYPE", file, place);
         if (!ctx.hasText(index)) {
-            ctx.problem(file, place, "episode name text " + std::to_string(index) + " missing from Scripts/STRING_SERVER");
+            ctx.problem(file, place,
+                        "episode name text " + std::to_string(index) + " missing from Scripts/STRING_SERVER");
         }
         long long stringIndex = ctx.intOf(row, "STRING_INDEX", file, place);
         if (stringIndex != 0 && !ctx.hasText(stringIndex)) {
-            ctx.problem(file, place, "STRING_INDEX " + std::to_string(stringIndex) + " missing from Scripts/STRING_SERVER");
+            ctx.problem(
+                file, place,
+                "STRING_INDEX " + std::to_string(stringIndex) + " missing from Scripts/STRING_SERVER");
         }
         std::string script = ctx.stringOf(row, "DIRECTION_FILE", file, place);
         if (script.empty()) {
@@ -56,19 +62,22 @@ void checkDirections(CheckContext& ctx) {
         } else {
             for (const char* folder : {"Scripts/Story/", "Scripts/Story/Review/"}) {
                 std::string asset = folder + script + ".json";
-                if (!ctx.hasAsset("scripts", asset)) ctx.problem(file, place, "script " + asset + " not found");
+                if (!ctx.hasAsset("scripts", asset))
+                    ctx.problem(file, place, "script " + asset + " not found");
             }
         }
         const Value& scene = ctx.objectOf(row, "SCENE_NUMBER", file, place);
         long long current = ctx.intOf(scene, "CURRENT", file, place);
         long long next = ctx.intOf(scene, "NEXT", file, place);
         long long chapter = ctx.intOf(row, "CHAPTER", file, place);
-        if (chapter < 1 || chapter > 4) ctx.problem(file, place, "CHAPTER must be 1 to 4");
+        if (chapter < 1 || chapter > 4)
+            ctx.problem(file, place, "CHAPTER must be 1 to 4");
 
         const Value& pay = ctx.objectOf(row, "PAY", file, place);
         long long need = ctx.intOf(pay, "NEED_INDEX", file, place);
         if (need != 0 && !ctx.hasItem(need)) {
-            ctx.problem(file, place, "PAY.NEED_INDEX " + std::to_string(need) + " is not an item of Scripts/ITEM");
+            ctx.problem(file, place,
+                        "PAY.NEED_INDEX " + std::to_string(need) + " is not an item of Scripts/ITEM");
         }
         if (type == kTYPE_GIFT && ctx.itemType(need) != kITEM_GIFT) {
             ctx.problem(file, place, "a Gift episode needs PAY.NEED_INDEX = a Gift item (ITEM_TYPE 2)");
@@ -79,7 +88,8 @@ void checkDirections(CheckContext& ctx) {
             long long what = ctx.intOf(c, "NEED_INDEX", file, place);
             std::string w = std::to_string(what);
             if ((kind == kNEED_FAVOR || kind == kNEED_CHARACTER) && !ctx.hasCharacter(what)) {
-                ctx.problem(file, place, "condition names character " + w + ", which Scripts/CHARACTER lacks");
+                ctx.problem(file, place,
+                            "condition names character " + w + ", which Scripts/CHARACTER lacks");
             } else if (kind == kNEED_CLOTHES && ctx.itemType(what) != kITEM_CLOTHES) {
                 ctx.problem(file, place, "condition names costume " + w + ", which is not a Clothes item");
             } else if (kind == kNEED_STORY && !indexes.count(what)) {
@@ -106,7 +116,8 @@ void checkDirections(CheckContext& ctx) {
     std::map<long long, std::vector<const Entry*>> atScene;
     std::map<long long, std::set<long long>> forward, backward;
     for (const auto& e : entries) {
-        if (e.m_Type == kTYPE_GIFT || e.m_Type == kTYPE_MEMORY) continue;
+        if (e.m_Type == kTYPE_GIFT || e.m_Type == kTYPE_MEMORY)
+            continue;
         atScene[e.m_Current].push_back(&e);
         forward[e.m_Current].insert(e.m_Next);
         backward[e.m_Next].insert(e.m_Current);
@@ -118,7 +129,8 @@ void checkDirections(CheckContext& ctx) {
             long long s = todo.back();
             todo.pop_back();
             for (long long n : edges[s]) {
-                if (seen.insert(n).second) todo.push_back(n);
+                if (seen.insert(n).second)
+                    todo.push_back(n);
             }
         }
         return seen;
@@ -127,7 +139,8 @@ void checkDirections(CheckContext& ctx) {
     std::set<long long> leadsHome = walk(0, backward);
     for (long long s : reachable) {
         bool available = false;
-        for (const Entry* e : atScene[s]) available |= e->m_Unconditional || e->m_Type == kTYPE_SPECIAL;
+        for (const Entry* e : atScene[s])
+            available |= e->m_Unconditional || e->m_Type == kTYPE_SPECIAL;
         std::string place = "scene " + std::to_string(s);
         if (!available) {
             ctx.problem(file, place,

@@ -1,0 +1,34 @@
+#pragma once
+// Draws into an SDL2 window made by the SDL platform, with vsync, the virtual area scaled to the window.
+#include <memory>
+
+#include "engine/gfx/renderer.h"
+
+struct SDL_Window;
+
+namespace engine::gfx {
+
+class WindowRenderer final : public Renderer {
+public:
+    // nullptr and a log line when no renderer can be made for the window.
+    static std::unique_ptr<WindowRenderer> create(SDL_Window* window, bool vsync = true);
+    ~WindowRenderer() override;
+
+    RenderTarget target() const override { return RenderTarget::Window; }
+    int width() const override;
+    int height() const override;
+    // Draws and presents.
+    bool render(DrawList& list) override;
+    // When on, each render reads its frame back before presenting (slow; for screenshots and tests).
+    void setKeepFrames(bool keep);
+    // The frame the last render kept, or nullptr.
+    TexturePtr capture() const;
+
+    struct Impl;
+
+private:
+    explicit WindowRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace engine::gfx

@@ -1,0 +1,65 @@
+#include "engine/ui/slider.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/scene_walk.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_root.h"
+
+namespace engine::ui {
+
+void Slider::setValue(float value) {
+    m_Value = std::clamp(value, 0.0f, 1.0f);
+    show();
+}
+
+void Slider::setForeground(Sprite* sprite) {
+    m_Foreground = sprite;
+    show();
+}
+
+void Slider::show() {
+    if (Sprite* s = m_Foreground.get())
+        s->setFillAmount(m_Value);
+}
+
+void Slider::onPointerPress(bool pressed, const PointerEvent& event) {
+    if (pressed)
+        setFromPointer(event.m_Virtual);
+}
+
+void Slider::onDrag(const PointerEvent& event) {
+    setFromPointer(event.m_Virtual);
+}
+
+void Slider::setFromPointer(Vec2 v) {
+    // The slider's extent: its own widget, else its foreground's.
+    const Widget* extent = gameObject().getComponent<Widget>();
+    if (!extent)
+        extent = m_Foreground.get();
+    if (!extent)
+        return;
+    // The pointer in the extent's local space: walk up to the UI root's virtual space.
+    gfx::Affine2D m;
+    for (const GameObject* o = &extent->gameObject(); o && !o->getComponent<UiRoot>(); o = o->parent()) {
+        m = localAffine(*o) * m;
+    }
+    gfx::Point local = inverse(m).apply({v.x, v.y});
+    Rect r = extent->localRect();
+    float value = r.width > 0 ? std::clamp((local.m_X - r.left()) / r.width, 0.0f, 1.0f) : m_Value;
+    if (value == m_Value)
+        return;
+    m_Value = value;
+    show();
+    Weak<Slider> self(this);
+    auto handlers = m_OnChange;
+    for (auto& h : handlers) {
+        if (!self.get())
+            return;
+        if (h)
+            h(m_Value);
+    }
+}
+
+}  // namespace engine::ui

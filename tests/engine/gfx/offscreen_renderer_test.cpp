@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/gfx/offscreen_renderer.h"
+
+using namespace engine::gfx;
+
+namespace {
+
+// Pixel at (x, y) in output pixels, y from the top, as a screen shows it.
+Color32 screenPixel(const Texture& frame, int x, int y) {
+    return frame.pixel(x, frame.height() - 1 - y);
+}
+
+Quad square(float cx, float cy, float size, Color32 color) {
+    return Quad::rect(Rect::fromCenter(cx, cy, size, size), 0, 0, 1, 1, color);
+}
+
+}  // namespace
+
+TEST(OffscreenRenderer, DrawsTintedQuadsWhereTheLayoutPutsThem) {
+    auto renderer = OffscreenRenderer::create(72, 128);  // a tenth of 720 x 1280
+    ASSERT_TRUE(renderer);
+    DrawList list;
+    list.setClearColor({0, 0, 64, 255});
+    list.addQuad({RenderLayer::UI, 0, 0, 0}, nullptr, square(0, 0, 200, {255, 0, 0, 255}));
+    // Drawn above the red one at a higher widget depth although added first.
+    list.addQuad({RenderLayer::UI, 0, 0, 5}, nullptr, square(0, 0, 100, {0, 255, 0, 255}));
+    list.addQuad({RenderLayer::UI, 0, 0, 5}, nullptr, square(300, 600, 40, {255, 255, 255, 128}));
+    ASSERT_TRUE(renderer->render(list));
+    EXPECT_EQ(renderer->lastStats().m_Batches, 1u);
+    auto frame = renderer->capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 72);
+    EXPECT_TRUE(frame->name().empty());
+    EXPECT_EQ(screenPixel(*frame, 36, 64), (Color32{0, 255, 0, 255}));      // centre
+    EXPECT_EQ(screenPixel(*frame, 36 + 8, 64), (Color32{255, 0, 0, 255}));  // inside red, outside green
+    EXPECT_EQ(screenPixel(*frame, 2, 2), (Color32{0, 0, 64, 255}));         // background
+    // Half-transparent white over the background at the top-right (300, 600) -> pixel (66, 4).
+    Color32 blended = screenPixel(*frame, 66, 4);
+    EXPECT_NEAR(blended.r, 128, 3);
+    EXPECT_NEAR(blended.b, 64 + (255 - 64) / 2, 3);
+}
+
+TEST(OffscreenRenderer, TexturesAreSampledTheRightWayUp) {
+    auto renderer = OffscreenRenderer::create(72, 128);
+    auto tex = Texture::create(2, 2);
+    tex->setFilter(FilterMode::Point);
+    tex->setPixel(0, 1, {255, 0, 0, 255});  // top-left (row 1 is the top row)
+    tex->setPixel(1, 1, {0, 255, 0, 255});
+    tex->setPixel(0, 0, {0, 0, 255, 255});  // bottom-left
+    tex->setPixel(1, 0, {255, 255, 255, 255});
+    DrawList list;
+    list.addQuad({}, tex, Quad::rect({-360, -640, 720, 1280}, 0, 0, 1, 1, {255, 255, 255, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto frame = renderer->capture();
+    EXPECT_EQ(screenPixel(*frame, 10, 10), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 60, 10), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 10, 120), (Color32{0, 0, 255, 255}));
+}
+
+TEST(OffscreenRenderer, StageCameraMovesOnlyTheStage) {
+    auto renderer = OffscreenRenderer::create(72, 128);
+    DrawList list;
+    list.stageCamera().m_X = 100;  // shake/tilt: the stage shifts left by 100 units = 10 pixels
+    list.addQuad({RenderLayer::Stage, 0, 0, 0}, nullptr, square(0, 0, 20, {255, 0, 0, 255}));
+    list.addQuad({RenderLayer::UI, 0, 0, 0}, nullptr, square(0, 300, 20, {0, 255, 0, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto frame = renderer->capture();
+    EXPECT_EQ(screenPixel(*frame, 26, 64), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 36, 64), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 36, 34), (Color32{0, 255, 0, 255}));  // UI stays centred
+
+    list.clear();
+    list.stageCamera() = Camera{0.5f, 0, 0};  // zoomed in: the 100-unit square covers 20 pixels, not 10
+    list.addQuad({RenderLayer::Stage, 0, 0, 0}, nullptr, square(0, 0, 100, {255, 0, 0, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    frame = renderer->capture();
+    EXPECT_EQ(screenPixel(*frame, 36 + 8, 64), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 36 + 12, 64), (Color32{0, 0, 0, 255}));
+}
+
+TEST(OffscreenRenderer, NeighbouringQuadsLeaveNoSeamDespiteFloatNoise) {
+    // A sliced sprite's centre and right slices as nested transforms deliver them: the left edge is a hair
+    // off a whole pixel, the shared edge is exact.
+    auto renderer = OffscreenRenderer::create(720, 1280);
+    auto tex = Texture::create(64, 64);
+    tex->fill({255, 0, 0, 255});
+    DrawList list;
+    list.setClearColor({0, 0, 255, 255});
+    list.addQuad(
+        {}, tex,
+        Quad::rect({-289.99997f, 254.99997f, 259.99997f, 50}, 0.3f, 0.3f, 0.7f, 0.7f, {255, 255, 255, 255}));
+    list.addQuad({}, tex, Quad::rect({-30, 254.99997f, 20, 50}, 0.7f, 0.3f, 1, 0.7f, {255, 255, 255, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto frame = renderer->capture();
+    for (int x = 71; x < 350; ++x) {
+        ASSERT_EQ(screenPixel(*frame, x, 360), (Color32{255, 0, 0, 255})) << "column " << x;
+    }
+}
+
+TEST(OffscreenRenderer, LetterboxesOtherAspectsAndClipsToTheVirtualArea) {
+    auto renderer = OffscreenRenderer::create(100, 128);  // wider than 720 x 1280 at this height
+    DrawList list;
+    list.setClearColor({10, 10, 10, 255});
+    // Larger than the virtual area: must not spill into the bars.
+    list.addQuad({RenderLayer::Stage, 0, 0, 0}, nullptr, square(0, 0, 5000, {255, 0, 0, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto frame = renderer->capture();
+    EXPECT_EQ(screenPixel(*frame, 5, 64), (Color32{0, 0, 0, 255}));  // left bar (14 px)
+    EXPECT_EQ(screenPixel(*frame, 50, 64), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screenPixel(*frame, 95, 64), (Color32{0, 0, 0, 255}));  // right bar
+}
+
+TEST(OffscreenRenderer, ChangedPixelsAreUploadedAgainAndUnchangedOnesAreNot) {
+    auto renderer = OffscreenRenderer::create(8, 8);
+    auto tex = Texture::create(1, 1);
+    tex->fill({255, 0, 0, 255});
+    DrawList list;
+    list.setVirtualSize(8, 8);
+    auto draw = [&] {
+        list.clear();
+        list.addQuad({}, tex, square(0, 0, 8, {255, 255, 255, 255}));
+        EXPECT_TRUE(renderer->render(list));
+        return screenPixel(*renderer->capture(), 4, 4);
+    };
+    EXPECT_EQ(draw(), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(renderer->lastStats().m_Uploads, 1u);
+    EXPECT_EQ(draw(), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(renderer->lastStats().m_Uploads, 0u);
+    tex->setPixel(0, 0, {0, 0, 255, 255});
+    EXPECT_EQ(draw(), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(renderer->lastStats().m_Uploads, 1u);
+}
+
+TEST(OffscreenRenderer, TexturesOutliveTheirRendererAndMoveToTheNextOne) {
+    auto tex = Texture::create(4, 4);
+    tex->fill({0, 255, 0, 255});
+    // Renderers made one after another often reuse the same address; each must upload the texture anew
+    // instead of drawing with the dead renderer's copy.
+    for (int round = 0; round < 4; ++round) {
+        auto renderer = OffscreenRenderer::create(8, 8);
+        DrawList list;
+        list.addQuad({}, tex, square(0, 0, 5000, {255, 255, 255, 255}));
+        engine::LogCapture log;
+        ASSERT_TRUE(renderer->render(list)) << round;
+        EXPECT_EQ(renderer->lastStats().m_Uploads, 1u) << round;
+        EXPECT_EQ(screenPixel(*renderer->capture(), 4, 4), (Color32{0, 255, 0, 255})) << round;
+        EXPECT_TRUE(log.lines().empty()) << round;
+    }
+    tex.reset();
+}
+
+TEST(OffscreenRenderer, WritesAPngScreenshot) {
+    auto dir = std::filesystem::temp_directory_path() / ("gfx_offscreen_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto renderer = OffscreenRenderer::create(36, 64);
+    DrawList list;
+    list.addQuad({}, nullptr, square(0, 0, 360, {255, 255, 0, 255}));
+    ASSERT_TRUE(renderer->render(list));
+    auto path = (dir / "shot.png").string();
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    auto shot = Texture::load(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 36);
+    EXPECT_EQ(shot->height(), 64);
+    EXPECT_EQ(screenPixel(*shot, 18, 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(screenPixel(*shot, 1, 1), (Color32{0, 0, 0, 255}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OffscreenRenderer, InvalidSizeGivesNoRenderer) {
+    engine::LogCapture log;
+    EXPECT_FALSE(OffscreenRenderer::create(0, 10));
+    EXPECT_TRUE(log.contains("invalid size"));
+}
+
+TEST(NullRenderer, CountsWhatWouldBeDrawn) {
+    NullRenderer renderer;
+    DrawList list;
+    list.addQuad({}, nullptr, square(0, 0, 10, {255, 255, 255, 255}));
+    EXPECT_TRUE(renderer.render(list));
+    EXPECT_EQ(renderer.lastStats().m_Batches, 1u);
+    EXPECT_EQ(renderer.lastStats().m_Triangles, 2u);
+    EXPECT_EQ(renderer.width(), 720);
+}
