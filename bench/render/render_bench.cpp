@@ -120,6 +120,25 @@ void BM_ThousandSpritesOnePanel(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandSpritesOnePanel)->Unit(benchmark::kMillisecond);
 
+// The same frame without rasterising: building, sorting and batching the draw list (what a GPU-backed window
+// adds on the CPU side), next to the software surface's full cost above.
+void BM_ThousandSpritesDrawListOnly(benchmark::State& state) {
+    NullRenderer renderer;
+    auto atlas = uiAtlas();
+    DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        for (int i = 0; i < 1000; ++i) {
+            addSprite(list, {RenderLayer::UI, 1, 0, i % 7}, *atlas, "icon_" + std::to_string(i % 16),
+                      Rect::fromCenter(-330.0f + (i % 25) * 27.5f, 600.0f - (i / 25) * 30.0f, 32, 32));
+        }
+        renderer.render(list);
+    }
+    state.counters["batches"] = static_cast<double>(renderer.lastStats().m_Batches);
+    state.counters["sprites"] = 1000;
+}
+BENCHMARK(BM_ThousandSpritesDrawListOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

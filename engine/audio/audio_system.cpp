@@ -97,4 +97,9 @@ AudioBackend* AudioSystem::backend() {
     return state().m_Backend.get();
 }
 
+void AudioSystem::advance(double seconds) {
+    if (auto* out = state().m_Backend.get())
+        out->advance(seconds);
+}
+
 }  // namespace engine

@@ -149,4 +149,13 @@ gfx::TexturePtr makeGradientTexture(int width, int height) {
     return t;
 }
 
+gfx::TexturePtr makeDotTexture(int size) {
+    auto t = gfx::Texture::create(size, size);
+    paint(*t, 0, 0, size, size, [=](float x, float y) {
+        float r = std::hypot(x, y) / (size / 2.0f);
+        return Color32{255, 255, 255, static_cast<std::uint8_t>(255 * std::clamp(1.0f - r, 0.0f, 1.0f))};
+    });
+    return t;
+}
+
 }  // namespace engine::gallery

@@ -8,5 +8,7 @@ namespace engine::gallery {
 gfx::AtlasPtr makeGalleryAtlas();
 // A runtime texture (no name) for the texture widget: a soft diagonal gradient with a frame.
 gfx::TexturePtr makeGradientTexture(int width, int height);
+// A soft white dot for particles.
+gfx::TexturePtr makeDotTexture(int size);
 
 }  // namespace engine::gallery

@@ -10,7 +10,6 @@
 #include "engine/gfx/offscreen_renderer.h"
 #include "engine/gfx/window_renderer.h"
 #include "engine/sdl/sdl_platform.h"
-#include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::gallery {
@@ -21,14 +20,13 @@ namespace {
 // following the window's size.
 class WindowFrameRenderer final : public engine::Renderer {
 public:
-    WindowFrameRenderer(ui::UiSystem& ui, ui::UiRoot& root, std::unique_ptr<gfx::WindowRenderer> target)
-        : m_Ui(ui), m_Root(root), m_Target(std::move(target)) {}
+    WindowFrameRenderer(ui::UiSystem& ui, std::unique_ptr<gfx::WindowRenderer> target)
+        : m_Ui(ui), m_Target(std::move(target)) {}
 
     void render(Scene&) override {
         int w = m_Target->width(), h = m_Target->height();
         if (w != m_Ui.screenWidth() || h != m_Ui.screenHeight()) {
-            m_Ui.setScreenSize(w, h);
-            m_Root.setScreenSize(w, h);
+            m_Ui.setScreenSize(w, h);  // refits the UI root too
         }
         m_Ui.buildDrawList(m_List);
         m_Target->render(m_List);
@@ -39,7 +37,6 @@ public:
 
 private:
     ui::UiSystem& m_Ui;
-    ui::UiRoot& m_Root;
     std::unique_ptr<gfx::WindowRenderer> m_Target;
     gfx::DrawList m_List;
     int m_Frames = 0;
@@ -99,9 +96,8 @@ int runGalleryWindow(const WindowRunOptions& options) {
     ScreenSize screen = platform->screenSize();
     App app(std::move(platform));
     ui::UiSystem ui(app);
-    GalleryObjects gallery = buildGallery(screen.m_Width, screen.m_Height);
-    auto frameRenderer = std::make_unique<WindowFrameRenderer>(
-        ui, *gallery.m_Root->getComponent<ui::UiRoot>(), std::move(windowRenderer));
+    buildGallery(screen.m_Width, screen.m_Height);
+    auto frameRenderer = std::make_unique<WindowFrameRenderer>(ui, std::move(windowRenderer));
     WindowFrameRenderer* drawing = frameRenderer.get();
     app.setRenderer(std::move(frameRenderer));
     for (int frame = 0; options.m_MaxFrames == 0 || frame < options.m_MaxFrames; ++frame) {

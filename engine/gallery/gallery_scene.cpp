@@ -5,15 +5,21 @@
 
 #include "engine/core/game_object.h"
 #include "engine/gallery/gallery_atlas.h"
+#include "engine/ui/animation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
-#include "engine/ui/particle_sim.h"
+#include "engine/ui/particle_emitter.h"
 #include "engine/ui/render_layer.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/toolkit_step.h"
 #include "engine/ui/touch_area.h"
+#include "engine/ui/tween.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_root.h"
 
@@ -55,54 +61,14 @@ Label* label(GameObject* o, const std::string& text, int size, gfx::Color color,
     return l;
 }
 
-// Seeded dots rising from an emitter, drawn as sprites of the gallery atlas.
-class ParticleView : public ui::Widget {
-    ENGINE_COMPONENT_NAMED(ParticleView, ui::Widget, "engine::gallery::ParticleView")
+// Turns a card about the vertical axis (a quarter turn a second): its width squashes by the cosine and
+// the card shows mirrored past 90 degrees.
+class CardTurn : public ui::Stepped {
+    ENGINE_COMPONENT_NAMED(CardTurn, ui::Stepped, "engine::gallery::CardTurn")
 public:
-    ParticleView(gfx::AtlasPtr atlas, ui::ParticleSettings settings)
-        : m_Atlas(std::move(atlas)), m_Sim(settings) {
-        m_Sim.play();
-    }
-    ui::ParticleSim& sim() { return m_Sim; }
-
-    void draw(ui::DrawContext& ctx) override {
-        const gfx::SpriteRect* dot = m_Atlas->find("dot");
-        if (!dot) {
-            return;
-        }
-        for (const auto& p : m_Sim.particles()) {
-            float size = p.size(m_Sim.settings());
-            gfx::Color tint{1.0f, 0.55f, 0.15f, p.alpha(m_Sim.settings())};
-            gfx::Quad q = gfx::Quad::rectFromPixels(
-                gfx::Rect::fromCenter(p.m_Position.x, p.m_Position.y, size, size), *m_Atlas->texture(),
-                dot->m_X, dot->m_Y, dot->m_Width, dot->m_Height, vertexColor(ctx, tint));
-            ctx.m_List.addQuad(ctx.m_Key, m_Atlas->texture(), q.transformed(ctx.m_Transform), ctx.m_Clip);
-        }
-    }
-
-private:
-    gfx::AtlasPtr m_Atlas;
-    ui::ParticleSim m_Sim;
-};
-
-// Drives the gallery's moving parts each toolkit step: a ping-pong position tween, a card turning about
-// the vertical axis, and the particles.
-class GalleryMotion : public ui::Stepped {
-    ENGINE_COMPONENT_NAMED(GalleryMotion, ui::Stepped, "engine::gallery::GalleryMotion")
-public:
-    GameObject* m_Tweened = nullptr;
-    GameObject* m_Card = nullptr;
-    ParticleView* m_Particles = nullptr;
-
     void toolkitStep(float dt) override {
         m_Time += dt;
-        float phase = std::fmod(m_Time, 2.0f);
-        float p = phase < 1.0f ? phase : 2.0f - phase;  // ping-pong over 1 s
-        float eased = p * p * (3 - 2 * p);
-        m_Tweened->transform().setLocalPosition({-60.0f + 180.0f * eased, 0, 0});
-        m_Card->transform().setLocalEulerAngles({0, 40.0f + m_Time * 90.0f, 0});
-        m_Particles->sim().step(dt);
-        m_Particles->markAsChanged();
+        gameObject().transform().setLocalEulerAngles({0, 40.0f + m_Time * 90.0f, 0});
     }
 
 private:
@@ -153,29 +119,34 @@ GalleryObjects buildGallery(int screenWidth, int screenHeight) {
     english->setOverflow(ui::Overflow::ResizeHeight);
     english->setSize(620, 40);
 
-    // Sliced buttons with captions and touch areas.
+    // A sliced button with a caption, a press offset and a touch area; a grey one beside it.
     GameObject* button = place("Button", screen, -160, 280);
     sprite(button, atlas, "button", SpriteType::Sliced, 300, 90, 2);
     auto* caption = label(place("Caption", button, 0, 0), "[b]확인[/b] OK", 34, gfx::Color::white(), 3);
     caption->setEffect(ui::LabelEffect::Outline);
     caption->setEffectColor({0.45f, 0.1f, 0.12f, 1});
     button->addComponent<ui::TouchArea>()->fitToWidgets();
+    button->addComponent<ui::Button>();
+    button->addComponent<ui::PressedOffset>();
     out.m_Button = button;
 
     GameObject* gray = place("Button Off", screen, 170, 280);
     sprite(gray, atlas, "button_gray", SpriteType::Sliced, 240, 70, 2);
     label(place("Caption", gray, 0, 0), "Disabled", 28, {0.92f, 0.92f, 0.95f, 1}, 3);
 
-    // Toggle: box, tick and caption.
+    // A toggle that is on: box, check mark, caption.
     GameObject* toggle = place("Toggle", screen, -270, 170);
     sprite(toggle, atlas, "check_box", SpriteType::Simple, 48, 48, 2);
-    sprite(place("Tick", toggle, 0, 0), atlas, "check_mark", SpriteType::Simple, 48, 48, 3);
-    auto* toggleCaption =
-        label(place("Caption", toggle, 40, 0), "Sound 사운드", 26, kINK, 3, ui::TextAlign::Left);
-    toggleCaption->setRawPivot(ui::Pivot::Left);
+    GameObject* tick = place("Tick", toggle, 0, 0);
+    sprite(tick, atlas, "check_mark", SpriteType::Simple, 48, 48, 3);
+    label(place("Caption", toggle, 40, 0), "Sound 사운드", 26, kINK, 3, ui::TextAlign::Left)
+        ->setRawPivot(ui::Pivot::Left);
     toggle->addComponent<ui::TouchArea>()->fitToWidgets();
+    auto* toggleState = toggle->addComponent<ui::Toggle>();
+    toggleState->setCheckmark(tick);
+    toggleState->setValue(true, false);
 
-    // Text field with a placeholder.
+    // A text field showing its placeholder.
     GameObject* input = place("Input", screen, 130, 170);
     sprite(input, atlas, "field", SpriteType::Sliced, 360, 64, 2);
     auto* inputLabel = label(place("Text", input, -160, 0), "", 26, kINK, 3, ui::TextAlign::Left);
@@ -186,39 +157,56 @@ GalleryObjects buildGallery(int screenWidth, int screenHeight) {
     input->addComponent<ui::TouchArea>()->fitToWidgets();
     out.m_Input = input;
 
-    // Slider: track, filled part and knob at 35 %.
+    // A slider at 35 %: track, filled foreground and a knob that follows the value.
     GameObject* slider = place("Slider", screen, 0, 70);
     sprite(slider, atlas, "gauge_bg", SpriteType::Sliced, 520, 24, 2);
     auto* sliderFill =
         sprite(place("Fill", slider, 0, 0), atlas, "gauge_fill", SpriteType::Filled, 520, 24, 3);
-    sliderFill->setFillAmount(0.35f);
     sliderFill->setColor({0.6f, 0.7f, 1.0f, 1});
-    sprite(place("Knob", slider, -260 + 520 * 0.35f, 0), atlas, "knob", SpriteType::Simple, 44, 44, 4);
+    GameObject* knob = place("Knob", slider, 0, 0);
+    sprite(knob, atlas, "knob", SpriteType::Simple, 44, 44, 4);
+    slider->addComponent<ui::TouchArea>()->setBox({0, 0}, {560, 60});
+    auto* sliderState = slider->addComponent<ui::Slider>();
+    sliderState->setForeground(sliderFill);
+    auto placeKnob = [knob](float value) { knob->transform().setLocalPosition({-260 + 520 * value, 0, 0}); };
+    sliderState->addOnChange(placeKnob);
+    sliderState->setValue(0.35f);
+    placeKnob(0.35f);
 
-    // Filled gauge with its value.
+    // A filled gauge with its value.
     GameObject* gauge = place("Gauge", screen, -40, -10);
     sprite(gauge, atlas, "gauge_bg", SpriteType::Sliced, 440, 28, 2);
     sprite(place("Fill", gauge, 0, 0), atlas, "gauge_fill", SpriteType::Filled, 440, 28, 3)
         ->setFillAmount(0.7f);
     label(place("Value", gauge, 270, 0), "70%", 26, kINK, 3);
 
-    // A row of icons laid out as a grid.
+    // Icons laid out by a grid that sorts them by name; the first one flips through frames.
     GameObject* grid = place("Grid", screen, 0, -100);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 5; i >= 0; --i) {
         std::string name = "icon_" + std::to_string(i);
-        sprite(place(name.c_str(), grid, -225.0f + i * 90.0f, 0), atlas, name.c_str(), SpriteType::Simple, 64,
-               64, 2);
+        sprite(place(name.c_str(), grid, 0, 0), atlas, name.c_str(), SpriteType::Simple, 64, 64, 2);
     }
+    auto* layout = grid->addComponent<ui::Grid>();
+    layout->settings().m_CellWidth = 90;
+    layout->settings().m_CellHeight = 80;
+    layout->settings().m_Align = ui::GridAlign::Center;
+    layout->setSortByName(true);
+    layout->reposition();
+    auto* frames = grid->findChild("icon_0")->addComponent<ui::Animator>();
+    frames->addClip(ui::AnimationClip::frames(
+        "flip", {"icon_0", "icon_1", "icon_2", "icon_3", "icon_4", "icon_5"}, 3.0f, ui::AnimationWrap::Loop));
+    frames->play("flip");
 
-    // Scroll view: a soft-clipped panel over rows that run past its bottom edge.
+    // A scroll view: a soft-clipped panel over rows that run past its bottom edge.
+    sprite(place("Frame", screen, 0, -300), atlas, "field", SpriteType::Sliced, 620, 250, 1)
+        ->setColor({0.85f, 0.82f, 0.78f, 1});
     GameObject* scroll = place("Scroll View", screen, 0, -300);
     auto* scrollPanel = scroll->addComponent<ui::Panel>();
     scrollPanel->setDepth(2);
     scrollPanel->setClipping(ui::Clipping::SoftClip);
     scrollPanel->setClipRegion({0, 0}, {600, 230});
     scrollPanel->setClipSoftness({0, 18});
-    sprite(place("Frame", screen, 0, -300), atlas, "field", SpriteType::Sliced, 620, 250, 1)
-        ->setColor({0.85f, 0.82f, 0.78f, 1});
+    scroll->addComponent<ui::TouchArea>()->setBox({0, 0}, {600, 230});
     GameObject* content = place("Content", scroll, 0, 60);
     for (int i = 0; i < 7; ++i) {
         GameObject* row = place("Row", content, 0, 40.0f - i * 66.0f);
@@ -228,24 +216,32 @@ GalleryObjects buildGallery(int screenWidth, int screenHeight) {
         label(place("Text", row, -260, 0), text, 24, kINK, 2, ui::TextAlign::Left)
             ->setRawPivot(ui::Pivot::Left);
     }
+    auto* scrolling = scroll->addComponent<ui::ScrollView>();
+    scrolling->setContent(content);
+    scrolling->updateBounds();
 
-    // Texture widget with a runtime picture, the tweened icon, a card turned about the vertical axis.
+    // A texture widget with a runtime picture, a ping-pong position tween, a card turning about the
+    // vertical axis and a particle emitter.
     auto* picture = place("Picture", screen, -230, -510)->addComponent<ui::TextureWidget>();
     picture->setTexture(makeGradientTexture(160, 160));
     picture->setSize(160, 160);
     picture->setDepth(2);
 
-    GameObject* tweenTrack = place("Tween", screen, 40, -455);
-    GameObject* tweened = place("Tweened", tweenTrack, -60, 0);
+    GameObject* tweened = place("Tweened", place("Tween", screen, 40, -455), -60, 0);
     sprite(tweened, atlas, "icon_3", SpriteType::Simple, 56, 56, 3);
+    auto* tween = ui::TweenPosition::begin(*tweened, 1.0f, {120, 0, 0});
+    tween->setTiming(1.0f, 0.0f, ui::TweenStyle::PingPong);
+    tween->setEase(ui::Ease::EaseInOut);
     out.m_Tweened = tweened;
 
     GameObject* card = place("Card Turn", screen, 60, -535);
     sprite(card, atlas, "button", SpriteType::Sliced, 120, 80, 3);
     label(place("Caption", card, 0, 0), "R", 30, gfx::Color::white(), 4);
+    card->addComponent<CardTurn>();
 
     GameObject* particles = place("Particles", screen, 250, -560);
-    ui::ParticleSettings settings;
+    auto* emitter = particles->addComponent<ui::ParticleEmitter>();
+    ui::ParticleSettings& settings = emitter->settings();
     settings.m_Looping = true;
     settings.m_Duration = 1.0f;
     settings.m_EmissionRate = 60;
@@ -256,18 +252,14 @@ GalleryObjects buildGallery(int screenWidth, int screenHeight) {
     settings.m_SizeStart = 30;
     settings.m_SizeEnd = 10;
     settings.m_Seed = 7;
-    auto* view = particles->addComponent<ParticleView>(atlas, settings);
-    view->setDepth(5);
+    emitter->setTexture(makeDotTexture(32));
+    emitter->setColor({1.0f, 0.55f, 0.15f, 1.0f});
+    emitter->setDepth(5);
+    emitter->play();
     out.m_Particles = particles;
-
-    auto* motion = screen->addComponent<GalleryMotion>();
-    motion->m_Tweened = tweened;
-    motion->m_Card = card;
-    motion->m_Particles = view;
 
     // Popup layer: a toast drawn above every UI panel.
     GameObject* toast = place("Toast", root, 0, -640 + 44);
-    toast->setLayer(ui::kLAYER_POPUP);
     sprite(toast, atlas, "button_gray", SpriteType::Sliced, 420, 56, 0)->setAlpha(0.9f);
     label(place("Text", toast, 0, 0), "Popup layer · 팝업", 26, gfx::Color::white(), 1);
     toast->setLayerRecursively(ui::kLAYER_POPUP);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/gfx/utf8.h"
@@ -214,7 +215,20 @@ int Font::emitGlyph(DrawList& list, const DrawKey& key, char32_t cp, Point pen, 
     return metrics(cp).m_Advance;
 }
 
-FontLibrary::FontLibrary() : m_RegularPath(kDEFAULT_REGULAR), m_BoldPath(kDEFAULT_BOLD) {}
+FontLibrary::FontLibrary() : m_RegularPath(kDEFAULT_REGULAR), m_BoldPath(kDEFAULT_BOLD) {
+    static const char* const kFOLDERS[] = {"/usr/share/fonts/truetype/nanum", "/usr/share/fonts/nanum",
+                                           "/usr/share/fonts/naver-nanum", "/usr/local/share/fonts",
+                                           "/usr/share/fonts/TTF"};
+    for (const char* folder : kFOLDERS) {
+        std::string regular = std::string(folder) + "/NanumGothic.ttf";
+        if (std::filesystem::exists(regular)) {
+            m_RegularPath = regular;
+            std::string bold = std::string(folder) + "/NanumGothicBold.ttf";
+            m_BoldPath = std::filesystem::exists(bold) ? bold : std::string();
+            break;
+        }
+    }
+}
 FontLibrary::~FontLibrary() = default;
 
 FontLibrary& FontLibrary::shared() {

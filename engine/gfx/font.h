@@ -82,7 +82,8 @@ public:
     static constexpr const char* kDEFAULT_REGULAR = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
     static constexpr const char* kDEFAULT_BOLD = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
 
-    // Uses the default paths unless told otherwise.
+    // Uses the first NanumGothic found in the usual font folders (kDEFAULT_REGULAR on Debian) unless told
+    // otherwise.
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;

@@ -102,11 +102,25 @@ void runPlayers(const ServerProcess& server, int players, std::chrono::milliseco
             int64_t gems = p.m_Record["ITEM"]["200"]["QTY"], tickets = 0;
             auto end = std::chrono::steady_clock::now() + duration;
             while (std::chrono::steady_clock::now() < end && gems >= 1) {
+                // A transport fault leaves it open whether the purchase went through: send the same request
+                // again (same record DT), which the server answers from its first answer if it was applied.
                 auto bought = p.call("shop", 1, {{"INDEX", 6}});
-                if (bought.contains("ERROR") || bought.contains("FAULT"))
+                for (int retry = 0; retry < 50 && bought.contains("FAULT"); ++retry) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    bought = p.call("shop", 1, {{"INDEX", 6}});
+                }
+                if (bought.contains("FAULT")) {
+                    ++failures;
+                    return;
+                }
+                if (bought.contains("ERROR"))
                     continue;
                 gems -= 1;
                 auto mails = p.call("mail", 2);
+                for (int retry = 0; retry < 50 && mails.contains("FAULT"); ++retry) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    mails = p.call("mail", 2);
+                }
                 if (mails.contains("OBTAIN_ITEM"))
                     tickets = mails["OBTAIN_ITEM"]["211"]["QTY"];
             }

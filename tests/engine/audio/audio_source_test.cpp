@@ -58,7 +58,7 @@ protected:
     engine::AudioSource& newSource() { return *m_Object->addComponent<engine::AudioSource>(); }
     engine::Scene m_Scene;
     engine::GameObject* m_Object = nullptr;
-    static void advance(double seconds) { engine::AudioSystem::backend()->advance(seconds); }
+    static void advance(double seconds) { engine::AudioSystem::advance(seconds); }
     static std::shared_ptr<engine::AudioClip> clip(const char* name, double seconds) {
         auto bytes = makeWav(seconds);
         return engine::AudioClip::fromBytes(name, bytes);
