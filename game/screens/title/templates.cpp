@@ -95,8 +95,7 @@ GameObject* AddButton(GameObject* parent, const char* name, float x, float y, in
     button->addComponent<ui::TouchArea>()->setBox({0, 0}, {static_cast<float>(w), static_cast<float>(h)});
     button->addComponent<ui::Button>()->addOnClick(std::move(onClick));
     button->addComponent<ui::PressedOffset>();
-    if (!caption.empty())
-        AddLabel(GameObject::create("Label", button), 30, w - 20, h - 10, depth + 1)->setText(caption);
+    AddLabel(GameObject::create("Label", button), 30, w - 20, h - 10, depth + 1)->setText(caption);
     return button;
 }
 

@@ -5,10 +5,10 @@
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/popup_manager.h"
 #include "game/frame/popups/ui_toast.h"
-#include "game/frame/sound_seam.h"
 #include "game/screens/title/network_account.h"
 #include "game/screens/title/title_rules.h"
 #include "game/services/backend_manager.h"
+#include "game/services/sound_manager.h"
 
 namespace {
 void ShowToast(int bundleText) {
@@ -16,8 +16,8 @@ void ShowToast(int bundleText) {
         toast->Show(bundleText, nullptr, 0, false);
 }
 void PlayEffect(std::string_view clip) {
-    if (SoundSeam::Get().m_PlayEffect)
-        SoundSeam::Get().m_PlayEffect(clip);
+    if (SoundManager::HasInstance())
+        SoundManager::Instance()->PlayEffect(std::string(clip));
 }
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "game/frame/enum_extension.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/popups/popup_manager.h"
-#include "game/frame/sound_seam.h"
 #include "game/screens/title/network_account.h"
 #include "game/screens/title/ui_character_popup.h"
 #include "game/services/backend_manager.h"
@@ -29,8 +28,8 @@ void SetActive(engine::GameObject* object, bool active) {
         object->setActive(active);
 }
 void PlayEffect(std::string_view clip) {
-    if (SoundSeam::Get().m_PlayEffect)
-        SoundSeam::Get().m_PlayEffect(clip);
+    if (SoundManager::HasInstance())
+        SoundManager::Instance()->PlayEffect(std::string(clip));
 }
 }  // namespace
 
