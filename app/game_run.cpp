@@ -104,6 +104,7 @@ int RunGame(const GameOptions& options) {
         if (options.m_HasTimezone)
             settings.m_UtcOffsetMinutes = options.m_UtcOffsetMinutes;
         settings.m_Seed = options.m_Seed;
+        settings.m_FramesAwayOnOpenUrl = 30;  // leaving for the store page and coming back
         platform = std::make_unique<engine::HeadlessPlatform>(settings);
     }
 
