@@ -60,10 +60,12 @@ TEST(StoryParseTest, BadScriptsGiveNoListOrKeepDefaultsWithALogLine) {
         engine::LogCapture log;
         auto rows = VNStoryParse::ParseStoryText(c.m_Text);
         EXPECT_EQ(rows.has_value(), c.m_HasList);
-        if (rows)
+        if (rows) {
             EXPECT_EQ(rows->size(), c.m_Rows);
-        if (c.m_Log)
+        }
+        if (c.m_Log) {
             EXPECT_TRUE(log.contains(c.m_Log));
+        }
     }
     auto rows = VNStoryParse::ParseStoryText(R"([{"INDEX": "x", "CHARACTER": [1, 2], "BG": 7}])");
     ASSERT_TRUE(rows);
