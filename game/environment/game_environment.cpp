@@ -10,6 +10,7 @@
 #include "game/frame/preference_manager.h"
 #include "game/frame/util_manager.h"
 #include "game/server/network_manager.h"
+#include "game/services/backend_manager.h"
 #include "game/tables/localization_settings.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -174,8 +175,9 @@ void GameEnvironment::ShowQuitPopup(int bundleText) {
 }
 
 std::string GameEnvironment::GetUUID() const {
-    const auto& hook = GameEnvironmentHooks::Get().m_UserId;
-    return hook ? hook() : std::string();
+    if (const auto& hook = GameEnvironmentHooks::Get().m_UserId)
+        return hook();
+    return BackendManager::HasInstance() ? BackendManager::Instance()->GetUUID() : std::string();
 }
 
 void GameEnvironment::ReportPurchase(int shopIndex) {

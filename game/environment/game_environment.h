@@ -15,7 +15,7 @@ class AuthService;
 }
 
 struct GameEnvironmentHooks {
-    // The signed-in user's id ("" when nobody is signed in); the sign-in wrapper installs it.
+    // The signed-in user's id ("" when nobody is signed in); unset = the sign-in wrapper's current user.
     std::function<std::string()> m_UserId;
     // The ad manager's ads-ignore flag.
     ActionOf<bool> m_SetAdsIgnore;
