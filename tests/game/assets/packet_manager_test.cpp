@@ -36,7 +36,7 @@ class PacketManagerTest : public AssetTest {};
 TEST_F(PacketManagerTest, RunsOneRequestAtATimeInOrderAndReportsBusyAndIdle) {
     std::vector<std::string> log;
     std::vector<bool> connects;
-    auto sub = PacketManager::OnConnect.subscribe([&](bool c) { connects.push_back(c); });
+    [[maybe_unused]] auto sub = PacketManager::OnConnect.subscribe([&](bool c) { connects.push_back(c); });
     auto* queue = PacketManager::Instance();
     queue->AddPacket(std::make_shared<CountingPacket>(log, "a", 2));
     queue->AddPacket(std::make_shared<CountingPacket>(log, "b", 0));
