@@ -89,7 +89,7 @@ TEST_F(PacketManagerTest, BytesRequestsAnswerBytesOrTheErrorText) {
 
 TEST_F(PacketManagerTest, DisposalRaisesIdleAndDropsSubscribers) {
     int idle = 0, raised = 0;
-    auto sub = PacketManager::OnConnect.subscribe([&](bool c) { c ? ++raised : ++idle; });
+    [[maybe_unused]] auto sub = PacketManager::OnConnect.subscribe([&](bool c) { c ? ++raised : ++idle; });
     PacketManager::Instance()->DisposeObject();
     EXPECT_EQ(idle, 1);
     PacketManager::OnConnect.raise(true);
