@@ -34,17 +34,31 @@ void FixedPosition::Apply() {
     bool portrait = IsPortrait(game->GetScreenOrientation());
     if (portrait) {
         switch (m_Type) {
-            case kTYPE::Top: offset = {fix.x, fix.y, 0}; break;
-            case kTYPE::Bottom: offset = {-fix.x, -fix.y, 0}; break;
-            case kTYPE::HalfTop: offset = {fix.x / 2, fix.y / 2, 0}; break;
-            case kTYPE::HalfBottom: offset = {-fix.x / 2, -fix.y / 2, 0}; break;
-            default: return;
+            case kTYPE::Top:
+                offset = {fix.x, fix.y, 0};
+                break;
+            case kTYPE::Bottom:
+                offset = {-fix.x, -fix.y, 0};
+                break;
+            case kTYPE::HalfTop:
+                offset = {fix.x / 2, fix.y / 2, 0};
+                break;
+            case kTYPE::HalfBottom:
+                offset = {-fix.x / 2, -fix.y / 2, 0};
+                break;
+            default:
+                return;
         }
     } else {
         switch (m_Type) {
-            case kTYPE::Right: offset = {fix.x, fix.y, 0}; break;
-            case kTYPE::Left: offset = {-fix.x, -fix.y, 0}; break;
-            default: return;
+            case kTYPE::Right:
+                offset = {fix.x, fix.y, 0};
+                break;
+            case kTYPE::Left:
+                offset = {-fix.x, -fix.y, 0};
+                break;
+            default:
+                return;
         }
     }
     CacheTransform().setLocalPosition(CacheTransform().localPosition() + offset);

@@ -26,11 +26,24 @@ void FixedRatio::Apply() {
     engine::Vec2 r = game->Ratio;
     float fx = 1, fy = 1;
     switch (m_Type) {
-        case kTYPE::FitToRatio: fx = r.x; fy = r.y; break;
-        case kTYPE::FitToPortrait: fx = r.y; fy = r.y; break;
-        case kTYPE::FitToHorizontal: fx = r.x; fy = r.x; break;
-        case kTYPE::FitToTablet: fx = std::min(r.x, r.y); fy = r.y; break;
-        default: return;
+        case kTYPE::FitToRatio:
+            fx = r.x;
+            fy = r.y;
+            break;
+        case kTYPE::FitToPortrait:
+            fx = r.y;
+            fy = r.y;
+            break;
+        case kTYPE::FitToHorizontal:
+            fx = r.x;
+            fy = r.x;
+            break;
+        case kTYPE::FitToTablet:
+            fx = std::min(r.x, r.y);
+            fy = r.y;
+            break;
+        default:
+            return;
     }
     engine::Vec3 s = CacheTransform().localScale();
     CacheTransform().setLocalScale({fx * s.x, fy * s.y, 0});

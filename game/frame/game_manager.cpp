@@ -17,7 +17,8 @@ constexpr float kHALF_MAX_WIDTH = 360.0f;
 constexpr float kHALF_MAX_HEIGHT = 780.0f;
 }  // namespace
 
-void GameManager::Initialization(EnumValue rootTag, float width, float height, ScreenOrientation orientation) {
+void GameManager::Initialization(EnumValue rootTag, float width, float height,
+                                 ScreenOrientation orientation) {
     // The frame loop paces every platform at 60 frames a second; only screen sleep needs a request.
     engine::ScreenSize screen{static_cast<int>(width), static_cast<int>(height)};
     if (engine::App* app = engine::App::current()) {
@@ -26,7 +27,8 @@ void GameManager::Initialization(EnumValue rootTag, float width, float height, S
     }
     m_TransUIRoot = engine::GameObject::findWithTag(rootTag.m_Name);
     if (!m_TransUIRoot)
-        engine::logWarning(std::string("No object tagged ") + std::string(rootTag.m_Name) + " for the UI root");
+        engine::logWarning(std::string("No object tagged ") + std::string(rootTag.m_Name) +
+                           " for the UI root");
     ComputeScreenFit(static_cast<float>(screen.m_Width), static_cast<float>(screen.m_Height), width, height,
                      orientation);
 }
@@ -66,7 +68,8 @@ SLayer* GameManager::Instantiate(const engine::TypeInfo& key, const std::string&
         return nullptr;
     if (!parent)
         parent = GetUIRoot();
-    engine::GameObject* instance = engine::Resources::instantiate(path, parent ? &parent->gameObject() : nullptr);
+    engine::GameObject* instance =
+        engine::Resources::instantiate(path, parent ? &parent->gameObject() : nullptr);
     if (!instance)
         return nullptr;
     auto* layer = instance->getComponent<SLayer>();
@@ -77,6 +80,27 @@ SLayer* GameManager::Instantiate(const engine::TypeInfo& key, const std::string&
     }
     m_Dic.push_back({&key, layer});
     return layer;
+}
+
+bool GameManager::PushLayer(const std::string& path, ActionOf<SLayer*> callback) {
+    engine::Transform* parent = GetUIRoot();
+    engine::GameObject* instance =
+        engine::Resources::instantiate(path, parent ? &parent->gameObject() : nullptr);
+    if (!instance)
+        return false;
+    auto* layer = instance->getComponent<SLayer>();
+    if (!layer || Find(layer->type())) {
+        if (!layer)
+            engine::logWarning("Template " + path + " has no layer");
+        engine::DestroyImmediate(instance);
+        return false;
+    }
+    m_Dic.push_back({&layer->type(), layer});
+    layer->Initialization();
+    if (callback)
+        callback(layer);
+    CheckTopLayer();
+    return true;
 }
 
 SLayer* GameManager::Find(const engine::TypeInfo& key) const {
@@ -171,6 +195,15 @@ void GameManager::CheckTopLayer() {
 void GameManager::RemovePopup() {
     if (!m_EscapePopupQueue.empty())
         m_EscapePopupQueue.pop_front();
+}
+
+void GameManager::RemovePopup(SLayer* layer) {
+    for (auto it = m_EscapePopupQueue.begin(); it != m_EscapePopupQueue.end(); ++it) {
+        if (it->get() == layer) {
+            m_EscapePopupQueue.erase(it);
+            return;
+        }
+    }
 }
 
 std::vector<std::pair<const engine::TypeInfo*, SLayer*>> GameManager::Registry() const {

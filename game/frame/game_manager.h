@@ -46,7 +46,8 @@ public:
     }
 
     template <class T>
-    void Push(const std::string& path, Action disposeCallback = nullptr, engine::Transform* parent = nullptr) {
+    void Push(const std::string& path, Action disposeCallback = nullptr,
+              engine::Transform* parent = nullptr) {
         SLayer* layer = Instantiate(T::staticType(), path, parent);
         if (!layer)
             return;
@@ -66,6 +67,10 @@ public:
         }
         CheckTopLayer();
     }
+
+    // Push for a layer whose class the caller cannot name: the layer is registered under its own run-time
+    // class (an instance of a class already live is destroyed again). False when nothing was registered.
+    bool PushLayer(const std::string& path, ActionOf<SLayer*> callback);
 
     template <class T>
     void Pop() {
@@ -143,6 +148,8 @@ public:
 
     void AddPopup(SLayer* layer) { m_EscapePopupQueue.emplace_back(layer); }
     void RemovePopup();
+    // Removes this popup's entry (the front one when popups close in the order they opened).
+    void RemovePopup(SLayer* layer);
     bool IsActivePopup() const { return !m_EscapePopupQueue.empty(); }
 
     // Registered layers in registry order (for tests and tools).

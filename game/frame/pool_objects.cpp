@@ -1,10 +1,14 @@
 #include "game/frame/pool_objects.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 PoolObjects::PoolObjects(const engine::TypeInfo& type, std::string path,
                          engine::Resources::Builder templateObject, engine::Transform* idleParent)
-    : m_Type(&type), m_Path(std::move(path)), m_Template(std::move(templateObject)), m_IdleParent(idleParent) {}
+    : m_Type(&type),
+      m_Path(std::move(path)),
+      m_Template(std::move(templateObject)),
+      m_IdleParent(idleParent) {}
 
 void PoolObjects::Preload(int count) {
     for (int i = 0; i < count; ++i) {
@@ -16,9 +20,16 @@ void PoolObjects::Preload(int count) {
 bool PoolObjects::PreloadOne() {
     engine::GameObject* parent = m_IdleParent ? &m_IdleParent->gameObject() : nullptr;
     engine::GameObject* instance = nullptr;
-    if (m_Template)
-        instance = m_Template(parent);
-    else if (!m_Path.empty())
+    if (m_Template) {
+        // Like a template instantiation: hooks run once the builder has wired the whole tree.
+        engine::Scene* scene = engine::Scene::current();
+        if (scene) {
+            engine::Scene::BuildScope scope(*scene);
+            instance = m_Template(parent);
+        } else {
+            instance = m_Template(parent);
+        }
+    } else if (!m_Path.empty())
         instance = engine::Resources::instantiate(m_Path, parent);
     if (!instance) {
         engine::logWarning(std::string("Pool of ") + m_Type->m_Name + " has no template to make an instance");

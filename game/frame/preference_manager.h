@@ -34,7 +34,9 @@ public:
     int LoadInt(std::string_view key, int fallback = 0);
     bool HasKey(std::string_view key);
     void SaveString(EnumValue key, std::string_view value) { SaveString(key.m_Name, value); }
-    std::string LoadString(EnumValue key, std::string_view fallback = {}) { return LoadString(key.m_Name, fallback); }
+    std::string LoadString(EnumValue key, std::string_view fallback = {}) {
+        return LoadString(key.m_Name, fallback);
+    }
     void SaveInt(EnumValue key, int value) { SaveInt(key.m_Name, value); }
     int LoadInt(EnumValue key, int fallback = 0) { return LoadInt(key.m_Name, fallback); }
     bool HasKey(EnumValue key) { return HasKey(key.m_Name); }

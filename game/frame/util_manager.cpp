@@ -95,7 +95,8 @@ bool UtilManager::IsDifferentDay(int64_t curTime, int64_t compareDT) const {
     return engine::isDifferentLocalDay(curTime, compareDT, TimeExtension::DeviceUtcOffsetMinutes());
 }
 
-engine::Vec2 UtilManager::FixedToMaxSize(int maxWidth, int maxHeight, int currentWidth, int currentHeight) const {
+engine::Vec2 UtilManager::FixedToMaxSize(int maxWidth, int maxHeight, int currentWidth,
+                                         int currentHeight) const {
     if (currentWidth <= maxWidth && currentHeight <= maxHeight)
         return {static_cast<float>(currentWidth), static_cast<float>(currentHeight)};
     if (currentWidth <= 0 || currentHeight <= 0)
@@ -120,7 +121,8 @@ engine::Vec2 UtilManager::ScreenToWorldPoint(engine::Vec2 screenPos) const {
     engine::Transform* root = GameManager::HasInstance() ? GameManager::Instance()->GetUIRoot() : nullptr;
     if (!ui || !root || root->lossyScale().x == 0.0f)
         return screenPos;
-    engine::Vec3 world = ui->screenToWorld({screenPos.x, static_cast<float>(ui->screenHeight()) - screenPos.y});
+    engine::Vec3 world =
+        ui->screenToWorld({screenPos.x, static_cast<float>(ui->screenHeight()) - screenPos.y});
     float scale = root->lossyScale().x;
     return {world.x / scale, world.y / scale};
 }

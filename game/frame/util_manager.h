@@ -34,8 +34,8 @@ public:
                     const std::string& uuid, const std::string& loginType, const std::string& bundleVer);
     // The address SendToMail opens.
     std::string BuildMailAddress(const std::string& emailAddress, const std::string& subject,
-                                 const std::string& body, const std::string& uuid, const std::string& loginType,
-                                 const std::string& bundleVer) const;
+                                 const std::string& body, const std::string& uuid,
+                                 const std::string& loginType, const std::string& bundleVer) const;
     std::string EscapeURL(std::string_view url) const;
     // A 200 ms vibration at amplitude 65 through the vibration service, once one is installed.
     void Vibrator();

@@ -14,9 +14,9 @@ struct Pattern {
 
 // "(이)가" after a final consonant writes "이가" (민정(이)가 -> 민정이가), as the product's texts expect.
 constexpr Pattern kPATTERNS[] = {
-    {"(이)가", "이가", "가", false},     {"(와)과", "과", "와", false},   {"(을)를", "을", "를", false},
-    {"(은)는", "은", "는", false},     {"(아)야", "아", "야", false},   {"(이)여", "이여", "여", false},
-    {"(으)로", "으로", "로", true},    {"(이)라", "이라", "라", false}, {"(이)에", "이에", "에", false},
+    {"(이)가", "이가", "가", false}, {"(와)과", "과", "와", false},   {"(을)를", "을", "를", false},
+    {"(은)는", "은", "는", false},   {"(아)야", "아", "야", false},   {"(이)여", "이여", "여", false},
+    {"(으)로", "으로", "로", true},  {"(이)라", "이라", "라", false}, {"(이)에", "이에", "에", false},
     {"(이)랑", "이랑", "랑", false},
 };
 

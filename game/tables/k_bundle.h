@@ -15,5 +15,5 @@ enum class kBUNDLE {
     Share = 9,
     Illust = 10,
 };
-STORY_ENUM_NAMES(kBUNDLE, Atlas, BG, Character, Scripts, LobbyCharacter, Mission, BGM, TitleCharacter, SFX, Share,
-                 Illust)
+STORY_ENUM_NAMES(kBUNDLE, Atlas, BG, Character, Scripts, LobbyCharacter, Mission, BGM, TitleCharacter, SFX,
+                 Share, Illust)

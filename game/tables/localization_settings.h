@@ -16,16 +16,48 @@ struct LocalizationData {
 
 struct UnknownLanguageData {
     enum class kLANGUAGE {
-        Albanian = 0, Amharic, Armenian, Assamese, Azerbaijani, Bangla, Bosnian, Croatian, Filipino, Galician,
-        Hausa, Hawaiian, Hindi, Irish, Kalaallisut, Kazakh, Khmer, Kyrgyz, Macedonian, Malay, Mongolian, Nepali,
-        Oromo, Pashto, Persian, Romansh, Serbian, Sinhala, Somali, Tibetan, Tigrinya, Turkmen, Urdu, Uzbek, Welsh,
+        Albanian = 0,
+        Amharic,
+        Armenian,
+        Assamese,
+        Azerbaijani,
+        Bangla,
+        Bosnian,
+        Croatian,
+        Filipino,
+        Galician,
+        Hausa,
+        Hawaiian,
+        Hindi,
+        Irish,
+        Kalaallisut,
+        Kazakh,
+        Khmer,
+        Kyrgyz,
+        Macedonian,
+        Malay,
+        Mongolian,
+        Nepali,
+        Oromo,
+        Pashto,
+        Persian,
+        Romansh,
+        Serbian,
+        Sinhala,
+        Somali,
+        Tibetan,
+        Tigrinya,
+        Turkmen,
+        Urdu,
+        Uzbek,
+        Welsh,
         Yoruba,
     };
     STORY_ENUM_NAMES_IN_CLASS(kLANGUAGE, Albanian, Amharic, Armenian, Assamese, Azerbaijani, Bangla, Bosnian,
-                              Croatian, Filipino, Galician, Hausa, Hawaiian, Hindi, Irish, Kalaallisut, Kazakh,
-                              Khmer, Kyrgyz, Macedonian, Malay, Mongolian, Nepali, Oromo, Pashto, Persian,
-                              Romansh, Serbian, Sinhala, Somali, Tibetan, Tigrinya, Turkmen, Urdu, Uzbek, Welsh,
-                              Yoruba)
+                              Croatian, Filipino, Galician, Hausa, Hawaiian, Hindi, Irish, Kalaallisut,
+                              Kazakh, Khmer, Kyrgyz, Macedonian, Malay, Mongolian, Nepali, Oromo, Pashto,
+                              Persian, Romansh, Serbian, Sinhala, Somali, Tibetan, Tigrinya, Turkmen, Urdu,
+                              Uzbek, Welsh, Yoruba)
     kLANGUAGE m_Language = kLANGUAGE::Albanian;
     STORY_RECORD(UnknownLanguageData, m_Language)
 };
@@ -44,7 +76,9 @@ public:
     void SetLanguage(std::string_view language) const;
     bool IsCurrentLanguage(std::string_view language) const { return language == GetCurrentLanguage(); }
     const std::vector<LocalizationData>& GetLanguageDataList() const { return m_List; }
-    const std::vector<UnknownLanguageData>& GetUnknownLanguageDataList() const { return m_UnknownLanguageList; }
+    const std::vector<UnknownLanguageData>& GetUnknownLanguageDataList() const {
+        return m_UnknownLanguageList;
+    }
 
     // The supported language for a platform language name (see the cpp for the rule).
     std::string CheckLanguage(std::string_view language) const;

@@ -57,7 +57,8 @@ std::optional<std::string> ResourceManager::LoadResourceJson(std::string_view pa
     return text;
 }
 
-void ResourceManager::LoadStreamingAssetsToString(std::string_view path, ActionOf<const std::string&> callback) {
+void ResourceManager::LoadStreamingAssetsToString(std::string_view path,
+                                                  ActionOf<const std::string&> callback) {
     if (!callback)
         return;
     auto bytes = engine::Resources::loadBytes("StreamingAssets/" + std::string(path), {});

@@ -40,6 +40,6 @@ public:
 private:
     // The bundle and the full entry path, or nothing.
     std::pair<std::shared_ptr<engine::bundle::Bundle>, std::string> FindBundle(std::string_view bundle,
-                                                                             std::string_view path,
-                                                                             std::string_view extension);
+                                                                               std::string_view path,
+                                                                               std::string_view extension);
 };

@@ -40,7 +40,8 @@ void TableManager::LoadDefaultBundles() {
     m_ListOfItemData = util->ParseToBundleJson<ItemData>(kBUNDLE::Scripts, kPATH_ITEM);
     m_ListOfShopData = util->ParseToBundleJson<ShopData>(kBUNDLE::Scripts, kPATH_SHOP);
     m_ListOfTutorialData = util->ParseToBundleJson<TutorialData>(kBUNDLE::Scripts, kPATH_TUTORIAL);
-    m_ListOfCurrencySaleData = util->ParseToBundleJson<CurrencySaleData>(kBUNDLE::Scripts, kPATH_CURRENCYSALE);
+    m_ListOfCurrencySaleData =
+        util->ParseToBundleJson<CurrencySaleData>(kBUNDLE::Scripts, kPATH_CURRENCYSALE);
     m_ListOfDirectionData = util->ParseToBundleJson<DirectionData>(kBUNDLE::Scripts, kPATH_DIRECTION_SEQ);
     m_ListOfCostumeData = util->ParseToBundleJson<CostumeData>(kBUNDLE::Scripts, kPATH_COSTUME);
     m_ListOfLobbyCharData = util->ParseToBundleJson<LobbyCharData>(kBUNDLE::Scripts, kPATH_LOBBY_CHARACTER);
@@ -65,11 +66,13 @@ std::vector<ItemData> TableManager::GetItemDatas(ItemData::kTYPE type) const {
 }
 
 const CharacterData* TableManager::GetCharacterData(int characterIndex) const {
-    return FindFirst(m_ListOfCharacterData, [&](const CharacterData& c) { return c.INDEX == characterIndex; });
+    return FindFirst(m_ListOfCharacterData,
+                     [&](const CharacterData& c) { return c.INDEX == characterIndex; });
 }
 
 std::vector<CharacterData> TableManager::GetCharacterDatas() const {
-    return FindAll(m_ListOfCharacterData, [](const CharacterData& c) { return c.INDEX != 1 && c.INDEX != 6; });
+    return FindAll(m_ListOfCharacterData,
+                   [](const CharacterData& c) { return c.INDEX != 1 && c.INDEX != 6; });
 }
 
 int TableManager::GetMaxFavor(int characterIndex) const {
@@ -130,7 +133,8 @@ std::vector<ShopData> TableManager::GetShopDatas(ShopData::kTAB tab) const {
 }
 
 std::vector<CurrencySaleData> TableManager::GetCurrencySaleData(std::string_view typeName) const {
-    return FindAll(m_ListOfCurrencySaleData, [&](const CurrencySaleData& s) { return s.TYPE_NAME == typeName; });
+    return FindAll(m_ListOfCurrencySaleData,
+                   [&](const CurrencySaleData& s) { return s.TYPE_NAME == typeName; });
 }
 
 bool TableManager::IsOfferwallEvent(const CurrencySaleData& data) const {

@@ -34,7 +34,8 @@ std::vector<T> UtilManager::ParseToResourceJson(std::string_view path) {
 }
 
 template <class T>
-std::vector<T> UtilManager::ParseToBundleData(EnumValue bundle, std::string_view path, std::string_view extension) {
+std::vector<T> UtilManager::ParseToBundleData(EnumValue bundle, std::string_view path,
+                                              std::string_view extension) {
     auto text = ResourceManager::Instance()->LoadBundleText(bundle.m_Name, path, extension);
     return ParseToJsonData<T>(text ? *text : std::string());
 }

@@ -82,7 +82,16 @@ struct ValueData {
 };
 
 struct ItemData {
-    enum class kTYPE { None = 0, Goods = 1, Gift = 2, Object = 3, Clothes = 4, Puzzle = 5, Select = 6, Random = 7 };
+    enum class kTYPE {
+        None = 0,
+        Goods = 1,
+        Gift = 2,
+        Object = 3,
+        Clothes = 4,
+        Puzzle = 5,
+        Select = 6,
+        Random = 7
+    };
     STORY_ENUM_NAMES_IN_CLASS(kTYPE, None, Goods, Gift, Object, Clothes, Puzzle, Select, Random)
 
     kTYPE ITEM_TYPE = kTYPE::None;
@@ -109,8 +118,8 @@ struct ShopData {
     int SORT_ORDER = 0;
     bool IS_LOCALIZATION = false;
     std::vector<ItemQtyData> REWARD;
-    STORY_RECORD(ShopData, INDEX, LOG_NAME, ITEM_DESC, ACTIVE, TYPE, PAYMENT, TAB, SORT_ORDER, IS_LOCALIZATION,
-                 REWARD)
+    STORY_RECORD(ShopData, INDEX, LOG_NAME, ITEM_DESC, ACTIVE, TYPE, PAYMENT, TAB, SORT_ORDER,
+                 IS_LOCALIZATION, REWARD)
 };
 
 struct MouseData {
@@ -229,7 +238,16 @@ struct IfData {
 };
 
 struct DirectionData {
-    enum class kTYPE { Prologue = 0, Main = 1, Critical = 2, Gift = 3, Ending = 4, Special = 5, Memory = 6, Hidden = 7 };
+    enum class kTYPE {
+        Prologue = 0,
+        Main = 1,
+        Critical = 2,
+        Gift = 3,
+        Ending = 4,
+        Special = 5,
+        Memory = 6,
+        Hidden = 7
+    };
     STORY_ENUM_NAMES_IN_CLASS(kTYPE, Prologue, Main, Critical, Gift, Ending, Special, Memory, Hidden)
     int INDEX = 0;
     int STRING_INDEX = 0;

@@ -62,7 +62,8 @@ void TextManager::LoadJson(std::string_view json, bool isLocal, bool isClear) {
             continue;
         int key = index->get<int>();
         auto text = script->find(column);
-        std::string value = (text != script->end() && text->is_string()) ? text->get<std::string>() : std::string();
+        std::string value =
+            (text != script->end() && text->is_string()) ? text->get<std::string>() : std::string();
         if (!dic.emplace(key, std::move(value)).second)
             engine::logWarning("Text key repeated: " + std::to_string(key));
     }

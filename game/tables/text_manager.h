@@ -15,7 +15,8 @@ public:
     static constexpr const char* kPATH_STRING_SERVER = "Scripts/STRING_SERVER";
 
     void LoadLocalTextFile(std::string_view path, bool isClear);
-    void LoadBundleTextFile(EnumValue bundle, std::string_view path, std::string_view extension, bool isClear);
+    void LoadBundleTextFile(EnumValue bundle, std::string_view path, std::string_view extension,
+                            bool isClear);
     void LoadBundleTextFile(std::string_view json);
 
     // The empty text when the key is absent.

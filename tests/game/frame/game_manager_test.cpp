@@ -189,7 +189,8 @@ TEST_F(GameManagerTest, BackKeyGoesToTheOldestPopupElseTheTopLayer) {
         if (c.m_Popups >= 2)
             EXPECT_EQ(gm().GetObject<ThirdLayer>()->m_Escapes, c.m_SecondPopupEscapes) << c.m_Name;
         game.step(3);
-        EXPECT_EQ(gm().GetObject<TestLayer>()->m_Escapes, c.m_ScreenEscapes) << c.m_Name << ": once per press";
+        EXPECT_EQ(gm().GetObject<TestLayer>()->m_Escapes, c.m_ScreenEscapes)
+            << c.m_Name << ": once per press";
     }
 }
 
@@ -207,7 +208,12 @@ TEST(ScreenFitTest, PhoneSizes) {
         {"1080 x 2160 (18:9)", 1080, 2160, ScreenOrientation::Portrait, {1, 1.125f}, {0, 80}},
         {"exactly 9:16", 1080, 1920, ScreenOrientation::Portrait, {1, 1}, {0, 0}},
         {"tablet 3:4 is not limited", 1536, 2048, ScreenOrientation::Portrait, {1.3333334f, 1}, {0, 0}},
-        {"landscape wide", 2340, 1080, ScreenOrientation::LandscapeLeft, {1.21875f, 1}, {720 * 0.21875f / 2, 0}},
+        {"landscape wide",
+         2340,
+         1080,
+         ScreenOrientation::LandscapeLeft,
+         {1.21875f, 1},
+         {720 * 0.21875f / 2, 0}},
         {"landscape narrow", 1080, 2340, ScreenOrientation::LandscapeLeft, {1, 1}, {0, 0}},
     };
     engine::Scene scene;

@@ -23,8 +23,8 @@ TEST(UtilManagerTest, IsValidTime) {
         bool m_Valid;
     };
     const Case cases[] = {
-        {0, kNOW, 0, true},           {0, kNOW, kNOW - 1, false},     {kNOW - 1, kNOW, 0, false},
-        {kNOW, kNOW, kNOW, true},     {kNOW - 5, kNOW, kNOW + 5, true}, {kNOW + 1, kNOW, kNOW + 5, false},
+        {0, kNOW, 0, true},       {0, kNOW, kNOW - 1, false},       {kNOW - 1, kNOW, 0, false},
+        {kNOW, kNOW, kNOW, true}, {kNOW - 5, kNOW, kNOW + 5, true}, {kNOW + 1, kNOW, kNOW + 5, false},
         {0, kNOW, kNOW, true},
     };
     for (const Case& c : cases)
@@ -43,8 +43,8 @@ TEST(UtilManagerTest, IsDifferentDayUsesTheDeviceTimeZone) {
         bool m_Different;
     };
     const Case cases[] = {
-        {540, before, after, true},      {0, before, after, false},   {540, after, sameLocal, false},
-        {540, before, 0, true},          {-300, before, after, false},
+        {540, before, after, true}, {0, before, after, false},    {540, after, sameLocal, false},
+        {540, before, 0, true},     {-300, before, after, false},
     };
     for (const Case& c : cases) {
         engine::HeadlessSettings settings;
@@ -101,7 +101,8 @@ TEST(UtilManagerTest, SupportMailCarriesTheDeviceFacts) {
     ASSERT_EQ(game.platform().openedUrls().size(), 1u);
     std::string url = game.platform().openedUrls()[0];
     EXPECT_EQ(url.rfind("mailto:help@example.org?subject=Hi%20there&body=", 0), 0u) << url;
-    EXPECT_NE(url.find(UtilManager::Instance()->EscapeURL("<br>\nDEVICE MODEL : Pixel X")), std::string::npos);
+    EXPECT_NE(url.find(UtilManager::Instance()->EscapeURL("<br>\nDEVICE MODEL : Pixel X")),
+              std::string::npos);
     EXPECT_NE(url.find(UtilManager::Instance()->EscapeURL("<br>\nLOGIN : Guest")), std::string::npos);
     EXPECT_NE(url.find("Body"), std::string::npos);
 }

@@ -42,9 +42,9 @@ struct PackageFixture : ::testing::Test {
                ("tables_pkg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Settings");
-        Write("Settings/AssetBundleSetting.json",
-              "{\"m_BundleType\": " + std::to_string(bundleType) + ", \"m_BundleResourcePath\": \"" + kTEST_PREFIX +
-                  "\", \"m_OutPutPath\": \"ignored\"}");
+        Write("Settings/AssetBundleSetting.json", "{\"m_BundleType\": " + std::to_string(bundleType) +
+                                                      ", \"m_BundleResourcePath\": \"" + kTEST_PREFIX +
+                                                      "\", \"m_OutPutPath\": \"ignored\"}");
         Write("Settings/LocalizationSettings.json",
               R"({"m_List": [{"m_Language": "Korean", "m_IsDefault": false},
                              {"m_Language": "English", "m_IsDefault": true}],
@@ -54,10 +54,11 @@ struct PackageFixture : ::testing::Test {
         LocalizationSettings::Reload();
         PreferenceManager::Instance()->Open(root / "prefs.json");
         game = std::make_unique<engine::HeadlessGame>(settings);
-        ResourceManager::SetBundleSource([this](std::string_view name) -> std::shared_ptr<engine::bundle::Bundle> {
-            auto it = bundles.find(std::string(name));
-            return it == bundles.end() ? nullptr : it->second;
-        });
+        ResourceManager::SetBundleSource(
+            [this](std::string_view name) -> std::shared_ptr<engine::bundle::Bundle> {
+                auto it = bundles.find(std::string(name));
+                return it == bundles.end() ? nullptr : it->second;
+            });
     }
 
     void Write(const std::string& relative, const std::string& text) {

@@ -27,10 +27,12 @@ const std::map<std::string, std::string> kTABLES = {
                                "PAYMENT": {"ITEM_CODE": 200, "QTY": 30}},
                               {"INDEX": 11, "TAB": 2, "SORT_ORDER": 1, "TYPE": 1},
                               {"INDEX": 12, "TAB": 1, "SORT_ORDER": 2, "TYPE": 1}])"},
-    {"Scripts/RANDOMITEM.json", R"([{"INDEX": 700, "REWARD_LIST": [{"ITEM_CODE": 200, "QTY": 5, "PROB": 50}]}])"},
+    {"Scripts/RANDOMITEM.json",
+     R"([{"INDEX": 700, "REWARD_LIST": [{"ITEM_CODE": 200, "QTY": 5, "PROB": 50}]}])"},
     {"Scripts/CURRENCYSALE.json", R"([{"TYPE_NAME": "MOOR_OFFER", "UNIXTIME": {"STDT": 1000, "EDDT": 2000}},
                                       {"TYPE_NAME": "OTHER", "UNIXTIME": {"STDT": 0, "EDDT": 99999}}])"},
-    {"Scripts/LOBBY_CHARACTER.json", R"([{"CHAR_CODE": 2, "FACE": 1}, {"CHAR_CODE": 3}, {"CHAR_CODE": 2, "FACE": 4}])"},
+    {"Scripts/LOBBY_CHARACTER.json",
+     R"([{"CHAR_CODE": 2, "FACE": 1}, {"CHAR_CODE": 3}, {"CHAR_CODE": 2, "FACE": 4}])"},
     {"Scripts/DIRECTION_SEQ.json", R"([{"INDEX": 1, "TYPE": 0, "SCENE_NUMBER": {"CURRENT": 0, "NEXT": 1},
                                         "IF": [{"NEED_TYPE": 1, "NEED_INDEX": 2, "NEED_QTY": 10}]}])"},
     {"Scripts/TUTORIAL.json", "not json at all"},
@@ -162,9 +164,11 @@ TEST_F(TableTest, ReadersOfPackageAndStreamingFiles) {
 
     Write("StreamingAssets/notice.txt", "공지");
     std::string got = "unset";
-    ResourceManager::Instance()->LoadStreamingAssetsToString("notice.txt", [&](const std::string& t) { got = t; });
+    ResourceManager::Instance()->LoadStreamingAssetsToString("notice.txt",
+                                                             [&](const std::string& t) { got = t; });
     EXPECT_EQ(got, "공지");
-    ResourceManager::Instance()->LoadStreamingAssetsToString("../outside", [&](const std::string& t) { got = t; });
+    ResourceManager::Instance()->LoadStreamingAssetsToString("../outside",
+                                                             [&](const std::string& t) { got = t; });
     EXPECT_EQ(got, "") << "paths that leave the package are refused";
     ResourceManager::Instance()->LoadStreamingAssetsToString("notice.txt", nullptr);
 }

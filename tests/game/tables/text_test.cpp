@@ -38,7 +38,8 @@ TEST_F(PackageFixture, LanguageChoiceFromTheDevice) {
         settings.m_CultureName = c.m_Culture;
         MakePackage(settings);
         EXPECT_EQ(LocalizationSettings::Instance()->GetCurrentLanguage(), c.m_Expected) << c.m_Name;
-        EXPECT_FALSE(PreferenceManager::Instance()->HasKey(kPREF_LOCALIZATION)) << c.m_Name << ": nothing saved";
+        EXPECT_FALSE(PreferenceManager::Instance()->HasKey(kPREF_LOCALIZATION))
+            << c.m_Name << ": nothing saved";
     }
 }
 
@@ -115,13 +116,26 @@ TEST(JosaTest, ParticlesFollowTheSyllableBefore) {
         const char* m_Out;
     };
     const Case cases[] = {
-        {"철수(이)가", "철수가"},          {"민정(이)가", "민정이가"},      {"서울(으)로", "서울로"},
-        {"집(으)로", "집으로"},            {"학교(으)로", "학교로"},        {"(은)는 처음", "은 처음"},
-        {"Anna(을)를", "Anna를"},          {"지민(을)를", "지민을"},        {"하나(을)를", "하나를"},
-        {"달(와)과 별(와)과", "달과 별과"}, {"바다(와)과", "바다와"},        {"길(이)여", "길이여"},
-        {"민수(아)야", "민수야"},          {"슬기(이)랑 곰(이)랑", "슬기랑 곰이랑"},
-        {"7(이)에", "7에"},                {"학생(이)라", "학생이라"},      {"물(은)는", "물은"},
-        {"없음", "없음"},                  {"", ""},                        {"(으)로", "으로"},
+        {"철수(이)가", "철수가"},
+        {"민정(이)가", "민정이가"},
+        {"서울(으)로", "서울로"},
+        {"집(으)로", "집으로"},
+        {"학교(으)로", "학교로"},
+        {"(은)는 처음", "은 처음"},
+        {"Anna(을)를", "Anna를"},
+        {"지민(을)를", "지민을"},
+        {"하나(을)를", "하나를"},
+        {"달(와)과 별(와)과", "달과 별과"},
+        {"바다(와)과", "바다와"},
+        {"길(이)여", "길이여"},
+        {"민수(아)야", "민수야"},
+        {"슬기(이)랑 곰(이)랑", "슬기랑 곰이랑"},
+        {"7(이)에", "7에"},
+        {"학생(이)라", "학생이라"},
+        {"물(은)는", "물은"},
+        {"없음", "없음"},
+        {"", ""},
+        {"(으)로", "으로"},
         {"파일(으)로 (으)로", "파일로 로"},
     };
     for (const Case& c : cases)

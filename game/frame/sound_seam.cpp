@@ -1,0 +1,6 @@
+#include "game/frame/sound_seam.h"
+
+SoundSeam& SoundSeam::Get() {
+    static SoundSeam seam;
+    return seam;
+}
