@@ -39,9 +39,13 @@ void UIBaseBackground::UpdateUI(const VNBackgroundData& data, Action endCallback
     m_Data = data;
     if (m_Data.IMAGE_NAME.empty()) {
         // The picture stays; a stopped effect stays where it stood.
+        // A stopped effect no longer runs, so the flag goes down with it (else the next tap would only
+        // "finish" an effect that is gone).
         if (CacheGameObject().activeInHierarchy()) {
             StopRoutine();
             stopAllRoutines();
+            if (m_IsEnableDirection)
+                EnableDirection(false);
         }
         ExecuteEndCallback();
         return;
