@@ -30,9 +30,20 @@
 #include "tests/game/story/director/direction_fixture.h"
 #include "tests/game/tables/package_fixture.h"
 
+// The game's wiring of the record to the rest: the episode being played and the shop.
+struct DirectorEnvironment : RecordingServerEnvironment {
+    int m_ShopPushes = 0;
+    bool m_ShopLive = false;
+    int CurrentDirectionIndex() const override {
+        return VNStoryDirector::Current() ? VNStoryDirector::Current()->CurrentDirectionIndex() : 0;
+    }
+    bool IsShopLive() const override { return m_ShopLive; }
+    void PushShop() override { ++m_ShopPushes; }
+};
+
 struct DirectorFixture : PackageFixture {
     ScriptedFunctions functions;
-    std::shared_ptr<RecordingServerEnvironment> environment;
+    std::shared_ptr<DirectorEnvironment> environment;
     NetworkManager* network = nullptr;
     StoryManager* director = nullptr;
     std::map<std::string, std::string> files;
@@ -68,7 +79,7 @@ struct DirectorFixture : PackageFixture {
         PoolManager::Instance()->Create<UIToast>(Constants::kPATH_UI_TOAST, 1);
 
         DataManager::Dispose();
-        environment = std::make_shared<RecordingServerEnvironment>();
+        environment = std::make_shared<DirectorEnvironment>();
         environment->m_Uuid = "u1";
         DataManager::Instance().SetEnvironment(environment);
         DataManager::Instance().SetServerData(*engine::json::parse(R"({"DT": 1000000})"));
