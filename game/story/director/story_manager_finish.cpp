@@ -77,16 +77,16 @@ void StoryManager::FinishEpisode(VNStoryData::kESCAPE escapeType, bool giveUp) {
             engine::logError("No server connection to report the clear");
             return;
         }
-        network->ReqClearStory(m_CurrentDirection->INDEX, m_ListOfSelectIndex,
-                               [self, giveUp](std::deque<ItemQtyData> items) {
-                                   StoryManager* d = self.get();
-                                   if (!d)
-                                       return;
-                                   d->ClearRewards = items.empty() ? std::nullopt
-                                                                   : std::optional<std::deque<ItemQtyData>>(items);
-                                   ScreenLinks::Notify("UIRoom", kROOM_NOTIFY::UpdateThumbnail);
-                                   d->EscapeStory(giveUp);
-                               });
+        network->ReqClearStory(
+            m_CurrentDirection->INDEX, m_ListOfSelectIndex, [self, giveUp](std::deque<ItemQtyData> items) {
+                StoryManager* d = self.get();
+                if (!d)
+                    return;
+                d->ClearRewards =
+                    items.empty() ? std::nullopt : std::optional<std::deque<ItemQtyData>>(items);
+                ScreenLinks::Notify("UIRoom", kROOM_NOTIFY::UpdateThumbnail);
+                d->EscapeStory(giveUp);
+            });
         return;
     }
     if (!VNTools::IsBundle())

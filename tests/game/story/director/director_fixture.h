@@ -13,7 +13,6 @@
 #include "game/frame/popups/ui_fade.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_toast.h"
-#include "game/tables/constants.h"
 #include "game/screens/common/common_templates.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
@@ -23,6 +22,7 @@
 #include "game/story/director/story_manager.h"
 #include "game/story/vn_story_parse.h"
 #include "game/story/vn_tools.h"
+#include "game/tables/constants.h"
 #include "game/tables/resource_manager.h"
 #include "game/tables/table_manager.h"
 #include "tests/game/server/recording_server_environment.h"
@@ -100,7 +100,9 @@ struct DirectorFixture : PackageFixture {
 
     GameManager& gm() { return *GameManager::Instance(); }
     size_t Calls() const { return functions.m_Calls.size(); }
-    engine::json::Value Argument(size_t index) { return *engine::json::parse(functions.m_Calls.at(index).m_Argument); }
+    engine::json::Value Argument(size_t index) {
+        return *engine::json::parse(functions.m_Calls.at(index).m_Argument);
+    }
     int ApiType(size_t index) { return Argument(index)["API_TYPE"].get<int>(); }
     void Answer(size_t index, const std::string& text) {
         functions.answer(index, text);

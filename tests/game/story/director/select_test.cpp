@@ -17,8 +17,8 @@ constexpr int kBUY = NetworkManager::kAPI_TYPE_STORY_SELECT_BUY;
 constexpr int kREWARD = NetworkManager::kAPI_TYPE_STORY_SELECT_REWARD;
 constexpr int kHINT = NetworkManager::kAPI_TYPE_STORY_USE_HINT;
 
-VNSelectData Option(int selectIndex, int button, int payItem = 0, int payQty = 0, std::vector<int> rewards = {},
-                    bool ad = false) {
+VNSelectData Option(int selectIndex, int button, int payItem = 0, int payQty = 0,
+                    std::vector<int> rewards = {}, bool ad = false) {
     VNSelectData data;
     data.GROUP_CODE = 1011;
     data.SELECT_INDEX = selectIndex;
@@ -52,8 +52,8 @@ struct SelectTest : DirectorFixture {
 
 TEST_F(SelectTest, PriceMarksAndLocksFollowTheHoldings) {
     Open({.scene = 1, .items = {{301, 1}}},
-         {Option(1, 12), Option(2, 15, 200, 5), Option(3, 18, 211, 1), Option(4, 12, 301, 1), Option(5, 15, 302, 1),
-          Option(6, 18, 0, 0, {}, true)});
+         {Option(1, 12), Option(2, 15, 200, 5), Option(3, 18, 211, 1), Option(4, 12, 301, 1),
+          Option(5, 15, 302, 1), Option(6, 18, 0, 0, {}, true)});
     ASSERT_EQ(select->Slots().size(), 6u);
     const kSTATE expected[] = {kSTATE::Normal,        kSTATE::NeedPurchase, kSTATE::NeedPurchase,
                                kSTATE::PurcaseObject, kSTATE::NeedObject,   kSTATE::NeedAd};
@@ -104,11 +104,15 @@ TEST_F(SelectTest, BuyingWithEnoughPaysThenClaimsThenFollowsTheOption) {
     ASSERT_EQ(Calls(), 1u);
     EXPECT_EQ(ApiType(0), kBUY);
     EXPECT_EQ(Argument(0)["INDEX"].get<int>(), 2);
-    Answer(0, R"({"ITEM": {"200": {"ITEM_CODE": 200, "QTY": 0}}, "STORY": {"PURCHASE_SELECT": {"2": {"DT": 5}}}})");
+    Answer(
+        0,
+        R"({"ITEM": {"200": {"ITEM_CODE": 200, "QTY": 0}}, "STORY": {"PURCHASE_SELECT": {"2": {"DT": 5}}}})");
     ASSERT_EQ(Calls(), 2u);
     EXPECT_EQ(ApiType(1), kREWARD);
     EXPECT_EQ(director->GetCurrentIndex(), 1) << "the option is followed after the rewards";
-    Answer(1, R"({"STORY": {"SELECT_REWARD": [{"TYPE": 1, "ITEM_CODE": 2, "QTY": 10}], "FAVOR": {"2": {"QTY": 10}}}})");
+    Answer(
+        1,
+        R"({"STORY": {"SELECT_REWARD": [{"TYPE": 1, "ITEM_CODE": 2, "QTY": 10}], "FAVOR": {"2": {"QTY": 10}}}})");
     EXPECT_EQ(director->GetSelectIndexs(), (std::vector<int>{2}));
     EXPECT_EQ(director->GetCurrentIndex(), 16);
     EXPECT_TRUE(select->Slots().empty());
@@ -190,7 +194,8 @@ TEST_F(SelectTest, TimeOutPicksByTheRule) {
 }
 
 TEST_F(SelectTest, HintMarksTheFirstBestOption) {
-    Open({.scene = 1, .items = {{201, 1}}}, {Option(1, 12, 0, 0, {5}), Option(2, 15, 0, 0, {10}), Option(3, 18, 0, 0, {10})});
+    Open({.scene = 1, .items = {{201, 1}}},
+         {Option(1, 12, 0, 0, {5}), Option(2, 15, 0, 0, {10}), Option(3, 18, 0, 0, {10})});
     EXPECT_TRUE(select->m_RootOfHint->activeSelf());
     select->OnTouchHint();
     ASSERT_EQ(Calls(), 1u);
