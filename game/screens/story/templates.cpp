@@ -98,7 +98,8 @@ GameObject* BuildCharacterSlot(GameObject* parent) {
     GameObject* eyes = Place("Eyes", body, 0, 0);
     slot->m_RootOfEyes = eyes;
     for (int i = 1; i <= kEYE_FRAMES; ++i) {
-        auto* frame = Place(("Eyes_" + std::to_string(i)).c_str(), eyes, 0, 0)->addComponent<ui::TextureWidget>();
+        auto* frame =
+            Place(("Eyes_" + std::to_string(i)).c_str(), eyes, 0, 0)->addComponent<ui::TextureWidget>();
         frame->setDepth(1);
         frame->setEnabled(i == 1);
         slot->m_TextureOfEyes.push_back(frame);
@@ -121,7 +122,8 @@ GameObject* BuildCharacterSlot(GameObject* parent) {
     GameObject* emotion = Place("Emotion", body, 120, -60);
     slot->m_RootOfEmotion = emotion;
     for (int i = 1; i <= kEMOTION_SPRITES; ++i) {
-        auto* sprite = Place(("Emotion_" + std::to_string(i)).c_str(), emotion, 0, 0)->addComponent<ui::Sprite>();
+        auto* sprite =
+            Place(("Emotion_" + std::to_string(i)).c_str(), emotion, 0, 0)->addComponent<ui::Sprite>();
         sprite->setDepth(2);
         slot->m_SpritesOfEmotion.push_back(sprite);
     }
@@ -171,7 +173,8 @@ GameObject* BuildScript(GameObject* parent) {
     layer->m_SpriteOfFaceChip->setDepth(3);
     chip->setActive(false);
 
-    layer->m_LabelOfNoneTalkBoxScript = Text(Place("StageLabel", root, 0, 0), 34, 620, 40, 2, ui::TextAlign::Center);
+    layer->m_LabelOfNoneTalkBoxScript =
+        Text(Place("StageLabel", root, 0, 0), 34, 620, 40, 2, ui::TextAlign::Center);
     layer->m_LabelOfNoneTalkBoxScript->setEnabled(false);
 
     layer->m_ListOfPosition = {{0, {0, 0}}, {1, {0, -480}}};

@@ -107,8 +107,9 @@ TEST_F(BackgroundTest, EveryEffectReachesItsEndAtItsFrameAndItsFinishedStateOnAT
             ++steps;
         }
         EXPECT_EQ(callbacks, 1);
-        if (c.m_Steps)
+        if (c.m_Steps) {
             EXPECT_EQ(steps, c.m_Steps);
+        }
         EXPECT_NEAR(c.m_Probe(*this), c.m_End, 1e-3f);
         EXPECT_FALSE(layer->IsEnableDirection());
         EXPECT_EQ(layer->DummyTexture(), nullptr);

@@ -18,8 +18,13 @@ TEST(FaceCompositeTest, TheFaceLandsOnTheBodyPixelsFromTheTopCentre) {
     EXPECT_TRUE(out->name().empty()) << "a composite has no name, so the body loads again next row";
     const engine::gfx::Color32 red{250, 0, 0, 255};
     const engine::gfx::Color32 skin{10, 20, 30, 255};
-    for (auto [column, row, expect] : {std::tuple{400, 1600, red}, {599, 1799, red}, {500, 1700, red},
-                                       {399, 1700, skin}, {600, 1700, skin}, {500, 1599, skin}, {500, 1800, skin}})
+    for (auto [column, row, expect] : {std::tuple{400, 1600, red},
+                                       {599, 1799, red},
+                                       {500, 1700, red},
+                                       {399, 1700, skin},
+                                       {600, 1700, skin},
+                                       {500, 1599, skin},
+                                       {500, 1800, skin}})
         EXPECT_EQ(out->pixel(column, row), expect) << column << "," << row;
     EXPECT_EQ(body->pixel(500, 1700), skin) << "the body picture itself is untouched";
 }
@@ -35,8 +40,10 @@ TEST(FaceCompositeTest, BlendFollowsBothAlphas) {
     face->setPixel(1, 1, {0, 0, 200, 51});   // 20 % over (2, 3)
     auto out = FaceComposite::Compose(body.get(), face.get(), 0, -1);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->pixel(1, 2), (engine::gfx::Color32{0, 200, 0, 128})) << "a transparent body takes the face";
-    EXPECT_EQ(out->pixel(1, 3), (engine::gfx::Color32{100, 100, 100, 255})) << "a transparent face keeps the body";
+    EXPECT_EQ(out->pixel(1, 2), (engine::gfx::Color32{0, 200, 0, 128}))
+        << "a transparent body takes the face";
+    EXPECT_EQ(out->pixel(1, 3), (engine::gfx::Color32{100, 100, 100, 255}))
+        << "a transparent face keeps the body";
     EXPECT_EQ(out->pixel(2, 3), (engine::gfx::Color32{80, 80, 120, 255}));
     auto offside = FaceComposite::Compose(body.get(), face.get(), 50, 50);
     EXPECT_TRUE(offside) << "face pixels outside the body are dropped";
@@ -56,8 +63,9 @@ struct CharacterTest : StageFixture {
 };
 
 TEST_F(CharacterTest, EyesShowUpToFace89AndTheMouthOnlyForTheSpeaker) {
-    layer->UpdateUI({{.CODE = 2, .FACE = 89, .MOUTH = false}, {.CODE = 3, .FACE = 90, .MOUTH = true, .EMOTION = 0}}, 0,
-                    [&] { ++callbacks; });
+    layer->UpdateUI(
+        {{.CODE = 2, .FACE = 89, .MOUTH = false}, {.CODE = 3, .FACE = 90, .MOUTH = true, .EMOTION = 0}}, 0,
+        [&] { ++callbacks; });
     EXPECT_EQ(callbacks, 1) << "characters without effects complete inside the call";
     ASSERT_EQ(layer->m_List.size(), 2u);
     EXPECT_TRUE(slot(0)->m_RootOfEyes->activeSelf());
@@ -96,7 +104,8 @@ TEST_F(CharacterTest, EntranceEffectsAreWatchedAndFinishedEarly) {
 TEST_F(CharacterTest, AMissingBodyLeavesAnEmptyWidget) {
     engine::LogCapture log;
     pictures["Textures/Character/Char_4/body_7.png"] = nullptr;
-    VNStageResources::SetTextureLoader([](std::string_view, std::string_view) { return engine::gfx::TexturePtr(); });
+    VNStageResources::SetTextureLoader(
+        [](std::string_view, std::string_view) { return engine::gfx::TexturePtr(); });
     layer->UpdateUI({{.CODE = 4, .BODY = 7, .FACE = 1}}, 0, [&] { ++callbacks; });
     EXPECT_EQ(callbacks, 1);
     EXPECT_FALSE(slot(0)->m_TextureOfBody->enabled());

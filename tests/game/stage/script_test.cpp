@@ -131,7 +131,8 @@ TEST_F(ScriptTest, NameLanguageAndPlayerNameFollowTheRecord) {
 TEST_F(ScriptTest, BoxPositionsFollowTheTypeAndCharacter6) {
     layer->UpdateUI({.KOREAN = "가", .TYPE = VNScriptData::kTYPE::CenterTalkBox}, false, nullptr);
     EXPECT_EQ(layer->m_RootOfTalkBox->transform().localPosition().y, 0.0f);
-    layer->UpdateUI({.NAME_CODE = 6, .KOREAN = "가", .TYPE = VNScriptData::kTYPE::BottomTalkBox}, false, nullptr);
+    layer->UpdateUI({.NAME_CODE = 6, .KOREAN = "가", .TYPE = VNScriptData::kTYPE::BottomTalkBox}, false,
+                    nullptr);
     EXPECT_EQ(layer->m_RootOfTalkBox->transform().localPosition().y, 300.0f);
     layer->UpdateUI({.KOREAN = "가", .TYPE = VNScriptData::kTYPE::NoneTalkBox}, false, nullptr);
     EXPECT_FALSE(layer->m_RootOfTalkBox->activeSelf());

@@ -36,7 +36,8 @@ public:
     std::vector<std::string> m_Events;
     void UpdateApplicationFocus(bool) override {}
     void FinishEpisode(VNStoryData::kESCAPE escape, bool giveUp) override {
-        m_Events.push_back(std::string("end:") + std::string(engine::enumName(escape)) + (giveUp ? ":giveup" : ""));
+        m_Events.push_back(std::string("end:") + std::string(engine::enumName(escape)) +
+                           (giveUp ? ":giveup" : ""));
     }
     void PlayBGM(const VNSoundData& data) override {
         if (!data.BGM.empty())
@@ -137,11 +138,21 @@ struct ScriptPlayerTest : StageFixture {
 
     void Run(const Action& action) {
         switch (action.m_Kind) {
-        case Action::Tap: Tap(); break;
-        case Action::Frames: game.step(action.m_A); break;
-        case Action::Skip: player->Skip(); break;
-        case Action::Choose: player->MoveToSelect(action.m_A, action.m_B); break;
-        case Action::AutoOn: player->Auto(kAUTO::Fast); break;
+            case Action::Tap:
+                Tap();
+                break;
+            case Action::Frames:
+                game.step(action.m_A);
+                break;
+            case Action::Skip:
+                player->Skip();
+                break;
+            case Action::Choose:
+                player->MoveToSelect(action.m_A, action.m_B);
+                break;
+            case Action::AutoOn:
+                player->Auto(kAUTO::Fast);
+                break;
         }
     }
 
@@ -176,7 +187,9 @@ TEST_F(ScriptPlayerTest, RowsAndStatesFollowTapsChoicesAndSkips) {
          {"end:None"}},
         {"a tap during typing shows the line, the next advances",
          R"([{"INDEX": 1, "SCRIPT": {"KOREAN": "안녕하세요 여러분"}}, {"INDEX": 2}])",
-         {{{A::Frames, 2}, {1, kSTATE::Talk, true}}, {{A::Tap}, {1, kSTATE::Talk}}, {{A::Tap}, {2, kSTATE::Talk}}},
+         {{{A::Frames, 2}, {1, kSTATE::Talk, true}},
+          {{A::Tap}, {1, kSTATE::Talk}},
+          {{A::Tap}, {2, kSTATE::Talk}}},
          {}},
         {"option 1: its branch, then the other option's rows are stepped over",
          kBRANCH_SCRIPT,
@@ -326,7 +339,8 @@ TEST_F(ScriptPlayerTest, APressThatMovesSidewaysIsNoTap) {
 TEST_F(ScriptPlayerTest, StaleCallbacksOfAnEarlierRowDoNotMoveTheStage) {
     // Row 1's background is still fading when a skip starts the last row; the fade's end must not run row 1's
     // remaining steps over the new row.
-    Load(R"([{"INDEX": 1, "BG": {"IMAGE_NAME": "bg_a", "EFFECT": 2, "DURATION": 0.5}, "SCRIPT": {"KOREAN": "가"}},
+    Load(
+        R"([{"INDEX": 1, "BG": {"IMAGE_NAME": "bg_a", "EFFECT": 2, "DURATION": 0.5}, "SCRIPT": {"KOREAN": "가"}},
              {"INDEX": 2, "SCRIPT": {"KOREAN": "나"}}])");
     player->Play(TestPlayer::kSCRIPT_TYPE::Script);
     player->Skip();

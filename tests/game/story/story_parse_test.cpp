@@ -60,10 +60,12 @@ TEST(StoryParseTest, BadScriptsGiveNoListOrKeepDefaultsWithALogLine) {
         engine::LogCapture log;
         auto rows = VNStoryParse::ParseStoryText(c.m_Text);
         EXPECT_EQ(rows.has_value(), c.m_HasList);
-        if (rows)
+        if (rows) {
             EXPECT_EQ(rows->size(), c.m_Rows);
-        if (c.m_Log)
+        }
+        if (c.m_Log) {
             EXPECT_TRUE(log.contains(c.m_Log));
+        }
     }
     auto rows = VNStoryParse::ParseStoryText(R"([{"INDEX": "x", "CHARACTER": [1, 2], "BG": 7}])");
     ASSERT_TRUE(rows);
@@ -86,7 +88,8 @@ TEST(StoryParseTest, ChoiceTableReadsOptionsAndIgnoresWrongTypes) {
 
 TEST(StoryParseTest, ReviewBuildsReadTheirOwnCopies) {
     EXPECT_EQ(VNStoryPath::GetStoryPath("Scripts/Story", "EP_MAIN_01", false), "Scripts/Story/EP_MAIN_01");
-    EXPECT_EQ(VNStoryPath::GetStoryPath("Scripts/Story", "EP_MAIN_01", true), "Scripts/Story/Review/EP_MAIN_01");
+    EXPECT_EQ(VNStoryPath::GetStoryPath("Scripts/Story", "EP_MAIN_01", true),
+              "Scripts/Story/Review/EP_MAIN_01");
     EXPECT_EQ(VNStoryPath::GetEpisodePath("EP_MAIN_01", true, true), "Scripts/Story/MAIN_EPISODE_REVIEW");
     EXPECT_EQ(VNStoryPath::GetEpisodePath("EP_MAIN_01", false, true), "Scripts/Story/EP_MAIN_01");
     EXPECT_EQ(VNStoryPath::GetSelectPath(true), "Scripts/Review/SELECT");
@@ -96,17 +99,18 @@ TEST(StoryParseTest, ReviewBuildsReadTheirOwnCopies) {
 
 TEST(StoryParseTest, EveryDemoEpisodeParses) {
     const std::string root = std::string(STORY_TEST_SOURCE_DIR) + "/content/bundles/scripts/";
-    VNStoryParse::SetBundleTextReader([&](std::string_view, std::string_view path) -> std::optional<std::string> {
-        FILE* f = std::fopen((root + std::string(path) + ".json").c_str(), "rb");
-        if (!f)
-            return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-        return text;
-    });
+    VNStoryParse::SetBundleTextReader(
+        [&](std::string_view, std::string_view path) -> std::optional<std::string> {
+            FILE* f = std::fopen((root + std::string(path) + ".json").c_str(), "rb");
+            if (!f)
+                return std::nullopt;
+            std::string text;
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                text.append(buffer, n);
+            std::fclose(f);
+            return text;
+        });
     auto rows = VNStoryParse::ParseToBundleJson("Scripts/Story/EP_MAIN_01");
     ASSERT_TRUE(rows);
     EXPECT_GT(rows->size(), 10u);

@@ -131,8 +131,9 @@ TEST_F(PopupTest, YesNoAndExitPopupsWithTheBackKey) {
         EXPECT_EQ(confirm, c.m_Confirm) << c.m_Name;
         EXPECT_EQ(cancel, c.m_Cancel) << c.m_Name;
         EXPECT_FALSE(GameManager::Instance()->IsActivePopup()) << c.m_Name;
-        if (c.m_Exit && c.m_Confirm)
+        if (c.m_Exit && c.m_Confirm) {
             EXPECT_TRUE(backInPoolWhenExitRan) << "the exit action runs after the popup went back";
+        }
     }
 }
 
