@@ -10,6 +10,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/pool_manager.h"
 #include "game/server/network_manager.h"
+#include "game/services/event_log.h"
 #include "game/services/event_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/stage/select/screen_links.h"
@@ -70,6 +71,10 @@ void UISelect::UpdateUI(const std::vector<VNSelectData>& list, float timeLimit) 
         slot->UpdateUI(list[i]);
         m_List.push_back(slot);
     }
+    std::vector<std::string> labels;
+    for (UISelectSlot* slot : m_List)
+        labels.push_back(player ? player->GetText(slot->GetData().BUTTON_INDEX) : std::string());
+    EventLog::Instance().ChoiceOffered(director ? director->CurrentDirectionIndex() : 0, labels);
     ShowTimeLimit(timeLimit);
     Show();
     EnableDirection(false);
@@ -214,6 +219,8 @@ void UISelect::TakeOption(const VNSelectData& data) {
         }
     }
     const int current = player ? player->GetCurrentIndex() : 0;
+    EventLog::Instance().ChoiceTaken(director ? director->CurrentDirectionIndex() : 0, data.SELECT_INDEX,
+                                     player ? player->GetText(data.BUTTON_INDEX) : std::string());
     if (GameManager::HasInstance())
         GameManager::Instance()->Hide<UISelect>();
     if (director)
