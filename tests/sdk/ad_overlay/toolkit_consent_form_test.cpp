@@ -36,15 +36,12 @@ protected:
         engine::HeadlessGame::setScreenCentreResolver(nullptr);
         engine::ui::Label::setMetrics(nullptr);
     }
-    // Asks a consent service that requires consent, through the card; returns the service's answer text.
-    std::optional<std::string> ask(sdk::SimulatedConsent& consent) {
-        std::optional<std::string> done;
-        consent.loadAndShowFormIfRequired([&](std::string error) { done = error; });
-        for (int i = 0; i < 5; ++i) {
-            m_Game.step();
-            consent.tick();
-        }
-        return done;
+    // Asks a consent service that requires consent, through the card; the service's answer text lands in
+    // m_Done once the player has answered.
+    void ask(sdk::SimulatedConsent& consent) {
+        m_Done.reset();
+        consent.loadAndShowFormIfRequired([this](std::string error) { m_Done = error; });
+        frames(consent, 5);
     }
     void frames(sdk::SimulatedConsent& consent, int count) {
         for (int i = 0; i < count; ++i) {
@@ -58,6 +55,7 @@ protected:
     engine::ui::UiSystem m_Ui{m_Game.app()};
     GameObject* m_Root = nullptr;
     std::optional<sdk::ToolkitConsentForm> m_Form;
+    std::optional<std::string> m_Done;
 };
 
 sdk::SimulatedConsent::Settings required() {
@@ -76,11 +74,13 @@ TEST_F(ConsentFormTest, ThePlayersTapIsTheAnswer) {
         consent.setForm(&*m_Form);
         consent.update({}, [](std::string) {});
         frames(consent, 3);
-        EXPECT_FALSE(ask(consent)) << "the service waits for the player";
+        ask(consent);
+        EXPECT_FALSE(m_Done) << "the service waits for the player";
         ASSERT_NE(m_Form->card(), nullptr) << c.m_Button;
         ASSERT_TRUE(m_Game.tapObject(std::string("ConsentForm/") + c.m_Button)) << c.m_Button;
         frames(consent, 3);
         EXPECT_EQ(m_Form->card(), nullptr) << c.m_Button;
+        EXPECT_EQ(m_Done, std::optional<std::string>("")) << c.m_Button;
         EXPECT_EQ(consent.storedAnswer(), std::optional<bool>(c.m_Consents)) << c.m_Button;
         EXPECT_EQ(consent.canRequestAds(), c.m_Consents) << c.m_Button;
     }
