@@ -16,31 +16,6 @@
 #include "game/user/user_data.h"
 #include "game/user/user_environment.h"
 
-// A price as the story tables state it.
-struct PayData {
-    int NEED_INDEX = 0;  // item code
-    int NEED_QTY = 0;
-    STORY_RECORD(PayData, NEED_INDEX, NEED_QTY)
-};
-
-// A condition of a direction sequence.
-struct IfData {
-    enum class kTYPE { None = 0, Favor = 1, Clothes = 2, Story = 3, Character = 4 };
-    kTYPE NEED_TYPE = kTYPE::None;
-    int NEED_INDEX = 0;
-    int NEED_QTY = 0;
-    STORY_RECORD(IfData, NEED_TYPE, NEED_INDEX, NEED_QTY)
-};
-STORY_ENUM_NAMES(IfData::kTYPE, None, Favor, Clothes, Story, Character)
-
-// What the ending check reads of a direction sequence entry (DirectionData.TYPE and IF).
-struct EndingConditionData {
-    static constexpr int kTYPE_ENDING = 4;
-    static constexpr int kTYPE_HIDDEN = 7;
-    int TYPE = 0;
-    std::vector<IfData> IF;
-};
-
 class DataManager {
 public:
     using Json = nlohmann::ordered_json;
@@ -124,7 +99,7 @@ public:
     bool IsSuccessCritical(int index) const;
     bool IsSelectedIndex(int index) const;
     bool IsEarnEpisodeReward() const;
-    bool IsEndingCondition(const EndingConditionData* data);
+    bool IsEndingCondition(const DirectionData* data);
 
     // Characters and gifts.
     int GetFavor(int characterIndex) const;

@@ -1,16 +1,13 @@
 #pragma once
-// The small records that lists of the user record and of the tables are made of.
+// The small records that lists of the user record are made of (ItemQtyData is the tables' own).
 #include <cstdint>
 
 #include "engine/json/record.h"
+#include "game/tables/table_records.h"
 
-struct ItemQtyData {
-    int ITEM_CODE = 0;
-    int QTY = 0;
-    std::int64_t DT = 0;
-    STORY_RECORD(ItemQtyData, ITEM_CODE, QTY, DT)
-    bool operator==(const ItemQtyData&) const = default;
-};
+inline bool operator==(const ItemQtyData& a, const ItemQtyData& b) {
+    return a.ITEM_CODE == b.ITEM_CODE && a.QTY == b.QTY && a.DT == b.DT;
+}
 
 struct IndexQtyData {
     int INDEX = 0;

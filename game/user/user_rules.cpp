@@ -99,9 +99,8 @@ bool DataManager::IsEarnEpisodeReward() const {
     return m_UserData && m_UserData->STORY.REWARD_SCENE_NUMBER != 0;
 }
 
-bool DataManager::IsEndingCondition(const EndingConditionData* data) {
-    if (!data ||
-        (data->TYPE != EndingConditionData::kTYPE_ENDING && data->TYPE != EndingConditionData::kTYPE_HIDDEN))
+bool DataManager::IsEndingCondition(const DirectionData* data) {
+    if (!data || (data->TYPE != DirectionData::kTYPE::Ending && data->TYPE != DirectionData::kTYPE::Hidden))
         return false;
     for (const auto& condition : data->IF) {
         bool holds = false;

@@ -166,25 +166,24 @@ TEST_F(RulesTest, EndingConditions) {
     using K = IfData::kTYPE;
     struct Case {
         const char* m_Name;
-        int m_Type;
+        DirectionData::kTYPE m_Type;
         std::vector<IfData> m_If;
         bool m_Expected;
     };
     const Case cases[] = {
-        {"NotAnEnding", 3, {}, false},
-        {"EndingWithoutConditions", EndingConditionData::kTYPE_ENDING, {}, true},
-        {"HiddenWithFavorMet", EndingConditionData::kTYPE_HIDDEN, {{K::Favor, 3, 40}}, true},
-        {"FavorShort", EndingConditionData::kTYPE_ENDING, {{K::Favor, 3, 41}}, false},
-        {"CostumeOwned", EndingConditionData::kTYPE_ENDING, {{K::Clothes, 601, 1}}, true},
-        {"StoryOfAnEarlierRound", EndingConditionData::kTYPE_ENDING, {{K::Story, 10, 0}}, true},
-        {"StoryNeverCleared",
-         EndingConditionData::kTYPE_ENDING,
-         {{K::Favor, 3, 1}, {K::Story, 99, 0}},
-         false},
-        {"CharacterConditionFails", EndingConditionData::kTYPE_ENDING, {{K::Character, 3, 0}}, false},
+        {"NotAnEnding", DirectionData::kTYPE::Main, {}, false},
+        {"EndingWithoutConditions", DirectionData::kTYPE::Ending, {}, true},
+        {"HiddenWithFavorMet", DirectionData::kTYPE::Hidden, {{K::Favor, 3, 40}}, true},
+        {"FavorShort", DirectionData::kTYPE::Ending, {{K::Favor, 3, 41}}, false},
+        {"CostumeOwned", DirectionData::kTYPE::Ending, {{K::Clothes, 601, 1}}, true},
+        {"StoryOfAnEarlierRound", DirectionData::kTYPE::Ending, {{K::Story, 10, 0}}, true},
+        {"StoryNeverCleared", DirectionData::kTYPE::Ending, {{K::Favor, 3, 1}, {K::Story, 99, 0}}, false},
+        {"CharacterConditionFails", DirectionData::kTYPE::Ending, {{K::Character, 3, 0}}, false},
     };
     for (const auto& item : cases) {
-        EndingConditionData data{item.m_Type, item.m_If};
+        DirectionData data;
+        data.TYPE = item.m_Type;
+        data.IF = item.m_If;
         EXPECT_EQ(m_Data->IsEndingCondition(&data), item.m_Expected) << item.m_Name;
     }
     EXPECT_FALSE(m_Data->IsEndingCondition(nullptr));
