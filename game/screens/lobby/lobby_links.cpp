@@ -1,0 +1,68 @@
+#include "game/screens/lobby/lobby_links.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/frame/game_manager.h"
+#include "game/screens/lobby/direction_queries.h"
+
+LobbyLinks& LobbyLinks::Get() {
+    static LobbyLinks links = [] {
+        LobbyLinks l;
+        l.Reset();
+        return l;
+    }();
+    return links;
+}
+
+void LobbyLinks::Reset() {
+    m_GetNextDirectionData = [] { return DirectionQueries::GetNextDirectionData(); };
+    m_GetDirectionData = [](int index) { return DirectionQueries::GetDirectionData(index); };
+    m_GetDirectionDatas = [](DirectionData::kTYPE type, bool all) {
+        return DirectionQueries::GetDirectionDatas(type, all);
+    };
+    m_GetCountStoryLine = [] { return DirectionQueries::GetCountStoryLine(); };
+    m_GetOrderStoryLine = [](int index) { return DirectionQueries::GetOrderStoryLine(index); };
+    m_EnterStory = [](Action) { engine::logWarning("No story director: the next episode is not entered"); };
+    m_EnterStoryIndex = [](int index, Action) {
+        engine::logWarning("No story director: episode " + std::to_string(index) + " is not entered");
+    };
+    m_GetClearRewards = [] { return std::deque<ItemQtyData>{}; };
+    m_IsPlayingStory = [] { return false; };
+    m_ShowRewardedVideo = [](std::function<void(kAD_STATE)> done) {
+        if (done)
+            done(kAD_STATE::NotInit);
+    };
+    m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) {
+        engine::logInfo("No item popup: " + std::to_string(items.size()) + " obtained items not shown");
+    };
+    m_ShowOfferwall = [](std::function<void(int)> done) {
+        if (done)
+            done(0);
+    };
+    m_OpenEpisodeList = [] { engine::logWarning("No episode list"); };
+}
+
+SLayer* ScreenCalls::Find(std::string_view className) {
+    if (!GameManager::HasInstance())
+        return nullptr;
+    for (const auto& [type, layer] : GameManager::Instance()->Registry())
+        if (type && layer && type->m_Name == className)
+            return layer;
+    return nullptr;
+}
+
+void ScreenCalls::Notify(std::string_view className, EnumValue value) {
+    if (SLayer* layer = Find(className))
+        layer->Notify(value);
+}
+
+void ScreenCalls::Show(std::string_view className) {
+    if (SLayer* layer = Find(className))
+        layer->Show();
+}
+
+void ScreenCalls::Hide(std::string_view className) {
+    if (SLayer* layer = Find(className))
+        layer->Hide();
+}
