@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <filesystem>
 #include <thread>
 
@@ -64,6 +66,8 @@ struct HttpServer::Impl {
     void routes() {
         m_Server.new_task_queue = [n = m_Settings.m_Threads] { return new httplib::ThreadPool(n); };
         m_Server.set_keep_alive_timeout(m_Settings.m_KeepAliveSeconds);
+        // Answers are small: without this each one waits for the peer's delayed acknowledgement (~40 ms).
+        m_Server.set_tcp_nodelay(true);
         m_Server.set_read_timeout(10, 0);
         m_Server.set_write_timeout(10, 0);
         m_Server.set_payload_max_length(m_Settings.m_BodyLimit);
@@ -166,9 +170,20 @@ HttpServer::~HttpServer() {
     stop();
 }
 
+namespace {
+constexpr int kLISTEN_BACKLOG = 1024;
+}  // namespace
+
 bool HttpServer::start() {
     m_Impl->routes();
     const auto& s = m_Impl->m_Settings;
+    // The library listens with a queue of 5 connection attempts, so a burst of players gets connections
+    // closed unanswered. Its socket is remembered here and listened on again with a longer queue.
+    int listening = -1;
+    m_Impl->m_Server.set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     int port = s.m_Port == 0 ? m_Impl->m_Server.bind_to_any_port(s.m_Host) : s.m_Port;
     if (s.m_Port != 0 && !m_Impl->m_Server.bind_to_port(s.m_Host, s.m_Port))
         port = -1;
@@ -176,6 +191,8 @@ bool HttpServer::start() {
         engine::logError("cannot listen on " + s.m_Host + ":" + std::to_string(s.m_Port));
         return false;
     }
+    if (listening >= 0 && ::listen(listening, kLISTEN_BACKLOG) != 0)
+        engine::logWarning("cannot lengthen the connection queue; bursts of connections may be refused");
     m_Impl->m_Port = port;
     m_Impl->m_Thread = std::thread([this] { m_Impl->m_Server.listen_after_bind(); });
     for (int i = 0; i < 500 && !m_Impl->m_Server.is_running(); ++i)

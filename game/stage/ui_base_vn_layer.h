@@ -1,6 +1,7 @@
 #pragma once
 // Base of every stage layer: the one running effect routine, the completion callback of the current row (run
-// at most once) and the direction flag by which the script player tells a finishing tap from an advancing one.
+// at most once) and the direction flag by which the script player tells a finishing tap from an advancing
+// one.
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "game/frame/action.h"

@@ -11,7 +11,8 @@
 
 namespace VNStageResources {
 
-using TextureLoader = std::function<engine::gfx::TexturePtr(std::string_view bundle, std::string_view assetPath)>;
+using TextureLoader =
+    std::function<engine::gfx::TexturePtr(std::string_view bundle, std::string_view assetPath)>;
 using AtlasLoader = std::function<engine::gfx::AtlasPtr(std::string_view atlasName)>;
 
 void SetTextureLoader(TextureLoader loader);

@@ -47,9 +47,9 @@ struct VNBackgroundData {
         LookRight = 18,
         LookAround = 19
     };
-    STORY_ENUM_NAMES_IN_CLASS(kEFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Flicker, Tilt, ZoomIn, ZoomOut,
-                              ZoomIn3Step, ZoomOut3Step, ExtremeZoomIn, HorizontalRotate, VerticalRotate, Reset,
-                              LookLeft, LookRight, LookAround)
+    STORY_ENUM_NAMES_IN_CLASS(kEFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Flicker, Tilt, ZoomIn,
+                              ZoomOut, ZoomIn3Step, ZoomOut3Step, ExtremeZoomIn, HorizontalRotate,
+                              VerticalRotate, Reset, LookLeft, LookRight, LookAround)
     std::string IMAGE_NAME;
     kEFFECT EFFECT = kEFFECT::None;
     float DURATION = 0;  // 0: the layer's default; -1: until a tap
@@ -94,9 +94,9 @@ struct VNIllustData {
         AppearLeft = 17,
         AppearRight = 18
     };
-    STORY_ENUM_NAMES_IN_CLASS(kEFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Tilt, ZoomIn, ZoomOut, ZoomIn3Step,
-                              ZoomOut3Step, ExtremeZoomIn, TurnOn, TurnOff, RotateBottomToRight, AppearLeft,
-                              AppearRight)
+    STORY_ENUM_NAMES_IN_CLASS(kEFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Tilt, ZoomIn, ZoomOut,
+                              ZoomIn3Step, ZoomOut3Step, ExtremeZoomIn, TurnOn, TurnOff, RotateBottomToRight,
+                              AppearLeft, AppearRight)
     kTYPE TYPE = kTYPE::Illust;
     std::string IMAGE_NAME;
     kEFFECT EFFECT = kEFFECT::None;
@@ -179,8 +179,8 @@ struct VNStoryData {
     VNStoryInferenceData INFERENCE;
     VNRewardData REWARD;
     kESCAPE ESCAPE = kESCAPE::None;
-    STORY_RECORD(VNStoryData, INDEX, SOUND, VIB, BG, ILLUST, SCRIPT, SCREEN_EFFECT, SELECT, CHARACTER, INFERENCE,
-                 REWARD, ESCAPE)
+    STORY_RECORD(VNStoryData, INDEX, SOUND, VIB, BG, ILLUST, SCRIPT, SCREEN_EFFECT, SELECT, CHARACTER,
+                 INFERENCE, REWARD, ESCAPE)
 };
 
 struct VNIfData {
@@ -207,7 +207,8 @@ struct VNSelectData {
     std::vector<VNIfData> IF;
     VNSelectPayData PAY;
     std::vector<VNRewardData> REWARD;
-    STORY_RECORD(VNSelectData, GROUP_CODE, GROUP_CODE_DEV, SELECT_INDEX, BUTTON_INDEX, AD, OR, IF, PAY, REWARD)
+    STORY_RECORD(VNSelectData, GROUP_CODE, GROUP_CODE_DEV, SELECT_INDEX, BUTTON_INDEX, AD, OR, IF, PAY,
+                 REWARD)
 };
 
 // One answer area of an inference question, in game-screen units from the top left, y down.

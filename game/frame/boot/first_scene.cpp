@@ -1,5 +1,6 @@
 #include "game/frame/boot/first_scene.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_camera.h"
@@ -20,8 +21,8 @@ Initialization* FirstScene::Build() {
     uiRoot->addComponent<engine::ui::UiRoot>();
     engine::GameObject::create("UICamera", uiRoot)->addComponent<engine::ui::UiCamera>();
     Tagged(kTAG::MainCamera)->addComponent<engine::ui::UiCamera>(engine::ui::CameraKind::Stage);
-    Tagged(kTAG::AudioSourceForBGM);
-    Tagged(kTAG::AudioSourceForEffect);
-    Tagged(kTAG::AudioSourceForStoryEffect);
+    Tagged(kTAG::AudioSourceForBGM)->addComponent<engine::AudioSource>();
+    Tagged(kTAG::AudioSourceForEffect)->addComponent<engine::AudioSource>();
+    Tagged(kTAG::AudioSourceForStoryEffect)->addComponent<engine::AudioSource>();
     return Tagged(kTAG::Initialization)->addComponent<Initialization>();
 }

@@ -12,11 +12,11 @@
 #include "game/frame/popups/ui_toast.h"
 #include "game/frame/popups/ui_touch_effect.h"
 #include "game/frame/preference_manager.h"
-#include "game/frame/sound_seam.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/backend_manager.h"
 #include "game/services/init_engine_services.h"
 #include "game/services/privacy_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/tables/constants.h"
 #include "game/tables/text_manager.h"
 
@@ -84,8 +84,14 @@ void Initialization::CheckAuthentication() {
 
 void Initialization::StartGame(bool isRestart) {
     BootSeams::Volumes volumes = LoadSettingData();
-    if (SoundSeam::Get().m_StartSound)
-        SoundSeam::Get().m_StartSound(kBGM_ROOT, kSFX_ROOT, volumes.m_Bgm, volumes.m_Sfx);
+    SoundManager* sound = SoundManager::Instance();
+    sound->SetAudioSourceForBGMTag(kTAG::AudioSourceForBGM);
+    sound->SetAudioSourceForEffectTag(kTAG::AudioSourceForEffect);
+    sound->SetAudioSourceForStoryEffectTag(kTAG::AudioSourceForStoryEffect);
+    sound->SetBGMRootPath(kBGM_ROOT);
+    sound->SetEffectRootPath(kSFX_ROOT);
+    sound->SetBGMVolume(volumes.m_Bgm);
+    sound->SetEffectVolume(volumes.m_Sfx);
     for (const Action& create : BootSeams::Get().m_CreateGamePools) {
         if (create)
             create();
@@ -119,8 +125,8 @@ void Initialization::ReStart() {
         Initialization* self = weak.lock("restart");
         if (!self)
             return;
-        if (SoundSeam::Get().m_DisposeSound)
-            SoundSeam::Get().m_DisposeSound();
+        if (SoundManager::HasInstance())
+            SoundManager::Instance()->DisposeObject();
         PoolManager::Instance()->Clear();
         for (const Action& dispose : BootSeams::Get().m_RestartDisposers) {
             if (dispose)

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_popup.h"
-#include "game/frame/sound_seam.h"
+#include "game/services/sound_manager.h"
 #include "game/tables/text_manager.h"
 
 namespace {
@@ -13,14 +13,16 @@ constexpr int kSTYLE_CONFIRM = 1;
 
 Action PopupManager::WithSound(const std::string& sfx, Action callback) const {
     return [sfx, callback = std::move(callback)] {
-        SoundSeam::PlayEffect(sfx);
+        if (!sfx.empty())
+            SoundManager::Instance()->PlayEffect(sfx);
         if (callback)
             callback();
     };
 }
 
 UIPopUp* PopupManager::Take(const std::string& text) {
-    SoundSeam::PlayEffect(m_ShowSFX);
+    if (!m_ShowSFX.empty())
+        SoundManager::Instance()->PlayEffect(m_ShowSFX);
     UIPopUp* popup = PoolManager::Instance()->Pop<UIPopUp>();
     if (!popup) {
         engine::logWarning("No generic popup in the pool");

@@ -39,9 +39,13 @@ void UIBaseBackground::UpdateUI(const VNBackgroundData& data, Action endCallback
     m_Data = data;
     if (m_Data.IMAGE_NAME.empty()) {
         // The picture stays; a stopped effect stays where it stood.
+        // A stopped effect no longer runs, so the flag goes down with it (else the next tap would only
+        // "finish" an effect that is gone).
         if (CacheGameObject().activeInHierarchy()) {
             StopRoutine();
             stopAllRoutines();
+            if (m_IsEnableDirection)
+                EnableDirection(false);
         }
         ExecuteEndCallback();
         return;
@@ -50,51 +54,75 @@ void UIBaseBackground::UpdateUI(const VNBackgroundData& data, Action endCallback
     DestroyDummy();
     Show();
     switch (m_Data.EFFECT) {
-    case kEFFECT::FadeOut: StartRoutine(UpdateFadeOut()); break;
-    case kEFFECT::FadeIn: StartRoutine(UpdateFadeIn()); break;
-    case kEFFECT::FadeInOut: StartRoutine(UpdateFadeInOut()); break;
-    case kEFFECT::FadeOutIn: StartRoutine(UpdateFadeOutIn()); break;
-    case kEFFECT::Flicker: StartRoutine(UpdateFlicker()); break;
-    case kEFFECT::Tilt: StartRoutine(UpdateTilt()); break;
-    case kEFFECT::ZoomIn: {
-        const float s = m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE;
-        LoadTexture();
-        StartRoutine(UpdateZoom(1.0f, s));
-        break;
-    }
-    case kEFFECT::ZoomOut: {
-        const float s = m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE;
-        LoadTexture();
-        StartRoutine(UpdateZoom(s, 1.0f));
-        break;
-    }
-    case kEFFECT::ZoomIn3Step: StartRoutine(UpdateZoomIn3Step()); break;
-    case kEFFECT::ZoomOut3Step: StartRoutine(UpdateZoomOut3Step()); break;
-    case kEFFECT::ExtremeZoomIn: {
-        const float s = m_Data.VALUE == 0 ? kEXTREME_ZOOM_IN : m_Data.VALUE;
-        LoadTexture();
-        StartRoutine(UpdateZoom(1.0f, s));
-        break;
-    }
-    case kEFFECT::HorizontalRotate: StartRoutine(UpdateHorizontalRotate()); break;
-    case kEFFECT::VerticalRotate: StartRoutine(UpdateVerticalRotate()); break;
-    case kEFFECT::Reset: StartRoutine(UpdateReset()); break;
-    case kEFFECT::LookLeft:
-        LoadTexture();
-        StartRoutine(UpdateLook({Width() / 4.0f, 0, 0}));
-        break;
-    case kEFFECT::LookRight:
-        LoadTexture();
-        StartRoutine(UpdateLook({-Width() / 4.0f, 0, 0}));
-        break;
-    case kEFFECT::LookAround: StartRoutine(UpdateLookAround()); break;
-    default: {
-        // A plain picture: the stored callback is handed to the loader.
-        Action callback = std::move(m_EndCallback);
-        m_EndCallback = nullptr;
-        LoadTexture(callback ? std::move(callback) : Action([] {}));
-        break;
-    }
+        case kEFFECT::FadeOut:
+            StartRoutine(UpdateFadeOut());
+            break;
+        case kEFFECT::FadeIn:
+            StartRoutine(UpdateFadeIn());
+            break;
+        case kEFFECT::FadeInOut:
+            StartRoutine(UpdateFadeInOut());
+            break;
+        case kEFFECT::FadeOutIn:
+            StartRoutine(UpdateFadeOutIn());
+            break;
+        case kEFFECT::Flicker:
+            StartRoutine(UpdateFlicker());
+            break;
+        case kEFFECT::Tilt:
+            StartRoutine(UpdateTilt());
+            break;
+        case kEFFECT::ZoomIn: {
+            const float s = m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE;
+            LoadTexture();
+            StartRoutine(UpdateZoom(1.0f, s));
+            break;
+        }
+        case kEFFECT::ZoomOut: {
+            const float s = m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE;
+            LoadTexture();
+            StartRoutine(UpdateZoom(s, 1.0f));
+            break;
+        }
+        case kEFFECT::ZoomIn3Step:
+            StartRoutine(UpdateZoomIn3Step());
+            break;
+        case kEFFECT::ZoomOut3Step:
+            StartRoutine(UpdateZoomOut3Step());
+            break;
+        case kEFFECT::ExtremeZoomIn: {
+            const float s = m_Data.VALUE == 0 ? kEXTREME_ZOOM_IN : m_Data.VALUE;
+            LoadTexture();
+            StartRoutine(UpdateZoom(1.0f, s));
+            break;
+        }
+        case kEFFECT::HorizontalRotate:
+            StartRoutine(UpdateHorizontalRotate());
+            break;
+        case kEFFECT::VerticalRotate:
+            StartRoutine(UpdateVerticalRotate());
+            break;
+        case kEFFECT::Reset:
+            StartRoutine(UpdateReset());
+            break;
+        case kEFFECT::LookLeft:
+            LoadTexture();
+            StartRoutine(UpdateLook({Width() / 4.0f, 0, 0}));
+            break;
+        case kEFFECT::LookRight:
+            LoadTexture();
+            StartRoutine(UpdateLook({-Width() / 4.0f, 0, 0}));
+            break;
+        case kEFFECT::LookAround:
+            StartRoutine(UpdateLookAround());
+            break;
+        default: {
+            // A plain picture: the stored callback is handed to the loader.
+            Action callback = std::move(m_EndCallback);
+            m_EndCallback = nullptr;
+            LoadTexture(callback ? std::move(callback) : Action([] {}));
+            break;
+        }
     }
 }
 
@@ -370,8 +398,7 @@ engine::Routine UIBaseBackground::UpdateHorizontalRotate() {
     if (m_Data.DURATION == kLIMITED) {
         co_await EndlessTurn(false);
     } else {
-        co_await Progress(Duration(),
-                          [this](float p) { Picture().setLocalEulerAngles({0, 0, p * 360.0f}); });
+        co_await Progress(Duration(), [this](float p) { Picture().setLocalEulerAngles({0, 0, p * 360.0f}); });
     }
     EndEffect();
 }
@@ -406,7 +433,8 @@ engine::Routine UIBaseBackground::UpdateReset() {
 }
 
 engine::Routine UIBaseBackground::UpdateLook(engine::Vec3 to) {
-    co_await Progress(Duration(), [this, to](float p) { Picture().setLocalPosition(Lerp(engine::Vec3{}, to, p)); });
+    co_await Progress(Duration(),
+                      [this, to](float p) { Picture().setLocalPosition(Lerp(engine::Vec3{}, to, p)); });
     EndEffect();
 }
 
@@ -435,41 +463,60 @@ void UIBaseBackground::FinishDirection() {
     StopRoutine();
     const float value = m_Data.VALUE;
     switch (m_Data.EFFECT) {
-    case kEFFECT::FadeOut:
-    case kEFFECT::FadeInOut:
-        if (m_Texture)
-            m_Texture->setAlpha(0);
-        break;
-    case kEFFECT::FadeIn:
-        DestroyDummy();
-        if (m_Texture)
-            m_Texture->setAlpha(1);
-        break;
-    case kEFFECT::FadeOutIn:
-        LoadTexture();
-        if (m_Texture)
-            m_Texture->setColor(engine::gfx::Color::white());
-        break;
-    case kEFFECT::Flicker:
-        if (m_Texture)
-            m_Texture->setEnabled(true);
-        break;
-    case kEFFECT::Tilt:
-        SetCameraSize(1.0f);
-        SetCameraPosition({});
-        break;
-    case kEFFECT::ZoomIn: SetScale(value == 0 ? 2.0f : value); break;
-    case kEFFECT::ZoomOut:
-    case kEFFECT::ZoomOut3Step: SetScale(1.0f); break;
-    case kEFFECT::ZoomIn3Step: SetScale(value == 0 ? 3.0f : value); break;
-    case kEFFECT::ExtremeZoomIn: SetScale(value == 0 ? kEXTREME_ZOOM_IN : value); break;
-    case kEFFECT::HorizontalRotate:
-    case kEFFECT::VerticalRotate: Picture().setLocalRotation(engine::Quat::identity()); break;
-    case kEFFECT::Reset: ApplyResetState(); break;
-    case kEFFECT::LookLeft: Picture().setLocalPosition({Width() / 4, 0, 0}); break;
-    case kEFFECT::LookRight: Picture().setLocalPosition({-Width() / 4, 0, 0}); break;
-    case kEFFECT::LookAround: Picture().setLocalPosition({}); break;
-    default: break;
+        case kEFFECT::FadeOut:
+        case kEFFECT::FadeInOut:
+            if (m_Texture)
+                m_Texture->setAlpha(0);
+            break;
+        case kEFFECT::FadeIn:
+            DestroyDummy();
+            if (m_Texture)
+                m_Texture->setAlpha(1);
+            break;
+        case kEFFECT::FadeOutIn:
+            LoadTexture();
+            if (m_Texture)
+                m_Texture->setColor(engine::gfx::Color::white());
+            break;
+        case kEFFECT::Flicker:
+            if (m_Texture)
+                m_Texture->setEnabled(true);
+            break;
+        case kEFFECT::Tilt:
+            SetCameraSize(1.0f);
+            SetCameraPosition({});
+            break;
+        case kEFFECT::ZoomIn:
+            SetScale(value == 0 ? 2.0f : value);
+            break;
+        case kEFFECT::ZoomOut:
+        case kEFFECT::ZoomOut3Step:
+            SetScale(1.0f);
+            break;
+        case kEFFECT::ZoomIn3Step:
+            SetScale(value == 0 ? 3.0f : value);
+            break;
+        case kEFFECT::ExtremeZoomIn:
+            SetScale(value == 0 ? kEXTREME_ZOOM_IN : value);
+            break;
+        case kEFFECT::HorizontalRotate:
+        case kEFFECT::VerticalRotate:
+            Picture().setLocalRotation(engine::Quat::identity());
+            break;
+        case kEFFECT::Reset:
+            ApplyResetState();
+            break;
+        case kEFFECT::LookLeft:
+            Picture().setLocalPosition({Width() / 4, 0, 0});
+            break;
+        case kEFFECT::LookRight:
+            Picture().setLocalPosition({-Width() / 4, 0, 0});
+            break;
+        case kEFFECT::LookAround:
+            Picture().setLocalPosition({});
+            break;
+        default:
+            break;
     }
     EnableDirection(false);
     ExecuteEndCallback();

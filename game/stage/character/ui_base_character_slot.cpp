@@ -48,7 +48,8 @@ std::string UIBaseCharacterSlot::GetBundleName(kIMAGE_TYPE type, int code) {
     return kBUNDLE_NAME;
 }
 
-engine::gfx::TexturePtr UIBaseCharacterSlot::GetResource(kIMAGE_TYPE type, const std::string& path, int code) {
+engine::gfx::TexturePtr UIBaseCharacterSlot::GetResource(kIMAGE_TYPE type, const std::string& path,
+                                                         int code) {
     return VNStageResources::LoadTexture(GetBundleName(type, code), path);
 }
 
@@ -125,7 +126,8 @@ void UIBaseCharacterSlot::UpdateEyes() {
         LoadInto(widget, GetResource(kIMAGE_TYPE::Eyes, Folder() + name, m_Data.CODE));
     }
     m_IsEyesImg = true;
-    if (const VNCharacterPosition* entry = FindPosition(m_ListOfEyesPosition, m_Data.CODE); entry && m_RootOfEyes)
+    if (const VNCharacterPosition* entry = FindPosition(m_ListOfEyesPosition, m_Data.CODE);
+        entry && m_RootOfEyes)
         m_RootOfEyes->transform().setLocalPosition(ToVec3(entry->POS));
 }
 
@@ -144,19 +146,28 @@ void UIBaseCharacterSlot::UpdateMouth() {
 }
 
 void UIBaseCharacterSlot::UpdatePosition() {
-    if (const VNCharacterPosition* entry =
-            FindPosition(m_ListOfPosition, static_cast<int>(m_Data.POSITION)))
+    if (const VNCharacterPosition* entry = FindPosition(m_ListOfPosition, static_cast<int>(m_Data.POSITION)))
         CacheTransform().setLocalPosition(ToVec3(entry->POS));
 }
 
 void UIBaseCharacterSlot::UpdateEffect() {
     const float d = StageTiming::DurationOr(m_Data.DURATION, kDURATION);
     switch (m_Data.EFFECT) {
-    case VNCharacterData::kEFFECT::FadeIn: m_Routine = startRoutine(UpdateFadeIn(d)); break;
-    case VNCharacterData::kEFFECT::FadeOut: m_Routine = startRoutine(UpdateFadeOut(d)); break;
-    case VNCharacterData::kEFFECT::ZoomIn: m_Routine = startRoutine(UpdateZoom(d, 1.0f, kZOOM_IN_SCALE)); break;
-    case VNCharacterData::kEFFECT::ZoomOut: m_Routine = startRoutine(UpdateZoom(d, kZOOM_IN_SCALE, 1.0f)); break;
-    default: m_IsProgress = false; break;
+        case VNCharacterData::kEFFECT::FadeIn:
+            m_Routine = startRoutine(UpdateFadeIn(d));
+            break;
+        case VNCharacterData::kEFFECT::FadeOut:
+            m_Routine = startRoutine(UpdateFadeOut(d));
+            break;
+        case VNCharacterData::kEFFECT::ZoomIn:
+            m_Routine = startRoutine(UpdateZoom(d, 1.0f, kZOOM_IN_SCALE));
+            break;
+        case VNCharacterData::kEFFECT::ZoomOut:
+            m_Routine = startRoutine(UpdateZoom(d, kZOOM_IN_SCALE, 1.0f));
+            break;
+        default:
+            m_IsProgress = false;
+            break;
     }
 }
 
@@ -191,7 +202,8 @@ engine::Routine UIBaseCharacterSlot::UpdateFadeOut(float d) {
 }
 
 engine::Routine UIBaseCharacterSlot::UpdateZoom(float d, float from, float to) {
-    co_await StageTiming::Progress(d, [this, from, to](float p) { SetBodyScale(StageTiming::Lerp(from, to, p)); });
+    co_await StageTiming::Progress(
+        d, [this, from, to](float p) { SetBodyScale(StageTiming::Lerp(from, to, p)); });
     SetBodyScale(to);
     EndEffect();
 }
@@ -200,19 +212,24 @@ void UIBaseCharacterSlot::FinishDirection() {
     m_Routine.stop();
     m_Routine.reset();
     switch (m_Data.EFFECT) {
-    case VNCharacterData::kEFFECT::FadeOut: SetBodyAlpha(0); break;
-    case VNCharacterData::kEFFECT::FadeIn: SetBodyAlpha(1); break;
-    case VNCharacterData::kEFFECT::ZoomIn:
-        if (m_TextureOfBody)
-            m_TextureOfBody->setRawPivot(engine::ui::Pivot::Top);
-        SetBodyScale(kZOOM_IN_SCALE);
-        break;
-    case VNCharacterData::kEFFECT::ZoomOut:
-        if (m_TextureOfBody)
-            m_TextureOfBody->setRawPivot(engine::ui::Pivot::Top);
-        SetBodyScale(1.0f);
-        break;
-    default: break;
+        case VNCharacterData::kEFFECT::FadeOut:
+            SetBodyAlpha(0);
+            break;
+        case VNCharacterData::kEFFECT::FadeIn:
+            SetBodyAlpha(1);
+            break;
+        case VNCharacterData::kEFFECT::ZoomIn:
+            if (m_TextureOfBody)
+                m_TextureOfBody->setRawPivot(engine::ui::Pivot::Top);
+            SetBodyScale(kZOOM_IN_SCALE);
+            break;
+        case VNCharacterData::kEFFECT::ZoomOut:
+            if (m_TextureOfBody)
+                m_TextureOfBody->setRawPivot(engine::ui::Pivot::Top);
+            SetBodyScale(1.0f);
+            break;
+        default:
+            break;
     }
     m_IsProgress = false;
     m_Data = {};

@@ -19,7 +19,8 @@ void UILogSlot::UpdateUI(int index, const VNScriptData& data) {
             m_SpriteOfFace->setAtlas(VNStageResources::LoadAtlas("FaceChip"));
             m_SpriteOfFace->setSpriteName(std::to_string(data.NAME_CODE));
             const auto native = m_SpriteOfFace->nativeSize();
-            const int height = native.x > 0 ? static_cast<int>(native.y * kFACE_CHIP_CELL_WIDTH / native.x) : 0;
+            const int height =
+                native.x > 0 ? static_cast<int>(native.y * kFACE_CHIP_CELL_WIDTH / native.x) : 0;
             m_SpriteOfFace->setSize(kFACE_CHIP_CELL_WIDTH, height);
         }
     }
@@ -55,8 +56,8 @@ void UILogSlot::UpdateUI(int index, const VNScriptData& data) {
     const engine::ui::Rect bounds = engine::ui::relativeWidgetBounds(CacheGameObject());
     m_Height = static_cast<int>(bounds.height) + kSPACE_HEIGHT;
     if (m_TouchBox)
-        m_TouchBox->setBox({0, bounds.y + bounds.height / 2}, {static_cast<float>(kGAME_WIDTH),
-                                                               static_cast<float>(m_Height)});
+        m_TouchBox->setBox({0, bounds.y + bounds.height / 2},
+                           {static_cast<float>(kGAME_WIDTH), static_cast<float>(m_Height)});
 }
 
 void UILogSlot::DisposeObject() {

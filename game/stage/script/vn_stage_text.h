@@ -12,7 +12,9 @@ struct VNStageText {
     std::function<std::string()> LocalUserName = [] { return std::string(); };
     std::function<std::string(int code)> BundleText = [](int) { return std::string(); };
     std::function<std::string(int code)> LocalText = [](int) { return std::string(); };
-    std::function<std::string(const std::string& text)> ReplaceJosa = [](const std::string& text) { return text; };
+    std::function<std::string(const std::string& text)> ReplaceJosa = [](const std::string& text) {
+        return text;
+    };
 
     static VNStageText& Get();
     static void Reset();

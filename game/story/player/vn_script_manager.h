@@ -142,8 +142,9 @@ public:
     }
 
     void Notify(kNOTIFY value) {
-        VNTools::ResourcePath = value == kNOTIFY::UseResourcesFolder ? VNTools::kRESOURCE_PATH::ResourcesFolder
-                                                                      : VNTools::kRESOURCE_PATH::AseetBundle;
+        VNTools::ResourcePath = value == kNOTIFY::UseResourcesFolder
+                                    ? VNTools::kRESOURCE_PATH::ResourcesFolder
+                                    : VNTools::kRESOURCE_PATH::AseetBundle;
     }
 
     void Hide() override {
@@ -276,7 +277,8 @@ public:
                 continue;
             }
             const bool ok = merge(*row);
-            if (row->INFERENCE.GROUP_CODE != 0 || !row->REWARD.IsEmpty() || row->SELECT.GROUP_CODE != 0 || !ok)
+            if (row->INFERENCE.GROUP_CODE != 0 || !row->REWARD.IsEmpty() || row->SELECT.GROUP_CODE != 0 ||
+                !ok)
                 break;
         }
         if (lastMerged == 0) {
@@ -404,14 +406,16 @@ public:
     }
 
     virtual void UpdateAfterScript(const VNStoryData& data) {
-        if (UIBaseSelect* select = m_Select.get(); select && data.SELECT.GROUP_CODE != 0 && m_ListOfSelectData) {
+        if (UIBaseSelect* select = m_Select.get();
+            select && data.SELECT.GROUP_CODE != 0 && m_ListOfSelectData) {
             std::vector<VNSelectData> entries;
             for (const VNSelectData& entry : *m_ListOfSelectData) {
                 if (entry.GROUP_CODE == data.SELECT.GROUP_CODE)
                     entries.push_back(entry);
             }
             if (entries.empty())
-                engine::logWarning("No options for the choice group " + std::to_string(data.SELECT.GROUP_CODE));
+                engine::logWarning("No options for the choice group " +
+                                   std::to_string(data.SELECT.GROUP_CODE));
             select->UpdateUI(entries, data.SELECT.TIME_LIMIT);
         }
         if (UIBaseInference* inference = m_Inference.get();
@@ -457,10 +461,9 @@ public:
     }
 
     virtual void HideUI() {
-        for (UIBaseVNLayer* layer : {static_cast<UIBaseVNLayer*>(m_Character.get()),
-                                     static_cast<UIBaseVNLayer*>(m_Illust.get()),
-                                     static_cast<UIBaseVNLayer*>(m_Script.get()),
-                                     static_cast<UIBaseVNLayer*>(m_Chatting.get())}) {
+        for (UIBaseVNLayer* layer :
+             {static_cast<UIBaseVNLayer*>(m_Character.get()), static_cast<UIBaseVNLayer*>(m_Illust.get()),
+              static_cast<UIBaseVNLayer*>(m_Script.get()), static_cast<UIBaseVNLayer*>(m_Chatting.get())}) {
             if (layer)
                 layer->Hide();
         }
@@ -508,9 +511,7 @@ protected:
         return const_cast<VNStoryData*>(static_cast<const VNScriptManager*>(this)->FindRow(index));
     }
 
-    virtual void Vibrate() {
-        UtilManager::Instance()->Vibrator();
-    }
+    virtual void Vibrate() { UtilManager::Instance()->Vibrator(); }
 
     void update() override {
         if (m_State != kSTATE::Talk && m_State != kSTATE::SelectTalk)
@@ -668,7 +669,8 @@ private:
                 StepAfterScript(chain);
         } else if (m_ScriptType == kSCRIPT_TYPE::Script) {
             if (UIBaseScript* layer = m_Script.get())
-                layer->UpdateUI(chain->m_Row.SCRIPT, chain->m_IsSkip, Next(chain, &VNScriptManager::StepAfterScript));
+                layer->UpdateUI(chain->m_Row.SCRIPT, chain->m_IsSkip,
+                                Next(chain, &VNScriptManager::StepAfterScript));
             else
                 StepAfterScript(chain);
         }
@@ -693,7 +695,8 @@ private:
     template <class F>
     void ForEachDirectionLayer(F f) {
         for (UIBaseVNLayer* layer :
-             {static_cast<UIBaseVNLayer*>(m_Background.get()), static_cast<UIBaseVNLayer*>(m_ScreenEffect.get()),
+             {static_cast<UIBaseVNLayer*>(m_Background.get()),
+              static_cast<UIBaseVNLayer*>(m_ScreenEffect.get()),
               static_cast<UIBaseVNLayer*>(m_Character.get()), static_cast<UIBaseVNLayer*>(m_Illust.get()),
               static_cast<UIBaseVNLayer*>(m_Select.get()), static_cast<UIBaseVNLayer*>(m_Script.get()),
               static_cast<UIBaseVNLayer*>(m_Chatting.get()), static_cast<UIBaseVNLayer*>(m_Inference.get()),

@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 
 #include "backend/store/store.h"
 #include "tests/backend/http/server_process.h"
+#include "tests/backend/support/postgres_cluster.h"
 #include "tests/backend/support/test_world.h"
 
 namespace backend::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string sqliteIn(const TempDir& dir) {
     return "sqlite:" + (dir.path() / "game.db").string();
@@ -88,14 +95,46 @@ TEST(ServerFlow, OversizedAndMalformedBodiesGetFaultsAndTheServerKeepsRunning) {
     EXPECT_EQ(p.call("user", 8)["TUTORIAL"].is_number_integer(), true);
 }
 
-// Every player buys and collects in a loop; at the end its record must equal what its answers said.
-void runPlayers(const ServerProcess& server, int players, std::chrono::milliseconds duration) {
+// A content tree built by storypack: the server serves it and takes its rules from the version's scripts
+// bundle.
+TEST(ServerFlow, RulesComeFromTheBuiltScriptsBundleOfTheServedVersion) {
+    TempDir dir;
+    const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+    const std::string pack = sourceDir() + "/tests/tools/storypack/fixtures/good";
+    const std::string out = (dir.path() / "content").string();
+    const std::string command =
+        (build / "bin" / "storypack").string() + " build '" + pack + "' --out '" + out + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Value config = readJsonFile(fixtureConfig());
+    config["status"]["PLATFORM"]["AOS"]["VERSION"]["8"]["BUNDLE_VERSION"] = 3;  // the fixture pack's version
+    const std::string configFile = (dir.path() / "config.json").string();
+    std::ofstream(configFile) << config.dump();
+
+    ServerProcess server(sqliteIn(dir), {"--content", out, "--config", configFile});
+    ASSERT_TRUE(server.running());
+    HttpPlayer p(server);
+    ASSERT_TRUE(p.signedIn());
+    EXPECT_EQ(server.get("/content/AOS/3/BundleData.json").m_Status, 200);
+
+    config["status"]["PLATFORM"]["AOS"]["VERSION"]["8"]["BUNDLE_VERSION"] = 4;  // never built
+    std::ofstream(configFile) << config.dump();
+    ServerProcess refused(sqliteIn(dir), {"--content", out, "--config", configFile});
+    EXPECT_FALSE(refused.running());
+}
+
+// Every player buys and collects in a loop (alternating between the servers when there are two); at the end
+// its copy and the stored record must both equal what its answers said.
+void runPlayers(const std::string& database, const ServerProcess& server, const ServerProcess* other,
+                int players, std::chrono::milliseconds duration) {
     std::atomic<int> failures{0};
+    std::mutex lock;
+    std::vector<std::pair<std::string, int64_t>> expected;  // uid, gems
     std::vector<std::thread> threads;
     for (int i = 0; i < players; ++i) {
         threads.emplace_back([&] {
-            HttpPlayer p(server);
+            HttpPlayer p(server, other);
             if (!p.signedIn()) {
+                ADD_FAILURE() << "sign-in failed with HTTP " << p.m_LastStatus;
                 ++failures;
                 return;
             }
@@ -129,18 +168,43 @@ void runPlayers(const ServerProcess& server, int players, std::chrono::milliseco
                 ++failures;
             if (tickets != 0 && p.m_Record["ITEM"]["211"]["QTY"] != tickets)
                 ++failures;
+            std::lock_guard g(lock);
+            expected.emplace_back(p.m_Uid, gems);
         });
     }
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(failures.load(), 0);
+    auto store = openStore(database, 1, 5000);
+    ASSERT_TRUE(store);
+    for (const auto& [uid, gems] : expected) {
+        store->transact([&, &uid = uid, gems = gems](UserTransaction& tx) {
+            auto row = tx.loadUser(uid);
+            auto record = row ? engine::json::parse(row->m_Record) : std::nullopt;
+            EXPECT_TRUE(record && (*record)["ITEM"]["200"]["QTY"] == gems) << uid;
+            return TxResult::Rollback;
+        });
+    }
 }
 
 TEST(ServerFlow, SixtyFourPlayersInParallelLoseAndDoubleNothing) {
     TempDir dir;
     ServerProcess server(sqliteIn(dir));
     ASSERT_TRUE(server.running());
-    runPlayers(server, 64, std::chrono::milliseconds(2000));
+    runPlayers(sqliteIn(dir), server, nullptr, 64, std::chrono::milliseconds(2000));
+}
+
+TEST(ServerFlow, SixtyFourPlayersOnTwoServersSharingOnePostgresDatabase) {
+    if (PostgresCluster::binDir().empty())
+        GTEST_SKIP() << "PostgreSQL is not installed (no initdb/pg_ctl); ./dev setup installs it";
+    std::string whyNot;
+    PostgresCluster* cluster = PostgresCluster::shared(&whyNot);
+    ASSERT_TRUE(cluster) << "the private PostgreSQL cluster did not start: " << whyNot;
+    const std::string db = cluster->createDatabase();
+    ASSERT_FALSE(db.empty());
+    ServerProcess first(db), second(db);
+    ASSERT_TRUE(first.running() && second.running());
+    runPlayers(db, first, &second, 64, std::chrono::milliseconds(2000));
 }
 
 TEST(ServerFlow, HardKillDuringLoadLosesNoCommittedAnswer) {

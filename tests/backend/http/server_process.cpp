@@ -12,7 +12,7 @@
 
 namespace backend::testing {
 
-ServerProcess::ServerProcess(const std::string& database) {
+ServerProcess::ServerProcess(const std::string& database, std::vector<std::string> rulesArgs) {
     int out[2];
     if (pipe(out) != 0)
         return;
@@ -20,13 +20,19 @@ ServerProcess::ServerProcess(const std::string& database) {
     const std::string program =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "storyserver")
             .string();
+    if (rulesArgs.empty())
+        rulesArgs = {"--scripts", fixtureScripts(), "--config", fixtureConfig()};
+    std::vector<std::string> args = {program, "--listen", "127.0.0.1:0", "--db", database};
+    args.insert(args.end(), rulesArgs.begin(), rulesArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     m_Pid = fork();
     if (m_Pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        std::string scripts = fixtureScripts(), config = fixtureConfig();
-        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", database.c_str(),
-              "--scripts", scripts.c_str(), "--config", config.c_str(), nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -65,6 +71,8 @@ static HttpAnswer toAnswer(const httplib::Result& r) {
 HttpAnswer ServerProcess::post(const std::string& path, const std::string& body, const std::string& token,
                                const std::string& session) const {
     httplib::Client client("127.0.0.1", m_Port);
+    // A loaded two-core machine can take longer than the library's default 0.3 s to accept.
+    client.set_connection_timeout(10, 0);
     client.set_read_timeout(20, 0);
     httplib::Headers headers;
     if (!token.empty())
@@ -76,21 +84,31 @@ HttpAnswer ServerProcess::post(const std::string& path, const std::string& body,
 
 HttpAnswer ServerProcess::get(const std::string& path) const {
     httplib::Client client("127.0.0.1", m_Port);
+    client.set_connection_timeout(10, 0);
     return toAnswer(client.Get(path.c_str()));
 }
 
-HttpPlayer::HttpPlayer(const ServerProcess& server) : m_Server(server) {
+HttpPlayer::HttpPlayer(const ServerProcess& server, const ServerProcess* other)
+    : m_Server(server), m_Other(other) {
     HttpAnswer signUp = server.post("/auth/anonymous", "{}");
+    for (int retry = 0; retry < 20 && signUp.m_Status == 0; ++retry)  // no answer at all: try again
+        signUp = server.post("/auth/anonymous", "{}");
+    m_LastStatus = signUp.m_Status;
+    if (signUp.m_Status != 200)
+        return;
     auto tokens = engine::json::parse(signUp.m_Body);
-    if (signUp.m_Status != 200 || !tokens)
+    if (!tokens)
         return;
     m_Uid = (*tokens)["uid"];
     m_Token = (*tokens)["idToken"];
     engine::json::Value env = {{"UUID", m_Uid}, {"LOCAL_DT", "0"}, {"API_TYPE", 1}, {"SERVER_VERSION", 1}};
     HttpAnswer fetch =
         server.post("/functions/user", engine::json::Value{{"data", env.dump()}}.dump(), m_Token);
+    m_LastStatus = fetch.m_Status;
+    if (fetch.m_Status != 200)
+        return;
     auto body = engine::json::parse(fetch.m_Body);
-    if (fetch.m_Status != 200 || !body)
+    if (!body)
         return;
     m_Record = engine::json::parse((*body)["result"].get<std::string>()).value_or(engine::json::Value());
     m_Session = fetch.m_Session;
@@ -104,8 +122,9 @@ engine::json::Value HttpPlayer::call(const std::string& function, int api,
     if (members.is_object())
         for (const auto& [k, v] : members.items())
             env[k] = v;
-    HttpAnswer a = m_Server.post("/functions/" + function, engine::json::Value{{"data", env.dump()}}.dump(),
-                                 m_Token, m_Session);
+    const ServerProcess& target = m_Other && (m_Calls++ % 2) ? *m_Other : m_Server;
+    HttpAnswer a = target.post("/functions/" + function, engine::json::Value{{"data", env.dump()}}.dump(),
+                               m_Token, m_Session);
     auto body = engine::json::parse(a.m_Body);
     if (a.m_Status != 200 || !body)
         return {{"FAULT", a.m_Status}};

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/json/json.h"
 
@@ -17,8 +18,9 @@ struct HttpAnswer {
 
 class ServerProcess {
 public:
-    // `database` as for --db; empty = none started.
-    explicit ServerProcess(const std::string& database);
+    // `database` as for --db; empty = none started. Without `rulesArgs` the rules come from the fixture
+    // tables and config (--scripts, --config).
+    explicit ServerProcess(const std::string& database, std::vector<std::string> rulesArgs = {});
     ~ServerProcess();
     bool running() const { return m_Port != 0; }
     int port() const { return m_Port; }
@@ -36,10 +38,13 @@ private:
 // A player over HTTP: signs up, makes the sign-in fetch, and sends envelopes.
 struct HttpPlayer {
     const ServerProcess& m_Server;
+    const ServerProcess* m_Other = nullptr;  // when set, every second call goes there
+    int m_Calls = 0;
     std::string m_Uid, m_Token, m_Session;
     engine::json::Value m_Record;
+    int m_LastStatus = 0;  // of the last request (0 = no connection)
 
-    explicit HttpPlayer(const ServerProcess& server);
+    explicit HttpPlayer(const ServerProcess& server, const ServerProcess* other = nullptr);
     bool signedIn() const { return !m_Session.empty(); }
     // The parsed answer, or {"FAULT": status}.
     engine::json::Value call(const std::string& function, int api, const engine::json::Value& members = {});

@@ -4,9 +4,11 @@
 #include <functional>
 #include <random>
 
+#include "tests/backend/support/store_param.h"
 #include "tests/backend/support/test_world.h"
 
 namespace backend::testing {
+
 namespace {
 
 std::string wrap(const Value& envelope) {
@@ -204,10 +206,10 @@ std::vector<AbuseCase> cases() {
     };
 }
 
-TEST(Abuse, EveryHostileCallIsRefusedAndChangesNothing) {
+TEST_P(Abuse, EveryHostileCallIsRefusedAndChangesNothing) {
     for (const AbuseCase& c : cases()) {
         SCOPED_TRACE(c.m_Name);
-        TestWorld world;
+        TestWorld world(freshDatabase());
         Player p(world);
         if (c.m_Prepare)
             c.m_Prepare(world, p);
@@ -230,8 +232,8 @@ TEST(Abuse, EveryHostileCallIsRefusedAndChangesNothing) {
     }
 }
 
-TEST(Abuse, ThousandGeneratedMalformedEnvelopesAreAllAnswered) {
-    TestWorld world;
+TEST_P(Abuse, ThousandGeneratedMalformedEnvelopesAreAllAnswered) {
+    TestWorld world(freshDatabase());
     Player p(world);
     const std::string before = world.snapshot(p.m_Uid);
     std::mt19937 rng(1234);

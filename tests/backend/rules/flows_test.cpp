@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "backend/auth/secrets.h"
+#include "tests/backend/support/store_param.h"
 #include "tests/backend/support/test_world.h"
 
 namespace backend::testing {
+
 namespace {
 
 // The client's copy after merging every answer equals the stored record (the root SELECT list and the
@@ -31,8 +33,8 @@ Value picks(std::initializer_list<int> options, int64_t t) {
     return engine::json::parse(selectOf(options, t)).value();
 }
 
-TEST(HonestFlows, NewAccountStartsWithTheConfiguredGrants) {
-    TestWorld world;
+TEST_P(HonestFlows, NewAccountStartsWithTheConfiguredGrants) {
+    TestWorld world(freshDatabase());
     Player p(world);
     EXPECT_EQ(p.qty(200), 100);
     EXPECT_EQ(p.qty(201), 1);
@@ -44,8 +46,8 @@ TEST(HonestFlows, NewAccountStartsWithTheConfiguredGrants) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, PrologueWithARewardedChoiceThenAPaidChoiceInTheNextEpisode) {
-    TestWorld world;
+TEST_P(HonestFlows, PrologueWithARewardedChoiceThenAPaidChoiceInTheNextEpisode) {
+    TestWorld world(freshDatabase());
     Player p(world);
     ASSERT_FALSE(p.call("story", 12, {{"INDEX", 100}}).contains("ERROR"));
     Value reward = p.call("story", 4, {{"INDEX", 11}});
@@ -70,8 +72,8 @@ TEST(HonestFlows, PrologueWithARewardedChoiceThenAPaidChoiceInTheNextEpisode) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, BoughtChoiceGivesFavorAtTheClear) {
-    TestWorld world;
+TEST_P(HonestFlows, BoughtChoiceGivesFavorAtTheClear) {
+    TestWorld world(freshDatabase());
     Player p(world);
     p.call("story", 12, {{"INDEX", 100}});
     Value bought = p.call("story", 3, {{"INDEX", 12}});
@@ -85,7 +87,7 @@ TEST(HonestFlows, BoughtChoiceGivesFavorAtTheClear) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, NameInput) {
+TEST_P(HonestFlows, NameInput) {
     struct Case {
         const char* m_Name;
         bool m_Accepted;
@@ -93,7 +95,7 @@ TEST(HonestFlows, NameInput) {
     for (const Case& c : {Case{"Mina", true}, Case{"\xEB\xAF\xB8\xEB\x82\x98", true}, Case{"a b", false},
                           Case{"", false}, Case{"abcdefghijklm", false}, Case{"x<script>", false},
                           Case{"\xF0\x9F\x98\x80", false}, Case{"\xC3", false}}) {
-        TestWorld world;
+        TestWorld world(freshDatabase());
         Player p(world);
         Value answer = p.call("story", 6, {{"NAME", c.m_Name}});
         EXPECT_EQ(!answer.contains("ERROR"), c.m_Accepted) << c.m_Name;
@@ -104,9 +106,10 @@ TEST(HonestFlows, NameInput) {
     }
 }
 
-TEST(HonestFlows, GiftsRaiseFavorOnceAndUnlockTheGiftStory) {
+TEST_P(HonestFlows, GiftsRaiseFavorOnceAndUnlockTheGiftStory) {
     TestWorld world(
-        "", {{"newAccountGrants", {{{"ITEM_CODE", 3001}, {"QTY", 2}}, {{"ITEM_CODE", 3002}, {"QTY", 1}}}}});
+        freshDatabase(),
+        {{"newAccountGrants", {{{"ITEM_CODE", 3001}, {"QTY", 2}}, {{"ITEM_CODE", 3002}, {"QTY", 1}}}}});
     Player p(world);
     p.call("story", 2, {{"ITEM_CODE", 3001}, {"CHARACTER_INDEX", 2}});
     EXPECT_EQ(p.m_Record["STORY"]["FAVOR"]["2"]["QTY"], 10);
@@ -123,8 +126,8 @@ TEST(HonestFlows, GiftsRaiseFavorOnceAndUnlockTheGiftStory) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, AttendanceOncePerLocalDay) {
-    TestWorld world;
+TEST_P(HonestFlows, AttendanceOncePerLocalDay) {
+    TestWorld world(freshDatabase());
     Player p(world);
     EXPECT_EQ(p.call("user", 12, {{"INDEX", 2}, {"AD", 0}})["ERROR"]["CODE"], 2003)
         << "the first day is row 1";
@@ -141,8 +144,8 @@ TEST(HonestFlows, AttendanceOncePerLocalDay) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, MissionStartShortenFinishChange) {
-    TestWorld world;
+TEST_P(HonestFlows, MissionStartShortenFinishChange) {
+    TestWorld world(freshDatabase());
     Player p(world);
     p.call("mission", 1, {{"INDEX", 0}});
     int64_t end = p.m_Record["MISSION"]["EDDT"];
@@ -166,8 +169,8 @@ TEST(HonestFlows, MissionStartShortenFinishChange) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, PurchaseByMailThenOpenCollectDelete) {
-    TestWorld world;
+TEST_P(HonestFlows, PurchaseByMailThenOpenCollectDelete) {
+    TestWorld world(freshDatabase());
     Player p(world);
     Value bought = p.call("shop", 1, {{"INDEX", 1}});
     ASSERT_TRUE(bought.contains("MAIL"));
@@ -184,8 +187,8 @@ TEST(HonestFlows, PurchaseByMailThenOpenCollectDelete) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, PickBoxAndRandomBoxAreResolvedAtCollection) {
-    TestWorld world;
+TEST_P(HonestFlows, PickBoxAndRandomBoxAreResolvedAtCollection) {
+    TestWorld world(freshDatabase());
     Player p(world);
     EXPECT_EQ(p.call("shop", 1, {{"INDEX", 3}})["ERROR"]["CODE"], 2004) << "needs row 2 first";
     p.call("shop", 1, {{"INDEX", 2}});
@@ -205,8 +208,8 @@ TEST(HonestFlows, PickBoxAndRandomBoxAreResolvedAtCollection) {
     expectCopyMatches(world, p);
 }
 
-TEST(HonestFlows, RetriedCallIsAnsweredFromTheFirstAnswer) {
-    TestWorld world;
+TEST_P(HonestFlows, RetriedCallIsAnsweredFromTheFirstAnswer) {
+    TestWorld world(freshDatabase());
     Player p(world);
     Value env = p.envelope(1, {{"INDEX", 1}});
     std::string data = Value(env.dump()).dump();
@@ -216,8 +219,8 @@ TEST(HonestFlows, RetriedCallIsAnsweredFromTheFirstAnswer) {
     EXPECT_EQ(world.storedRecord(p.m_Uid)["ITEM"]["200"]["QTY"], 50) << "charged once";
 }
 
-TEST(HonestFlows, RestoreWithAOneTimeCode) {
-    TestWorld world;
+TEST_P(HonestFlows, RestoreWithAOneTimeCode) {
+    TestWorld world(freshDatabase());
     Player old(world);
     old.call("shop", 1, {{"INDEX", 1}});
     Value oldRecord = world.storedRecord(old.m_Uid);
@@ -240,8 +243,8 @@ TEST(HonestFlows, RestoreWithAOneTimeCode) {
         << "used up";
 }
 
-TEST(HonestFlows, AccountDeletion) {
-    TestWorld world;
+TEST_P(HonestFlows, AccountDeletion) {
+    TestWorld world(freshDatabase());
     Player p(world);
     EXPECT_EQ(p.call("storyCheat", 0)["RESULT"], 1);
     EXPECT_FALSE(world.auth().verify(p.m_IdToken, world.now()));
@@ -249,8 +252,8 @@ TEST(HonestFlows, AccountDeletion) {
     EXPECT_EQ(p.call("storyCheat", 5)["FAULT"], 401);
 }
 
-TEST(HonestFlows, EndingStartsANewRound) {
-    TestWorld world;
+TEST_P(HonestFlows, EndingStartsANewRound) {
+    TestWorld world(freshDatabase());
     Player p(world);
     p.call("story", 6, {{"NAME", "Mina"}});
     for (int dir : {100, 101, 102, 150}) {

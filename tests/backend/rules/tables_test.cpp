@@ -49,8 +49,9 @@ TEST(Tables, RefusesContentTheRulesCannotServe) {
             s.m_Files.erase(c.m_Path);
         auto tables = loadTables(s, false);
         EXPECT_EQ(tables != nullptr, c.m_Loads) << c.m_Name;
-        if (tables)
+        if (tables) {
             EXPECT_EQ(tables->value(1), 5);
+        }
     }
 }
 

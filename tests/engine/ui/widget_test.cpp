@@ -159,8 +159,9 @@ TEST_F(WidgetTest, PanelAlphaAndWidgetAlphaMultiplyDownTheTree) {
     child->addComponent<TextureWidget>()->setTexture(gfx::Texture::create(1, 1, "c"));
     SceneWalk walk = walkScene(m_Scene);
     for (const WalkedObject& w : walk.m_Objects) {
-        if (w.m_Object == child)
+        if (w.m_Object == child) {
             EXPECT_FLOAT_EQ(w.m_Alpha, 0.25f);
+        }
     }
 }
 

@@ -184,10 +184,12 @@ TEST_F(GameManagerTest, BackKeyGoesToTheOldestPopupElseTheTopLayer) {
             gm().Push<UINetworkProgress>("UI/Test/Progress");
         game.pressBack();
         EXPECT_EQ(gm().GetObject<TestLayer>()->m_Escapes, c.m_ScreenEscapes) << c.m_Name;
-        if (c.m_Popups >= 1)
+        if (c.m_Popups >= 1) {
             EXPECT_EQ(gm().GetObject<OtherLayer>()->m_Escapes, c.m_FirstPopupEscapes) << c.m_Name;
-        if (c.m_Popups >= 2)
+        }
+        if (c.m_Popups >= 2) {
             EXPECT_EQ(gm().GetObject<ThirdLayer>()->m_Escapes, c.m_SecondPopupEscapes) << c.m_Name;
+        }
         game.step(3);
         EXPECT_EQ(gm().GetObject<TestLayer>()->m_Escapes, c.m_ScreenEscapes)
             << c.m_Name << ": once per press";

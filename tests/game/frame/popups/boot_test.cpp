@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/testing/headless_game.h"
 #include "game/frame/boot/boot_seams.h"
@@ -15,10 +16,10 @@
 #include "game/frame/popups/ui_toast.h"
 #include "game/frame/popups/ui_touch_effect.h"
 #include "game/frame/preference_manager.h"
-#include "game/frame/sound_seam.h"
 #include "game/screens/common/common_templates.h"
 #include "game/services/backend_manager.h"
 #include "game/services/privacy_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/tables/constants.h"
 #include "game/tables/localization_settings.h"
 #include "game/tables/text_manager.h"
@@ -48,22 +49,27 @@ struct BootTest : ::testing::Test {
                                                   R"({"BGM_VOLUMN": 0.5, "SFX_VOLUMN": 0.25})");
         RegisterCommonTemplates();
         RegisterStandInScreens(log);
-        SoundSeam::Get().m_StartSound = [this](const std::string& bgm, const std::string& sfx, float b,
-                                               float s) {
-            log.push_back("sound " + bgm + " " + sfx + " " + std::to_string(b).substr(0, 4) + " " +
-                          std::to_string(s).substr(0, 4));
-        };
-        SoundSeam::Get().m_DisposeSound = [this] { log.push_back("dispose sound"); };
-        BootSeams::Get().m_RestartDisposers = {[this] { log.push_back("dispose user state"); }};
+        BootSeams::Get().m_RestartDisposers = {[this] {
+            log.push_back(SoundManager::HasInstance() ? "sound still up" : "sound disposed");
+            log.push_back("dispose user state");
+        }};
         game = std::make_unique<engine::HeadlessGame>();
     }
     void TearDown() override {
-        SoundSeam::Get() = {};
+        if (SoundManager::HasInstance())
+            SoundManager::Instance()->DisposeObject();
         BootSeams::Get() = {};
         game.reset();
         engine::Resources::clearTemplates();
         LocalizationSettings::Reload();
         std::filesystem::remove_all(root);
+    }
+    // The sources' volumes as boot set them: music, interface effects.
+    static std::pair<float, float> Volumes() {
+        SoundManager* sound = SoundManager::Instance();
+        if (!sound->GetAudioSourceForBGM() || !sound->GetAudioSourceForEffect())
+            return {-1, -1};
+        return {sound->GetAudioSourceForBGM()->volume(), sound->GetAudioSourceForEffect()->volume()};
     }
     std::vector<std::string> Registered() const {
         std::vector<std::string> names;
@@ -87,7 +93,8 @@ TEST_F(BootTest, ColdStartRunsInOrderUpToTheTitleLogo) {
     EXPECT_TRUE(BackendManager::Instance()->IsGameServicesActive());
     EXPECT_EQ(Registered(), (std::vector<std::string>{"UINetworkProgress", "UITitleLogo"}));
     EXPECT_FALSE(GameManager::Instance()->IsActive<UINetworkProgress>());
-    EXPECT_EQ(log, (std::vector<std::string>{"sound Sounds/BGM/ Sounds/SFX/ 0.50 0.25", "logo"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"logo"}));
+    EXPECT_EQ(Volumes(), (std::pair<float, float>{0.5f, 0.25f}));
 }
 
 TEST_F(BootTest, FailedSignInCheckStopsOnALockedPopup) {
@@ -108,10 +115,12 @@ TEST_F(BootTest, RestartGoesStraightToTheTitleAndSetsUpAgain) {
     EXPECT_EQ(Registered(), (std::vector<std::string>{"UINetworkProgress", "UITitle", "UIBundle"}));
     log.clear();
     PoolManager::Instance()->Pop<UIToast>();
+    SoundManager::Instance()->SetBGMVolume(1.0f);
+    SoundManager::Instance()->SetEffectVolume(1.0f);
     boot->ReStart();
     EXPECT_EQ(Registered(), (std::vector<std::string>{"UINetworkProgress", "UITitle", "UIBundle"}));
-    EXPECT_EQ(log, (std::vector<std::string>{"dispose sound", "dispose user state",
-                                             "sound Sounds/BGM/ Sounds/SFX/ 0.50 0.25", "title", "bundle"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"sound disposed", "dispose user state", "title", "bundle"}));
+    EXPECT_EQ(Volumes(), (std::pair<float, float>{0.5f, 0.25f})) << "volumes applied again";
     EXPECT_EQ(PrivacyManager::Instance()->CheckCount(), 1) << "no consent again";
     EXPECT_EQ(PoolManager::Instance()->IdleCount<UIToast>(), 1u);
     EXPECT_EQ(PoolManager::Instance()->IdleCount<UIPopUp>(), 1u);

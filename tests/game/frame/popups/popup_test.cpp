@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/testing/headless_game.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -14,16 +16,25 @@
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_popup_button.h"
 #include "game/frame/popups/ui_toast.h"
-#include "game/frame/sound_seam.h"
 #include "game/screens/common/common_templates.h"
 #include "game/services/backend_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/tables/constants.h"
 
 namespace {
 
 struct PopupTest : ::testing::Test {
     engine::HeadlessGame game;
-    std::vector<std::string> sounds;
+    engine::LogCapture capture;
+    // The effects asked for, in order: with no clips in the package each first request logs its miss.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> names;
+        const std::string miss = "Not exist sound : Sounds/SFX/";
+        for (const auto& line : capture.lines())
+            if (line.m_Text.rfind(miss, 0) == 0)
+                names.push_back(line.m_Text.substr(miss.size()));
+        return names;
+    }
     void SetUp() override {
         auto* root = engine::GameObject::create("UIRoot");
         root->setTag("UIRoot");
@@ -34,12 +45,16 @@ struct PopupTest : ::testing::Test {
         PoolManager::Instance()->Create<UIToast>(Constants::kPATH_UI_TOAST, 1);
         PopupManager::Instance()->SetBtnSFX("CONFIRM", "CANCEL");
         PopupManager::Instance()->SetShowSFX("TOASTSTING");
-        SoundSeam::Get().m_PlayEffect = [this](std::string_view clip) { sounds.emplace_back(clip); };
+        auto* speaker = engine::GameObject::create("AudioSourceForEffect");
+        speaker->setTag("AudioSourceForEffect");
+        speaker->addComponent<engine::AudioSource>();
+        SoundManager::Instance()->SetAudioSourceForEffectTag(kTAG::AudioSourceForEffect);
+        SoundManager::Instance()->SetEffectRootPath("Sounds/SFX/");
         UIToast::m_Count = UIToast::m_DisposeCount = 0;
         UIToast::m_HasDepth = false;
     }
     void TearDown() override {
-        SoundSeam::Get().m_PlayEffect = nullptr;
+        SoundManager::Instance()->DisposeObject();
         engine::Resources::clearTemplates();
     }
     static void Press(UIPopUp* popup, size_t index) {
@@ -60,7 +75,7 @@ TEST_F(PopupTest, OneButtonPopupConfirmsWithButtonOrBackAndReturnsToThePool) {
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(popup->gameObject().activeSelf());
     EXPECT_FALSE(GameManager::Instance()->IsActivePopup());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"TOASTSTING", "CONFIRM"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"TOASTSTING", "CONFIRM"}));
 
     UIPopUp* again = PopupManager::Instance()->ShowPopup("Again", false, [&] { ++confirmed; });
     EXPECT_EQ(again, popup) << "the pooled instance is reused";
@@ -116,8 +131,9 @@ TEST_F(PopupTest, YesNoAndExitPopupsWithTheBackKey) {
         EXPECT_EQ(confirm, c.m_Confirm) << c.m_Name;
         EXPECT_EQ(cancel, c.m_Cancel) << c.m_Name;
         EXPECT_FALSE(GameManager::Instance()->IsActivePopup()) << c.m_Name;
-        if (c.m_Exit && c.m_Confirm)
+        if (c.m_Exit && c.m_Confirm) {
             EXPECT_TRUE(backInPoolWhenExitRan) << "the exit action runs after the popup went back";
+        }
     }
 }
 

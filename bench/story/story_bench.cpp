@@ -1,0 +1,111 @@
+// Face compositing against a plain copy of the same pixels, a skip across 10,000 rows, and one frame of a
+// stage with background, two characters and the text box.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/testing/headless_game.h"
+#include "engine/ui/ui_camera.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/k_tag.h"
+#include "game/frame/pool_manager.h"
+#include "game/screens/story/story_templates.h"
+#include "game/stage/character/face_composite.h"
+#include "game/stage/script/ui_script.h"
+#include "game/stage/vn_stage_resources.h"
+#include "game/story/player/vn_script_manager.h"
+
+namespace {
+
+class BenchPlayer : public VNScriptManager<BenchPlayer> {
+    ENGINE_COMPONENT(BenchPlayer, VNScriptManager<BenchPlayer>)
+public:
+    void UpdateApplicationFocus(bool) override {}
+    void FinishEpisode(VNStoryData::kESCAPE, bool) override {}
+    void PlayBGM(const VNSoundData&) override {}
+    void PlayEffect(const VNSoundData&) override {}
+    void UpdateToNext() override {}
+    std::string GetText(const VNScriptData& data) override { return data.KOREAN; }
+};
+
+void FaceComposite1000x2000(benchmark::State& state) {
+    auto body = engine::gfx::Texture::create(1000, 2000, "body_0");
+    body->fill({10, 20, 30, 255});
+    auto face = engine::gfx::Texture::create(256, 256, "face_1");
+    face->fill({200, 100, 50, 200});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FaceComposite::Compose(body.get(), face.get(), 0, -300));
+}
+BENCHMARK(FaceComposite1000x2000)->Unit(benchmark::kMillisecond);
+
+void PlainCopy1000x2000(benchmark::State& state) {
+    auto body = engine::gfx::Texture::create(1000, 2000, "body_0");
+    for (auto _ : state) {
+        auto copy = engine::gfx::Texture::create(1000, 2000);
+        std::memcpy(copy->mutableBytes().data(), body->bytes().data(), body->bytes().size());
+        copy->apply();
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(PlainCopy1000x2000)->Unit(benchmark::kMillisecond);
+
+struct Stage {
+    engine::HeadlessGame game;
+    BenchPlayer* player = nullptr;
+    Stage() {
+        engine::GameObject* root = engine::GameObject::create("UIRoot");
+        root->setTag("UIRoot");
+        engine::GameObject::create("StageCamera", root)->setTag(engine::ui::kMAIN_CAMERA_TAG);
+        GameManager::Instance()->Initialization(kTAG::UIRoot, 720, 1280, ScreenOrientation::Portrait);
+        PoolManager::Instance()->Initialization(kTAG::UIRoot);
+        StoryTemplates::Register();
+        VNStageResources::SetTextureLoader([](std::string_view, std::string_view path) {
+            auto t = engine::gfx::Texture::create(320, 620, engine::gfx::fileStem(path));
+            t->fill({180, 160, 150, 255});
+            return t;
+        });
+        player = BenchPlayer::Instance();
+        player->OnBackgroundEvent<UIBackground>(StoryTemplates::kBACKGROUND);
+        player->OnCharacterEvent<UICharacter>(StoryTemplates::kCHARACTER);
+        player->OnScriptEvent<UIScript>(StoryTemplates::kSCRIPT);
+        game.step();
+    }
+};
+
+void SkipAcross10000Rows(benchmark::State& state) {
+    Stage stage;
+    std::vector<VNStoryData> rows(10000);
+    for (int i = 0; i < 10000; ++i) {
+        rows[i].INDEX = i + 1;
+        rows[i].SCRIPT.KOREAN = "줄";
+        if (i % 100 == 0)
+            rows[i].BG.IMAGE_NAME = "bg_" + std::to_string(i % 3);
+    }
+    stage.player->SetEpisodeData(rows);
+    for (auto _ : state) {
+        stage.player->Play(BenchPlayer::kSCRIPT_TYPE::Script);
+        stage.player->Skip();
+    }
+}
+BENCHMARK(SkipAcross10000Rows)->Unit(benchmark::kMillisecond);
+
+void OneFrameOfAFullStage(benchmark::State& state) {
+    Stage stage;
+    VNStoryData row;
+    row.INDEX = 1;
+    row.BG = {"bg_harbor", VNBackgroundData::kEFFECT::Flicker, -1, 0};
+    row.CHARACTER = {{.CODE = 2, .FACE = 1, .POSITION = VNCharacterData::kPOSITION::Left},
+                     {.CODE = 3, .FACE = 2, .MOUTH = true, .POSITION = VNCharacterData::kPOSITION::Right}};
+    row.SCRIPT = {.NAME_CODE = 2, .KOREAN = std::string(400, 'a')};
+    stage.player->SetEpisodeData({row});
+    stage.player->Play(BenchPlayer::kSCRIPT_TYPE::Script);
+    for (auto _ : state)
+        stage.game.step();
+}
+BENCHMARK(OneFrameOfAFullStage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

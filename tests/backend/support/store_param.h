@@ -1,0 +1,33 @@
+#pragma once
+// Tests that run on both stores: TEST_P on a fixture derived from StoreTest, instantiated once per store kind
+// (SQLite in the unit tests, PostgreSQL in the flow tests, which start a private cluster).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/backend/support/test_world.h"
+
+namespace backend::testing {
+
+enum class StoreKind { Sqlite, Postgres };
+
+std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
+
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    // Skips when PostgreSQL is not installed; fails when it is but its cluster cannot start.
+    void SetUp() override;
+    // A new empty database of the parameter's kind (a SQLite file in this test's folder).
+    std::string freshDatabase();
+
+private:
+    TempDir m_Dir;
+    int m_Next = 0;
+};
+
+// The suites that run on both stores.
+using HonestFlows = StoreTest;
+using Abuse = StoreTest;
+using StoreContract = StoreTest;
+
+}  // namespace backend::testing
