@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bundle/asset_path.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/ui/sprite.h"
@@ -56,7 +57,11 @@ engine::gfx::AtlasPtr SpriteManager::LoadAtlasFrom(std::string_view bundleName, 
     }
     std::string folder(assetPath.substr(0, assetPath.rfind('/') + 1));
     auto atlas = engine::gfx::Atlas::parse(*text, std::string(atlasName), [&](std::string_view texturePath) {
-        return bundle->load<engine::gfx::Texture>(folder + std::string(texturePath));
+        std::string path = folder + std::string(texturePath);
+        // A bare stem names the picture beside the atlas file, which shares that stem.
+        if (!engine::bundle::hasExtension(path) && bundle->contains(path + ".png"))
+            path += ".png";
+        return bundle->load<engine::gfx::Texture>(path);
     });
     if (atlas)
         m_Atlases[key] = atlas;

@@ -1,0 +1,274 @@
+#include "app/game_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/game_environment.h"
+#include "app/logging_function_service.h"
+#include "app/run_watchers.h"
+#include "backend/server/embedded_server.h"
+#include "engine/app/app.h"
+#include "engine/app/headless_platform.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/gfx/window_renderer.h"
+#include "engine/net/web_client.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/storage/data_folder.h"
+#include "engine/ui/ui_system.h"
+#include "game/assets/asset_environment.h"
+#include "game/assets/bundle_manager.h"
+#include "game/assets/packet_manager.h"
+#include "game/frame/boot/boot_seams.h"
+#include "game/frame/boot/first_scene.h"
+#include "game/frame/boot/initialization.h"
+#include "game/frame/preference_manager.h"
+#include "game/screens/common/common_templates.h"
+#include "game/screens/title/title_templates.h"
+#include "game/screens/title/ui_account_screens.h"
+#include "game/screens/title/ui_bundle.h"
+#include "game/server/network_manager.h"
+#include "game/services/backend_manager.h"
+#include "game/services/event_log.h"
+#include "game/tables/localization_settings.h"
+#include "game/user/data_manager.h"
+#include "sdk/desktop/desktop_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The frame loop's drawing step in a window: the toolkit's draw list, following the window's size.
+class WindowFrameRenderer final : public engine::Renderer {
+public:
+    WindowFrameRenderer(engine::ui::UiSystem& ui, std::unique_ptr<engine::gfx::WindowRenderer> target)
+        : m_Ui(ui), m_Target(std::move(target)) {}
+    void render(engine::Scene&) override {
+        int w = m_Target->width(), h = m_Target->height();
+        if (w != m_Ui.screenWidth() || h != m_Ui.screenHeight())
+            m_Ui.setScreenSize(w, h);
+        m_Ui.buildDrawList(m_List);
+        m_Target->render(m_List);
+    }
+
+private:
+    engine::ui::UiSystem& m_Ui;
+    std::unique_ptr<engine::gfx::WindowRenderer> m_Target;
+    engine::gfx::DrawList m_List;
+};
+
+std::string EnvOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+// Counts events of the --until kind and remembers when the goal was reached.
+struct Goal {
+    UntilTarget m_Target;
+    int m_Seen = 0;
+    bool m_Reached = false;
+};
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    // The platform first: a window needs a display.
+    std::unique_ptr<engine::Platform> platform;
+    SDL_Window* window = nullptr;
+    if (!options.m_Headless) {
+        if (!engine::sdl::displayAvailable()) {
+            std::fprintf(stderr,
+                         "storygame: no display to open a window on.\n"
+                         "Run it without a window instead:  storygame --headless --bot --screenshot-dir shots\n"
+                         "(or ./dev play, which does that when there is no display)\n");
+            return 3;
+        }
+        engine::sdl::SdlSettings settings;
+        settings.m_Title = "Lighthouse Post Office";
+        auto sdl = engine::sdl::SdlPlatform::create(settings);
+        if (!sdl) {
+            std::fprintf(stderr, "storygame: the window could not be opened; try --headless\n");
+            return 3;
+        }
+        window = sdl->window();
+        platform = std::move(sdl);
+    } else {
+        engine::HeadlessSettings settings;
+        if (!options.m_Language.empty())
+            settings.m_SystemLanguage = options.m_Language;
+        if (options.m_HasTimezone)
+            settings.m_UtcOffsetMinutes = options.m_UtcOffsetMinutes;
+        settings.m_Seed = options.m_Seed;
+        settings.m_FramesAwayOnOpenUrl = 30;  // leaving for the store page and coming back
+        platform = std::make_unique<engine::HeadlessPlatform>(settings);
+    }
+
+    fs::path data = engine::storage::resolveDataFolder(
+        options.m_DataDir.empty() ? std::nullopt : std::optional<fs::path>(options.m_DataDir), "storygame");
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "storygame: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    fs::path content = EnvOr("STORYGAME_CONTENT_DIR", STORYGAME_CONTENT_DIR);
+    if (!fs::is_directory(content / "package")) {
+        std::fprintf(stderr,
+                     "storygame: no built demo content in %s\n"
+                     "Build it with:  storypack build content --out %s   (./dev play does this)\n",
+                     content.c_str(), content.c_str());
+        return 1;
+    }
+    engine::Resources::setRoot(content / "package");
+
+    // The game server: the embedded one unless --server names another.
+    backend::EmbeddedServer server;
+    std::string serverUrl = options.m_Server;
+    if (serverUrl.empty()) {
+        backend::ServerOptions serverOptions;
+        serverOptions.m_Listen = "127.0.0.1:0";
+        serverOptions.m_Database = "sqlite:" + (data / "server.sqlite").string();
+        serverOptions.m_ContentDir = content.string();
+        serverOptions.m_ConfigFile = EnvOr("STORYGAME_SERVER_CONFIG", STORYGAME_SERVER_CONFIG);
+        serverOptions.m_Threads = 4;
+        serverOptions.m_DbConnections = 2;
+        int port = server.start(serverOptions);
+        if (port == 0) {
+            std::fprintf(stderr, "storygame: the embedded server did not start (see the log above)\n");
+            return 1;
+        }
+        serverUrl = "http://127.0.0.1:" + std::to_string(port);
+    }
+    while (!serverUrl.empty() && serverUrl.back() == '/')
+        serverUrl.pop_back();
+    std::string contentUrl = options.m_Content.empty() ? serverUrl + "/content/" : options.m_Content;
+
+    PreferenceManager::Instance()->Open(data / "preferences.json");
+    if (!options.m_Language.empty())
+        LocalizationSettings::Instance()->SetLanguage(options.m_Language);
+
+    engine::App app(std::move(platform));
+    engine::ui::UiSystem ui(app);
+    if (window) {
+        auto target = engine::gfx::WindowRenderer::create(window);
+        if (!target) {
+            std::fprintf(stderr, "storygame: no renderer for the window; try --headless\n");
+            return 3;
+        }
+        app.setRenderer(std::make_unique<WindowFrameRenderer>(ui, std::move(target)));
+    }
+
+    int exitCode = 0;
+    {
+        engine::net::WebClient web;
+        sdk::DesktopServices::Options serviceOptions;
+        serviceOptions.m_DataFolder = data;
+        serviceOptions.m_ServerUrl = serverUrl;
+        sdk::DesktopServices services(web, serviceOptions);
+        LoggingFunctionService functions(services.functions());
+
+        AssetEnvironment::Configure(&web, data);
+        UIBundle::SetContentBaseURL(contentUrl);
+        BackendManager::SetServices(&services.auth(), &services.platformSignIn(), &services.push());
+        std::vector<std::string> languages;
+        for (const auto& entry : LocalizationSettings::Instance()->GetLanguageDataList())
+            languages.push_back(entry.m_Language);
+        BackendManager::SetPushLanguages(languages, LocalizationSettings::Instance()->GetCurrentLanguage());
+
+        auto environment = std::make_shared<GameEnvironment>();
+        DataManager::Instance().SetEnvironment(environment);
+        engine::GameObject* networkObject = engine::GameObject::create("NetworkManager");
+        networkObject->setSurvivesSceneChange(true);
+        auto* network = networkObject->addComponent<NetworkManager>();
+        network->SetEnvironment(environment);
+        network->SetFunctionService(&functions);
+
+        BootSeams& seams = BootSeams::Get();
+        seams.m_LoadSettingData = [] {
+            DataManager::Instance().LoadSettingData();
+            const SettingData& settings = DataManager::Instance().GetSettingData();
+            return BootSeams::Volumes{settings.BGM_VOLUMN, settings.SFX_VOLUMN};
+        };
+        seams.m_RestartDisposers.push_back([] {
+            if (BundleManager::HasInstance())
+                BundleManager::Instance()->DisposeObject();
+            if (PacketManager::HasInstance())
+                PacketManager::Instance()->DisposeObject();
+        });
+        UIRestoreAccount::s_Restart = [] {
+            if (auto* boot = engine::GameObject::findFirst<Initialization>(true))
+                boot->ReStart();
+        };
+
+        RegisterCommonTemplates();
+        RegisterTitleTemplates();
+
+        EventLog& log = EventLog::Instance();
+        if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
+            std::fprintf(stderr, "storygame: cannot write the events file %s\n", options.m_Events.c_str());
+            return 1;
+        }
+        Goal goal;
+        int goalListener = 0;
+        if (options.m_Until) {
+            goal.m_Target = *options.m_Until;
+            goalListener = log.AddListener([&goal](const GameEvent& event) {
+                if (!goal.m_Reached && event.m_Kind == goal.m_Target.m_Kind && ++goal.m_Seen >= goal.m_Target.m_Count)
+                    goal.m_Reached = true;
+            });
+        }
+
+        engine::GameObject* runObject = engine::GameObject::create("Run");
+        runObject->setSurvivesSceneChange(true);
+        runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
+        if (options.m_Bot)
+            runObject->addComponent<BotPlayer>()->m_ChoicePolicy = options.m_BotChoices;
+
+        FirstScene::Build();
+
+        const bool headless = options.m_Headless;
+        // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal needs.
+        const int frameLimit = options.m_Frames > 0 ? options.m_Frames : (options.m_Bot && options.m_Until ? 36000 : 0);
+        int frame = 0;
+        bool quit = false;
+        while (true) {
+            log.SetFrame(frame);
+            if (!app.step()) {
+                quit = true;
+                break;
+            }
+            services.update();
+            ++frame;
+            if (goal.m_Reached)
+                break;
+            if (frameLimit > 0 && frame >= frameLimit)
+                break;
+            if (headless)  // headless frames are not paced; waiting on the network must not spin a core
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (options.m_Until) {
+            log.RemoveListener(goalListener);
+            if (goal.m_Reached) {
+                std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n", goal.m_Target.m_Kind.c_str(),
+                             goal.m_Target.m_Count, frame);
+            } else {
+                std::fprintf(stderr, "storygame: did not reach %s:%d (%s after %d frames; saw %d; last screen %s)\n",
+                             goal.m_Target.m_Kind.c_str(), goal.m_Target.m_Count,
+                             quit ? "the game quit" : "stopped", frame, goal.m_Seen, CurrentScreen().c_str());
+                exitCode = 4;
+            }
+        }
+        log.Close();
+        app.scene().destroyAll();
+        AssetEnvironment::Reset();
+        BackendManager::SetServices(nullptr, nullptr, nullptr);
+    }
+    server.stop();
+    return exitCode;
+}

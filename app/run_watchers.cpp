@@ -1,0 +1,146 @@
+#include "app/run_watchers.h"
+
+#include <filesystem>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/offscreen_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/popups/ui_popup.h"
+#include "game/frame/popups/ui_popup_button.h"
+#include "game/services/event_log.h"
+
+std::string CurrentScreen() {
+    if (UIPopUp* popup = engine::GameObject::findFirst<UIPopUp>(false))
+        return "UIPopUp";
+    if (!GameManager::HasInstance())
+        return {};
+    SLayer* top = GameManager::Instance()->GetTopLayer();
+    return top ? std::string(top->type().m_Name) : std::string();
+}
+
+engine::GameObject* FindButton(engine::GameObject* root, const std::string& name) {
+    if (!root || !root->activeInHierarchy())
+        return nullptr;
+    if (root->name() == name && root->getComponent<engine::ui::Button>())
+        return root;
+    for (engine::GameObject* child : root->children()) {
+        if (engine::GameObject* found = FindButton(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+LayerWatcher::LayerWatcher() = default;
+LayerWatcher::~LayerWatcher() = default;
+
+void LayerWatcher::Configure(engine::ui::UiSystem* ui, std::string screenshotDir) {
+    m_Ui = ui;
+    m_Dir = std::move(screenshotDir);
+    if (!m_Dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_Dir, ec);
+    }
+}
+
+void LayerWatcher::update() {
+    if (GameManager::HasInstance()) {
+        std::map<std::string, int> live;
+        for (const auto& [key, layer] : GameManager::Instance()->Registry()) {
+            if (layer)
+                ++live[key->m_Name];
+        }
+        for (const auto& [name, count] : live) {
+            if (!m_Live.count(name))
+                EventLog::Instance().LayerPushed(name);
+        }
+        for (const auto& [name, count] : m_Live) {
+            if (!live.count(name))
+                EventLog::Instance().LayerPopped(name);
+        }
+        m_Live = std::move(live);
+    }
+    std::string screen = CurrentScreen();
+    if (screen != m_Screen) {
+        if (m_ShotPending)
+            Shoot();
+        m_Screen = screen;
+        m_ScreenFrames = 0;
+        m_ShotPending = !screen.empty();
+        if (!screen.empty())
+            EventLog::Instance().TopLayer(screen);
+    }
+    if (m_ShotPending && ++m_ScreenFrames >= kSHOT_DELAY_FRAMES)
+        Shoot();
+}
+
+void LayerWatcher::Shoot() {
+    m_ShotPending = false;
+    if (m_Dir.empty() || !m_Ui)
+        return;
+    int width = m_Ui->screenWidth(), height = m_Ui->screenHeight();
+    if (!m_Renderer || m_Renderer->width() != width || m_Renderer->height() != height)
+        m_Renderer = engine::gfx::OffscreenRenderer::create(width, height);
+    if (!m_Renderer)
+        return;
+    engine::gfx::DrawList list;
+    m_Ui->buildDrawList(list);
+    if (!m_Renderer->render(list))
+        return;
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d-%s.png", ++m_Shots, m_Screen.c_str());
+    std::string path = (std::filesystem::path(m_Dir) / name).string();
+    if (m_Renderer->saveScreenshot(path))
+        EventLog::Instance().Screenshot(path, m_Screen);
+    else
+        engine::logWarning("screenshot not written: " + path);
+}
+
+void BotPlayer::onCreate() {
+    m_Policy["UITitle"] = {"TouchStartButton", "GuestButton"};
+    m_Policy["UICharacterPopup"] = {"YesButton"};
+}
+
+bool BotPlayer::PressPopup() {
+    UIPopUp* popup = engine::GameObject::findFirst<UIPopUp>(false);
+    if (!popup || popup->m_ButtonList.empty())
+        return false;
+    // The confirming button is the last one (the right one of two).
+    UIPopUpButton* button = popup->m_ButtonList.back();
+    if (!button || !button->m_Button)
+        return false;
+    button->m_Button->click();
+    return true;
+}
+
+void BotPlayer::update() {
+    std::string screen = CurrentScreen();
+    if (screen != m_Screen) {
+        m_Screen = screen;
+        m_Frames = 0;
+    }
+    if (screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
+        return;
+    m_Frames = 0;  // try again after another pause when nothing happens
+    if (screen == "UIPopUp") {
+        if (PressPopup())
+            ++m_Presses;
+        return;
+    }
+    auto policy = m_Policy.find(screen);
+    if (policy == m_Policy.end())
+        return;
+    SLayer* top = GameManager::Instance()->GetTopLayer();
+    if (!top)
+        return;
+    for (const auto& name : policy->second) {
+        if (engine::GameObject* button = FindButton(&top->gameObject(), name)) {
+            button->getComponent<engine::ui::Button>()->click();
+            ++m_Presses;
+            return;
+        }
+    }
+}

@@ -1,0 +1,203 @@
+#include "game/screens/title/ui_bundle.h"
+
+#include "engine/app/app.h"
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/popups/popup_manager.h"
+#include "game/frame/preference_manager.h"
+#include "game/frame/util_manager.h"
+#include "game/screens/title/title_rules.h"
+#include "game/screens/title/ui_title.h"
+#include "game/server/network_manager.h"
+#include "game/services/event_log.h"
+#include "game/tables/text_manager.h"
+#include "game/user/data_manager.h"
+
+std::string& UIBundle::ContentBaseURL() {
+    static std::string url;
+    return url;
+}
+
+void UIBundle::Initialization() {
+    SLayer::Initialization();
+    m_LoadingIndex = DataManager::Instance().GetSettingData().LOADING_INDEX;
+    if (m_RootOfLoading)
+        m_RootOfLoading->setActive(false);
+    ReqServerData();
+}
+
+void UIBundle::ReqServerData() {
+    ++m_Attempts;
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) {
+        Retry();
+        return;
+    }
+    engine::Weak<UIBundle> self(this);
+    network->ReqGetServerData([self](bool isError) {
+        UIBundle* screen = self.get();
+        if (!screen)
+            return;
+        const ServerData* status = DataManager::Instance().GetServerData();
+        if (isError || !status) {
+            screen->Retry();
+            return;
+        }
+        if (title_rules::IsOutdated(status->ESSENTIAL_VERSION)) {
+            std::string url = status->URL;
+            PopupManager::Instance()->ShowLocalPopup(kTEXT_UPDATE, true, [self, url] {
+                UtilManager::Instance()->OpenURL(url, [self] {
+                    if (UIBundle* screen = self.get())
+                        screen->ReqServerData();
+                });
+            });
+            return;
+        }
+        screen->m_IsReviewVersion = title_rules::IsReviewVersion(status->REVIEW_VERSION);
+        screen->CheckBundles();
+    });
+}
+
+void UIBundle::Retry() { startRoutine(RetryLater()); }
+
+engine::Routine UIBundle::RetryLater() {
+    co_await engine::Wait(kRETRY_DELAY);
+    ReqServerData();
+}
+
+void UIBundle::CheckBundles() {
+    const ServerData* status = DataManager::Instance().GetServerData();
+    BundleManager* bundles = BundleManager::Instance();
+    bundles->ResetDownloadPacket();
+    bundles->ResetLoadPacket();
+    bundles->Initialization(status ? status->VERSION.BUNDLE_VERSION : 0, true, ContentBaseURL());
+    engine::Weak<UIBundle> self(this);
+    bundles->ReqBundleData("BundleData.json", false, [self](BundleManager::kRESULT_TYPE result) {
+        if (UIBundle* screen = self.get())
+            screen->ResBundle(result);
+    });
+}
+
+void UIBundle::ResBundle(BundleManager::kRESULT_TYPE result) {
+    using R = BundleManager::kRESULT_TYPE;
+    switch (result) {
+        case R::NeedToAll:
+        case R::NeedToPart: AskDownload(); break;
+        case R::ProceedToTheNext:
+            ++m_CurrentProceedIndex;
+            if (m_CurrentProceedIndex < m_MaxProceedIndex) {
+                if (m_RootOfLoading)
+                    m_RootOfLoading->setActive(true);
+                OnProgress(0);
+            } else if (m_State == kSTATE::Download) {
+                StartLoad();
+            } else if (m_State == kSTATE::Load) {
+                Close();
+            }
+            break;
+        case R::Error:
+            engine::logWarning("[UIBundle] the bundle check failed; starting over");
+            m_State = kSTATE::None;
+            Retry();
+            break;
+        case R::None: StartLoad(); break;
+        case R::AlreadyAllExist: Close(); break;
+    }
+}
+
+void UIBundle::AskDownload() {
+    int megabytes = title_rules::DownloadQuestionMegabytes(BundleManager::Instance()->GetDownloadSize());
+    EventLog::Instance().BundleQuestion(megabytes);
+    std::string text = engine::format(TextManager::Instance()->GetLocalText(kTEXT_DOWNLOAD_QUESTION), megabytes);
+    engine::Weak<UIBundle> self(this);
+    PopupManager::Instance()->ShowLocalYesNoPopup(
+        text, true,
+        [self] {
+            if (UIBundle* screen = self.get())
+                screen->StartDownload();
+        },
+        [] {
+            if (engine::App* app = engine::App::current())
+                app->quit();
+        });
+}
+
+void UIBundle::StartDownload() {
+    BundleManager* bundles = BundleManager::Instance();
+    m_State = kSTATE::Download;
+    m_CurrentProceedIndex = 0;
+    m_MaxProceedIndex = bundles->GetDownloadPacketCount();
+    m_BundleSizes = bundles->GetDownloadSizes();
+    m_MaxSize = 0;
+    for (auto size : m_BundleSizes)
+        m_MaxSize += size;
+    m_LastPercent = -1;
+    if (m_RootOfLoading)
+        m_RootOfLoading->setActive(true);
+    OnProgress(0);
+    engine::Weak<UIBundle> self(this);
+    bundles->ReqBundleDownload([self](float progress) {
+        if (UIBundle* screen = self.get())
+            screen->OnProgress(progress);
+    });
+}
+
+void UIBundle::StartLoad() {
+    BundleManager* bundles = BundleManager::Instance();
+    m_BundleSizes.clear();
+    m_State = kSTATE::Load;
+    m_CurrentProceedIndex = 0;
+    m_MaxProceedIndex = bundles->GetLoadPacketCount();
+    if (m_MaxProceedIndex == 0) {
+        Close();
+        return;
+    }
+    engine::Weak<UIBundle> self(this);
+    bundles->ReqBundleLoad([self](float progress) {
+        if (UIBundle* screen = self.get())
+            screen->OnProgress(progress);
+    });
+}
+
+void UIBundle::OnProgress(float progress) {
+    if (m_BundleSizes.empty())
+        return;
+    auto shown = title_rules::DownloadProgress(m_BundleSizes, m_CurrentProceedIndex, progress);
+    if (m_SpriteOfProceed)
+        m_SpriteOfProceed->setFillAmount(shown.m_Fill);
+    if (m_LabelOfProceed)
+        m_LabelOfProceed->setText(shown.m_Label);
+    int percent = static_cast<int>(shown.m_Fill * 100);
+    if (percent != m_LastPercent) {
+        m_LastPercent = percent;
+        EventLog::Instance().BundleProgress(shown.m_Label, shown.m_Fill);
+    }
+}
+
+void UIBundle::Close() {
+    if (m_Closing)
+        return;
+    m_Closing = true;
+    m_State = kSTATE::Complete;
+    if (m_RootOfLoading)
+        m_RootOfLoading->setActive(false);
+    EventLog::Instance().BundleComplete(static_cast<int>(BundleManager::Instance()->LoadedBundleNames().size()));
+    GameManager::Instance()->Pop(this);
+}
+
+void UIBundle::DisposeObject() {
+    DataManager& data = DataManager::Instance();
+    data.GetSettingData().LOADING_INDEX = m_LoadingIndex;
+    data.SaveSettingData();
+    m_RootOfLoading = nullptr;
+    m_LabelOfProceed = nullptr;
+    m_SpriteOfProceed = nullptr;
+    bool completed = m_State == kSTATE::Complete;
+    SLayer::DisposeObject();
+    if (completed)
+        GameManager::Instance()->Notify<UITitle>(UITitle::kNOTIFY::CompleteBundle);
+}

@@ -1,0 +1,218 @@
+// Runs the storygame program headless with its bot against the embedded server and the built demo content,
+// and reads what it wrote: the events file and the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/gfx/texture.h"
+#include "engine/json/json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = fs::path(STORY_TEST_BINARY_DIR) / "bin";
+const fs::path kContent = fs::path(STORY_TEST_SOURCE_DIR) / "build" / "content";
+
+struct GameRun {
+    int m_Exit = -1;
+    std::string m_Output;
+    std::vector<engine::json::Value> m_Events;
+    double m_CpuSeconds = 0;
+
+    std::vector<const engine::json::Value*> Of(const std::string& kind) const {
+        std::vector<const engine::json::Value*> out;
+        for (const auto& e : m_Events) {
+            if (e.value("event", "") == kind)
+                out.push_back(&e);
+        }
+        return out;
+    }
+    bool Has(const std::string& kind, const std::string& key = "", const std::string& value = "") const {
+        for (const auto* e : Of(kind)) {
+            if (key.empty() || (e->contains(key) && (*e)[key].is_string() && (*e)[key].get<std::string>() == value))
+                return true;
+        }
+        return false;
+    }
+};
+
+class StorygameFlow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The demo content is built once (incrementally) into build/content, as ./dev play does.
+        std::string command = (kBin / "storypack").string() + " build " + (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() +
+                              " --out " + kContent.string() + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void SetUp() override {
+        std::random_device rd;
+        m_Dir = fs::temp_directory_path() / ("storygame-flow-" + std::to_string(rd()));
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure())
+            fs::remove_all(m_Dir, ec);
+        else
+            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
+    }
+
+    GameRun Start(const std::string& name, const std::string& args, const std::string& env = "") {
+        GameRun run;
+        fs::path events = m_Dir / (name + ".jsonl");
+        fs::path output = m_Dir / (name + ".out");
+        std::string command = env + " " + (kBin / "storygame").string() + " --headless --data-dir " +
+                              (m_Dir / "data").string() + " --events " + events.string() + " " + args + " > " +
+                              output.string() + " 2>&1";
+        struct rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        int status = std::system(command.c_str());
+        struct rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        run.m_CpuSeconds = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                           seconds(before.ru_stime);
+        run.m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream out(output);
+        run.m_Output.assign(std::istreambuf_iterator<char>(out), {});
+        std::ifstream in(events);
+        std::string line;
+        while (std::getline(in, line)) {
+            auto value = engine::json::parse(line, "event");
+            EXPECT_TRUE(value && value->is_object()) << line;
+            if (value)
+                run.m_Events.push_back(std::move(*value));
+        }
+        return run;
+    }
+
+    fs::path m_Dir;
+};
+
+// The PNGs of a run, by the screen they show.
+std::vector<fs::path> Shots(const fs::path& dir, const std::string& screen) {
+    std::vector<fs::path> out;
+    if (!fs::is_directory(dir))
+        return out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string file = entry.path().filename().string();
+        if (screen.empty() ? entry.path().extension() == ".png" : file.find("-" + screen + ".png") != std::string::npos)
+            out.push_back(entry.path());
+    }
+    return out;
+}
+
+class FirstStart : public StorygameFlow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstStart, DownloadsSignsInAsGuestAndLeavesScreenshots) {
+    std::string language = GetParam();
+    fs::path shots = m_Dir / "shots";
+    GameRun run = Start("first", "--bot --until signed-in --language " + language + " --screenshot-dir " + shots.string());
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+
+    for (const char* layer : {"UITitleLogo", "UITitle", "UIBundle"})
+        EXPECT_TRUE(run.Has("layer-pushed", "class", layer)) << layer;
+    EXPECT_TRUE(run.Has("layer-popped", "class", "UIBundle"));
+    ASSERT_EQ(run.Of("bundle-question").size(), 1u);
+    EXPECT_GT((*run.Of("bundle-question")[0])["megabytes"].get<int>(), 0);
+    auto progress = run.Of("bundle-progress");
+    ASSERT_FALSE(progress.empty());
+    std::regex label(R"(Downloading \d+% \(\d+\.\d\dMB/\d+\.\d\dMB\))");
+    for (const auto* p : progress)
+        EXPECT_TRUE(std::regex_match((*p)["label"].get<std::string>(), label)) << (*p)["label"];
+    EXPECT_EQ((*progress.back())["fill"].get<double>(), 1.0);
+    EXPECT_TRUE(run.Has("bundle-complete"));
+    // Play Games is not available here: the first try cancels and the buttons show; the bot takes the guest.
+    EXPECT_TRUE(run.Has("sign-in-buttons"));
+    EXPECT_TRUE(run.Has("layer-pushed", "class", "UICharacterPopup"));
+    bool fetched = false;
+    for (const auto* answer : run.Of("request-answered")) {
+        if ((*answer)["function"] == "user" && (*answer)["api_type"] == 1) {
+            EXPECT_EQ((*answer)["error"], 0);
+            EXPECT_EQ((*answer)["faulted"], false);
+            fetched = true;
+        }
+    }
+    EXPECT_TRUE(fetched);
+    ASSERT_EQ(run.Of("signed-in").size(), 1u);
+    EXPECT_EQ((*run.Of("signed-in")[0])["login_type"], "Guest");
+
+    for (const char* screen : {"UITitleLogo", "UITitle", "UIBundle", "UIPopUp"}) {
+        auto files = Shots(shots, screen);
+        ASSERT_FALSE(files.empty()) << screen;
+        auto picture = engine::gfx::Texture::load(files.front().string());
+        ASSERT_TRUE(picture) << files.front();
+        EXPECT_EQ(picture->width(), 720);
+        EXPECT_EQ(picture->height(), 1280);
+    }
+    EXPECT_EQ(run.Of("screenshot").size(), Shots(shots, "").size());
+
+    // The next start finds every bundle cached and signs in from the kept sign-in alone.
+    GameRun again = Start("second", "--bot --until signed-in --language " + language);
+    ASSERT_EQ(again.m_Exit, 0) << again.m_Output;
+    EXPECT_TRUE(again.Of("bundle-question").empty());
+    EXPECT_TRUE(again.Has("bundle-complete"));
+    EXPECT_FALSE(again.Has("sign-in-buttons"));
+    EXPECT_FALSE(again.Has("layer-pushed", "class", "UICharacterPopup"));
+    ASSERT_EQ(again.Of("signed-in").size(), 1u);
+    EXPECT_EQ((*again.Of("signed-in")[0])["uuid"], (*run.Of("signed-in")[0])["uuid"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstStart, ::testing::Values("Korean", "English"));
+
+TEST_F(StorygameFlow, AnOutdatedClientStopsAtTheUpdatePopupAndChecksAgainOnReturn) {
+    std::ifstream in(fs::path(STORY_TEST_SOURCE_DIR) / "content" / "server" / "config.json");
+    std::string config((std::istreambuf_iterator<char>(in)), {});
+    config = std::regex_replace(config, std::regex(R"("ESSENTIAL_VERSION": 8)"), "\"ESSENTIAL_VERSION\": 9");
+    std::ofstream(m_Dir / "config.json") << config;
+    GameRun run = Start("outdated", "--bot --until signed-in --frames 900",
+                    "STORYGAME_SERVER_CONFIG=" + (m_Dir / "config.json").string());
+    EXPECT_NE(run.m_Exit, 0);
+    EXPECT_NE(run.m_Output.find("did not reach signed-in"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(run.Of("bundle-question").empty());
+    EXPECT_TRUE(run.Has("top-layer", "class", "UIPopUp"));
+    int statusRequests = 0;
+    for (const auto* sent : run.Of("request-sent"))
+        statusRequests += (*sent)["function"] == "onGetServerData";
+    EXPECT_GE(statusRequests, 2) << "the status is fetched again after the store page";
+    EXPECT_FALSE(run.Has("request-sent", "function", "user"));
+}
+
+TEST_F(StorygameFlow, AnUnreachableServerIsRetriedCalmlyAndTheScreenStays) {
+    GameRun run = Start("unreachable", "--bot --until signed-in --frames 600 --server http://127.0.0.1:9");
+    EXPECT_EQ(run.m_Exit, 4) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("last screen UIBundle"), std::string::npos) << run.m_Output;
+    int tries = static_cast<int>(run.Of("request-sent").size());
+    EXPECT_GE(tries, 3);
+    EXPECT_LE(tries, 600 / 60 + 2) << "retries wait a second of game time each";
+    EXPECT_FALSE(run.Has("bundle-question"));
+}
+
+TEST_F(StorygameFlow, AWindowWithoutADisplaySaysHowToRunHeadless) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + (kBin / "storygame").string() +
+                          " --data-dir " + (m_Dir / "data").string() + " > " + (m_Dir / "window.out").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::ifstream out(m_Dir / "window.out");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+TEST_F(StorygameFlow, BadOptionsAreRefusedWithTheUsage) {
+    for (const char* args : {"--language French", "--timezone 9", "--until", "--frames -3", "--nonsense"}) {
+        std::string command = (kBin / "storygame").string() + " " + args + " > /dev/null 2>&1";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    }
+}
+
+}  // namespace
