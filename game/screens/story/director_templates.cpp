@@ -1,0 +1,125 @@
+// Layout of the illustration, screen-effect and choice layers: depths above the characters and below the
+// text box for illustrations, above the text box for the screen effect and the choices.
+#include "game/screens/story/director_templates.h"
+
+#include "engine/core/game_object.h"
+#include "engine/gfx/texture.h"
+#include "engine/res/resources.h"
+#include "engine/ui/animation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/particle_emitter.h"
+#include "engine/ui/render_layer.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture_widget.h"
+#include "engine/ui/touch_area.h"
+#include "engine/video/video_player.h"
+#include "game/stage/effect/ui_custom_screen_eff.h"
+#include "game/stage/effect/ui_screen_effect.h"
+#include "game/stage/illust/ui_base_illust_slot.h"
+#include "game/stage/illust/ui_illust.h"
+
+namespace DirectorTemplates {
+namespace {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+constexpr int kILLUST_DEPTH = 20;
+constexpr int kSCREEN_EFFECT_DEPTH = 60;
+
+GameObject* BuildIllust(GameObject* parent) {
+    GameObject* root = GameObject::create("UIIllust", parent);
+    root->addComponent<ui::Panel>()->setDepth(kILLUST_DEPTH);
+    auto* layer = root->addComponent<UIIllust>();
+    layer->m_SlotTemplate = kILLUST_SLOT;
+    root->setLayerRecursively(ui::kLAYER_UI);
+    return root;
+}
+
+GameObject* BuildIllustSlot(GameObject* parent) {
+    GameObject* root = GameObject::create("UIIllustSlot", parent);
+    auto* slot = root->addComponent<UIIllustSlot>();
+    slot->m_Panel = root->addComponent<ui::Panel>();
+    GameObject* picture = GameObject::create("Texture", root);
+    slot->m_Texture = picture->addComponent<ui::TextureWidget>();
+    slot->m_Texture->setEnabled(false);
+    GameObject* video = GameObject::create("Video", root);
+    slot->m_VideoPlayer = video->addComponent<engine::VideoPlayer>();
+    slot->m_VideoPlayer->m_PlayOnEnable = true;
+    slot->m_VideoPlayer->setLoop(true);
+    slot->m_VideoTexture = video->addComponent<ui::TextureWidget>();
+    slot->m_VideoTexture->setSize(720, 1280);
+    video->setActive(false);
+    slot->m_RootOfVideo = video;
+    slot->m_IsUseVideo = true;
+    GameObject* box = GameObject::create("BoxCollider", root);
+    box->addComponent<ui::TouchArea>();
+    auto* button = box->addComponent<ui::Button>();
+    button->addOnClick([weak = engine::Weak<UIIllustSlot>(slot)] {
+        if (UIIllustSlot* s = weak.get())
+            s->OnTouch();
+    });
+    slot->m_BoxCollider = box;
+    root->setLayerRecursively(ui::kLAYER_UI);
+    root->setActive(false);
+    return root;
+}
+
+std::shared_ptr<ui::AnimationClip> FlashClip() {
+    auto clip = std::make_shared<ui::AnimationClip>();
+    clip->m_Name = "FlashOut";
+    clip->m_Length = 0.5f;
+    clip->m_Tracks.push_back({"Flash", ui::AnimatedProperty::Alpha, {{0, 1}, {0.5f, 0}}});
+    return clip;
+}
+
+GameObject* BuildScreenEffect(GameObject* parent) {
+    GameObject* root = GameObject::create("UIScreenEffect", parent);
+    root->addComponent<ui::Panel>()->setDepth(kSCREEN_EFFECT_DEPTH);
+    auto* layer = root->addComponent<UIScreenEffect>();
+    GameObject* picture = GameObject::create("Texture", root);
+    layer->m_Texture = picture->addComponent<ui::TextureWidget>();
+    layer->m_Texture->setEnabled(false);
+    GameObject* flash = GameObject::create("Flash", root);
+    auto* white = flash->addComponent<ui::TextureWidget>();
+    white->setTexture(engine::gfx::Texture::white());
+    white->setSize(720, 1560);
+    white->setAlpha(0);
+    layer->m_Animation = root->addComponent<ui::Animator>();
+    layer->kFLASH_OUT_CLIP = FlashClip();
+    layer->m_IsUseAnimation = true;
+    root->setLayerRecursively(ui::kLAYER_STAGE);
+    return root;
+}
+
+GameObject* BuildSparkle(GameObject* parent) {
+    GameObject* root = GameObject::create("fx_custom_sparkle", parent);
+    auto* effect = root->addComponent<UICustomScreenEff>();
+    effect->duration = 1.2f;
+    auto* particle = root->addComponent<ui::ParticleEmitter>();
+    ui::ParticleSettings& s = particle->settings();
+    s.m_Duration = 1.2f;
+    s.m_EmissionRate = 40;
+    s.m_LifeMin = 0.4f;
+    s.m_LifeMax = 0.9f;
+    s.m_SpeedMin = 40;
+    s.m_SpeedMax = 120;
+    s.m_SizeStart = 18;
+    s.m_SizeEnd = 2;
+    particle->setColor({1, 0.95f, 0.75f, 1});
+    root->setLayerRecursively(ui::kLAYER_UI);
+    return root;
+}
+
+}  // namespace
+
+void Register() {
+    engine::Resources::registerTemplate(kILLUST, BuildIllust);
+    engine::Resources::registerTemplate(kILLUST_SLOT, BuildIllustSlot);
+    engine::Resources::registerTemplate(kSCREEN_EFFECT, BuildScreenEffect);
+    engine::Resources::registerTemplate(kCUSTOM_SPARKLE, BuildSparkle);
+}
+
+}  // namespace DirectorTemplates
