@@ -5,18 +5,19 @@
 #include "engine/core/enum_names.h"
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_toast.h"
-#include "game/frame/sound_seam.h"
 #include "game/services/sound_manager.h"
 #include "game/tables/k_bundle.h"
 
 void LobbyFeedback::PlayEffect(kSFX sfx) {
-    const std::string name(engine::enumName(sfx));
-    if (SoundSeam::Get().m_PlayEffect) {
-        SoundSeam::PlayEffect(name);
+    if (s_EffectObserver)
+        s_EffectObserver(sfx);
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound)
         return;
-    }
-    if (SoundManager* sound = SoundManager::Instance())
+    if (sfx == kSFX::EPISODE)
         sound->PlayEffect(kBUNDLE::SFX, sfx);
+    else
+        sound->PlayEffect(sfx);
 }
 
 void LobbyFeedback::PlayLobbyBGM() {
@@ -25,6 +26,8 @@ void LobbyFeedback::PlayLobbyBGM() {
 }
 
 void LobbyFeedback::ShowToast(int bundleTextCode) {
+    if (s_ToastObserver)
+        s_ToastObserver(bundleTextCode);
     if (UIToast* toast = PoolManager::Instance()->Pop<UIToast>())
         toast->Show(bundleTextCode, nullptr, 0, false);
 }

@@ -4,7 +4,9 @@
 
 #include "engine/core/log.h"
 #include "game/frame/game_manager.h"
-#include "game/screens/lobby/direction_queries.h"
+#include "game/story/director/direction_table.h"
+#include "game/tables/table_manager.h"
+#include "game/user/data_manager.h"
 
 LobbyLinks& LobbyLinks::Get() {
     static LobbyLinks links = [] {
@@ -15,14 +17,28 @@ LobbyLinks& LobbyLinks::Get() {
     return links;
 }
 
+namespace {
+// The direction table over the loaded tables and the player's record.
+DirectionTable Directions() {
+    DataManager& data = DataManager::Instance();
+    return DirectionTable(TableManager::Instance()->GetDirectionData(), data.HasUserData() ? &data : nullptr);
+}
+}  // namespace
+
 void LobbyLinks::Reset() {
-    m_GetNextDirectionData = [] { return DirectionQueries::GetNextDirectionData(); };
-    m_GetDirectionData = [](int index) { return DirectionQueries::GetDirectionData(index); };
+    m_GetNextDirectionData = [] { return Directions().GetNextDirectionData(); };
+    m_GetDirectionData = [](int index) { return Directions().GetDirectionData(index); };
     m_GetDirectionDatas = [](DirectionData::kTYPE type, bool all) {
-        return DirectionQueries::GetDirectionDatas(type, all);
+        // The table's own entries, so that the pointers stay valid.
+        DirectionTable table = Directions();
+        std::vector<const DirectionData*> list;
+        for (const DirectionData& d : table.GetDirectionDatas(type, all))
+            if (const DirectionData* entry = table.GetDirectionData(d.INDEX))
+                list.push_back(entry);
+        return list;
     };
-    m_GetCountStoryLine = [] { return DirectionQueries::GetCountStoryLine(); };
-    m_GetOrderStoryLine = [](int index) { return DirectionQueries::GetOrderStoryLine(index); };
+    m_GetCountStoryLine = [] { return Directions().GetCountStoryLine(); };
+    m_GetOrderStoryLine = [](int index) { return Directions().GetOrderStoryLine(index); };
     m_EnterStory = [](Action) { engine::logWarning("No story director: the next episode is not entered"); };
     m_EnterStoryIndex = [](int index, Action) {
         engine::logWarning("No story director: episode " + std::to_string(index) + " is not entered");
