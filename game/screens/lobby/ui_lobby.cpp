@@ -101,24 +101,33 @@ void UILobby::EnterStory() {
             lobby->Hide();
         }
     });
-    if (m_IsEntering)
-        startRoutine(WatchEntry());
+    if (!m_IsEntering)
+        return;
+    // The hidden lobby runs no routines: the watch lives on its own object.
+    engine::GameObject* watch = engine::GameObject::create("LobbyEntryWatch");
+    watch->addComponent<LobbyEntryWatch>()->Watch(this);
 }
 
-engine::Routine UILobby::WatchEntry() {
-    double start = engine::Time::realtimeSinceStartup();
-    co_await engine::Until([this, start] {
-        return !m_IsEntering || LobbyLinks::Get().m_IsPlayingStory() ||
-               engine::Time::realtimeSinceStartup() - start > kENTRY_WATCH_SECONDS;
-    });
-    if (m_IsEntering && !LobbyLinks::Get().m_IsPlayingStory()) {
+void LobbyEntryWatch::Watch(UILobby* lobby) {
+    m_Lobby = lobby;
+    m_Start = engine::Time::realtimeSinceStartup();
+}
+
+void LobbyEntryWatch::update() {
+    UILobby* lobby = m_Lobby.get();
+    const bool timedOut = engine::Time::realtimeSinceStartup() - m_Start > UILobby::kENTRY_WATCH_SECONDS;
+    if (lobby && lobby->m_IsEntering && !LobbyLinks::Get().m_IsPlayingStory() && !timedOut)
+        return;
+    if (lobby && lobby->m_IsEntering && timedOut && !LobbyLinks::Get().m_IsPlayingStory()) {
         // The start request failed: show the lobby so that the story button can try again.
         engine::logWarning("The story did not start; the lobby is shown again");
-        m_IsEntering = false;
-        if (!CacheGameObject().activeSelf())
-            Show();
+        lobby->m_IsEntering = false;
+        if (!lobby->CacheGameObject().activeSelf())
+            lobby->Show();
     }
-    m_IsEntering = false;
+    if (lobby)
+        lobby->m_IsEntering = false;
+    engine::GameObject::destroy(&gameObject());
 }
 
 void UILobby::Show() {
@@ -395,6 +404,8 @@ void UILobby::OnTouchCharacter() {
 
 void UILobby::OnPress(bool isPressed) {
     if (isPressed || GameManager::Instance()->HasKey<UITouchIgnore>())
+        return;
+    if (UILobbyNav* nav = GameManager::Instance()->GetObject<UILobbyNav>(); nav && nav->IsCancelling())
         return;
     GameManager::Instance()->Notify<UILobbyNav>(UILobbyNav::kNOTIFY::ResetMove);
 }

@@ -7,9 +7,10 @@
 #include <deque>
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
-#include "engine/core/routine.h"
+#include "engine/core/object.h"
 #include "game/frame/s_layer.h"
 
 namespace engine::ui {
@@ -18,6 +19,22 @@ class Sprite;
 }  // namespace engine::ui
 
 class UILobbyCharacter;
+class UILobby;
+
+// Shows the lobby again when a story entry has not started within the watch time (a failed start request
+// runs no callback).
+class LobbyEntryWatch : public engine::Component {
+    ENGINE_COMPONENT(LobbyEntryWatch, engine::Component)
+public:
+    void Watch(UILobby* lobby);
+
+protected:
+    void update() override;
+
+private:
+    engine::Weak<UILobby> m_Lobby;
+    double m_Start = 0;
+};
 
 class UILobby : public SLayer {
     ENGINE_COMPONENT(UILobby, SLayer)
@@ -71,8 +88,8 @@ public:
 
     float m_TargetDragDistance = 40;
     float m_DragSensitivity = 1;
-    int m_LeftLimitX = 1080;
-    int m_RightLimitX = -1080;
+    int m_LeftLimitX = 1400;
+    int m_RightLimitX = -1400;
 
     bool m_IsShowReviewPopup = false;
     std::deque<kARRIVAL> m_QueueOfShowPopup;
@@ -114,7 +131,7 @@ private:
     bool IsTutorialDone() const;
     void UpdateSwipe();
     void ApplySwipe(float dx);
-    engine::Routine WatchEntry();
+    friend class LobbyEntryWatch;
 
     engine::Subscription m_TopLayerSubscription;
     bool m_IsEntering = false;

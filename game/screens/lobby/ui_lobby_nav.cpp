@@ -155,9 +155,16 @@ void UILobbyNav::BlockTouches(float seconds) {
         Constants::kPATH_UI_TOUCH_IGNORE);
 }
 
-void UILobbyNav::Move(kSTATE state) {
+void UILobbyNav::CancelPress() {
+    // The release that cancelling sends to the lobby's drag area is not a player's release.
+    m_IsCancelling = true;
     if (auto* ui = engine::ui::UiSystem::current())
         ui->cancelPress();
+    m_IsCancelling = false;
+}
+
+void UILobbyNav::Move(kSTATE state) {
+    CancelPress();
     m_State = state;
     if (UILobby* lobby = GameManager::Instance()->GetObject<UILobby>(); lobby && lobby->m_Strip)
         engine::ui::TweenPosition::begin(*lobby->m_Strip, kTWEEN_DURATION, {StripX(state), 0, 0});
@@ -171,8 +178,7 @@ void UILobbyNav::Move(kSTATE state) {
 }
 
 void UILobbyNav::ResetMove() {
-    if (auto* ui = engine::ui::UiSystem::current())
-        ui->cancelPress();
+    CancelPress();
     if (UILobby* lobby = GameManager::Instance()->GetObject<UILobby>(); lobby && lobby->m_Strip)
         engine::ui::TweenPosition::begin(*lobby->m_Strip, kTWEEN_DURATION, {StripX(m_State), 0, 0});
     BlockTouches(kRESET_DURATION + kONE_FRAME);

@@ -85,6 +85,8 @@ public:
     void Move(kSTATE state);
     void ResetMove();
     void UpdateButtons();
+    // True while the toolkit's press is being cancelled.
+    bool IsCancelling() const { return m_IsCancelling; }
     // The swipe of the lobby: navigates (or shows the locked toast), then the confirm sound.
     void Swipe(float dx);
 
@@ -97,6 +99,9 @@ private:
     void UpdateNewMark();
     static void BlockTouches(float seconds);
 
+    void CancelPress();
+
     kSTATE m_State = kSTATE::Lobby;
     float elapseTime = 0;
+    bool m_IsCancelling = false;
 };
