@@ -9,8 +9,12 @@
 #include "game/tables/localization_settings.h"
 #include "game/tables/text_manager.h"
 
-std::string GameEnvironment::LanguageId() const { return LocalizationSettings::Instance()->GetCurrentLanguage(); }
-std::string GameEnvironment::ServerText(int number) const { return TextManager::Instance()->GetBundleText(number); }
+std::string GameEnvironment::LanguageId() const {
+    return LocalizationSettings::Instance()->GetCurrentLanguage();
+}
+std::string GameEnvironment::ServerText(int number) const {
+    return TextManager::Instance()->GetBundleText(number);
+}
 std::int64_t GameEnvironment::ServerNow() const {
     NetworkManager* network = NetworkManager::Instance();
     return network ? network->GetCurrentTime() : 0;
@@ -19,7 +23,9 @@ void GameEnvironment::ClearTick() {
     if (GameManager::HasInstance())
         GameManager::Instance()->ClearTick();
 }
-double GameEnvironment::Tick() const { return GameManager::HasInstance() ? GameManager::Instance()->GetTick() : 0.0; }
+double GameEnvironment::Tick() const {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetTick() : 0.0;
+}
 std::string GameEnvironment::GetUUID() const {
     return BackendManager::HasInstance() ? BackendManager::Instance()->GetUUID() : std::string();
 }

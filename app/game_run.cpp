@@ -82,10 +82,11 @@ int RunGame(const GameOptions& options) {
     SDL_Window* window = nullptr;
     if (!options.m_Headless) {
         if (!engine::sdl::displayAvailable()) {
-            std::fprintf(stderr,
-                         "storygame: no display to open a window on.\n"
-                         "Run it without a window instead:  storygame --headless --bot --screenshot-dir shots\n"
-                         "(or ./dev play, which does that when there is no display)\n");
+            std::fprintf(
+                stderr,
+                "storygame: no display to open a window on.\n"
+                "Run it without a window instead:  storygame --headless --bot --screenshot-dir shots\n"
+                "(or ./dev play, which does that when there is no display)\n");
             return 3;
         }
         engine::sdl::SdlSettings settings;
@@ -113,7 +114,8 @@ int RunGame(const GameOptions& options) {
     std::error_code ec;
     fs::create_directories(data, ec);
     if (ec) {
-        std::fprintf(stderr, "storygame: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "storygame: cannot create the data folder %s: %s\n", data.c_str(),
+                     ec.message().c_str());
         return 1;
     }
 
@@ -219,7 +221,8 @@ int RunGame(const GameOptions& options) {
         if (options.m_Until) {
             goal.m_Target = *options.m_Until;
             goalListener = log.AddListener([&goal](const GameEvent& event) {
-                if (!goal.m_Reached && event.m_Kind == goal.m_Target.m_Kind && ++goal.m_Seen >= goal.m_Target.m_Count)
+                if (!goal.m_Reached && event.m_Kind == goal.m_Target.m_Kind &&
+                    ++goal.m_Seen >= goal.m_Target.m_Count)
                     goal.m_Reached = true;
             });
         }
@@ -233,8 +236,10 @@ int RunGame(const GameOptions& options) {
         FirstScene::Build();
 
         const bool headless = options.m_Headless;
-        // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal needs.
-        const int frameLimit = options.m_Frames > 0 ? options.m_Frames : (options.m_Bot && options.m_Until ? 36000 : 0);
+        // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
+        // needs.
+        const int frameLimit =
+            options.m_Frames > 0 ? options.m_Frames : (options.m_Bot && options.m_Until ? 36000 : 0);
         int frame = 0;
         bool quit = false;
         while (true) {
@@ -255,10 +260,11 @@ int RunGame(const GameOptions& options) {
         if (options.m_Until) {
             log.RemoveListener(goalListener);
             if (goal.m_Reached) {
-                std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n", goal.m_Target.m_Kind.c_str(),
-                             goal.m_Target.m_Count, frame);
+                std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n",
+                             goal.m_Target.m_Kind.c_str(), goal.m_Target.m_Count, frame);
             } else {
-                std::fprintf(stderr, "storygame: did not reach %s:%d (%s after %d frames; saw %d; last screen %s)\n",
+                std::fprintf(stderr,
+                             "storygame: did not reach %s:%d (%s after %d frames; saw %d; last screen %s)\n",
                              goal.m_Target.m_Kind.c_str(), goal.m_Target.m_Count,
                              quit ? "the game quit" : "stopped", frame, goal.m_Seen, CurrentScreen().c_str());
                 exitCode = 4;

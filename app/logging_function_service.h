@@ -6,7 +6,8 @@
 class LoggingFunctionService : public sdk::FunctionService {
 public:
     explicit LoggingFunctionService(sdk::FunctionService& inner) : m_Inner(inner) {}
-    sdk::FunctionCall call(std::string_view name, std::string argument, sdk::FunctionCallback done = {}) override;
+    sdk::FunctionCall call(std::string_view name, std::string argument,
+                           sdk::FunctionCallback done = {}) override;
     sdk::FunctionCall call(std::string_view name, const sdk::StringMap& argument,
                            sdk::FunctionCallback done = {}) override;
 

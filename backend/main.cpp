@@ -1,5 +1,5 @@
 // storyserver: the game server program (and its admin commands).
-#include <unistd.h>
+#include <pthread.h>
 
 #include <csignal>
 #include <iostream>
@@ -11,11 +11,6 @@
 #include "engine/core/log.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_Stop = 0;
-void onSignal(int) {
-    g_Stop = 1;
-}
 
 int usage() {
     std::cerr << "usage: storyserver --db ADDRESS [--listen HOST:PORT] [--content DIR] [--scripts DIR]\n"
@@ -53,16 +48,21 @@ int main(int argc, char** argv) {
     }
     if (options.m_Database.empty())
         return usage();
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // The stop signals are blocked in every thread (the server's threads inherit the mask) and taken with
+    // sigwait, so a signal that arrives at any moment after start-up, even right away, stops the server.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     backend::EmbeddedServer server;
     int port = server.start(options);
     if (port == 0)
         return 1;
     std::string host = options.m_Listen.substr(0, options.m_Listen.rfind(':'));
     std::cout << "listening on http://" << host << ":" << port << std::endl;
-    while (!g_Stop)
-        pause();
+    int received = 0;
+    sigwait(&stopSignals, &received);
     server.stop();
     return 0;
 }

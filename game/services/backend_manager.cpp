@@ -28,7 +28,8 @@ using kAUTH_STATE = BackendManager::kAUTH_STATE;
 
 }  // namespace
 
-void BackendManager::SetServices(sdk::AuthService* auth, sdk::PlatformSignIn* platform, sdk::PushService* push) {
+void BackendManager::SetServices(sdk::AuthService* auth, sdk::PlatformSignIn* platform,
+                                 sdk::PushService* push) {
     services().m_Auth = auth;
     services().m_Platform = platform;
     services().m_Push = push;
@@ -39,7 +40,9 @@ void BackendManager::SetPushLanguages(std::vector<std::string> all, std::string 
     services().m_CurrentLanguage = std::move(current);
 }
 
-sdk::AuthService* BackendManager::GetAuthInstance() const { return services().m_Auth; }
+sdk::AuthService* BackendManager::GetAuthInstance() const {
+    return services().m_Auth;
+}
 
 void BackendManager::CheckAndFixDependenciesAsync(ActionOf<bool> callback) {
     if (m_InitState == kINIT_STATE::Complete) {
@@ -71,13 +74,11 @@ void BackendManager::CheckAndFixDependenciesAsync(ActionOf<bool> callback) {
 
 engine::Routine BackendManager::AnswerNextFrame(ActionOf<bool> callback) {
     co_await engine::NextFrame{};
-    if (m_Available) {
-        m_InitState = kINIT_STATE::Ing;
-        co_return;  // the per-frame check reports it
-    }
     m_StartCallback = nullptr;
+    if (m_Available)
+        m_InitState = kINIT_STATE::Complete;  // already on the main thread
     if (callback)
-        callback(false);
+        callback(m_Available);
 }
 
 void BackendManager::update() {

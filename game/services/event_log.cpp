@@ -46,7 +46,9 @@ bool EventLog::Open(const std::string& path) {
     return true;
 }
 
-void EventLog::Close() { m_File.reset(); }
+void EventLog::Close() {
+    m_File.reset();
+}
 
 int EventLog::AddListener(Listener listener) {
     m_Listeners.emplace_back(m_NextId, std::move(listener));
@@ -77,37 +79,62 @@ GameEvent Make(std::string kind, std::vector<std::pair<std::string, GameEvent::V
 }
 }  // namespace
 
-void EventLog::LayerPushed(const std::string& c) { Emit(Make("layer-pushed", {{"class", c}})); }
-void EventLog::LayerPopped(const std::string& c) { Emit(Make("layer-popped", {{"class", c}})); }
-void EventLog::TopLayer(const std::string& c) { Emit(Make("top-layer", {{"class", c}})); }
+void EventLog::LayerPushed(const std::string& c) {
+    Emit(Make("layer-pushed", {{"class", c}}));
+}
+void EventLog::LayerPopped(const std::string& c) {
+    Emit(Make("layer-popped", {{"class", c}}));
+}
+void EventLog::TopLayer(const std::string& c) {
+    Emit(Make("top-layer", {{"class", c}}));
+}
 void EventLog::RequestSent(const std::string& f, std::int64_t api) {
     Emit(Make("request-sent", {{"function", f}, {"api_type", api}}));
 }
 void EventLog::RequestAnswered(const std::string& f, std::int64_t api, std::int64_t error, bool faulted) {
-    Emit(Make("request-answered", {{"function", f}, {"api_type", api}, {"error", error}, {"faulted", faulted}}));
+    Emit(Make("request-answered",
+              {{"function", f}, {"api_type", api}, {"error", error}, {"faulted", faulted}}));
 }
-void EventLog::PopupShown(const std::string& text) { Emit(Make("popup", {{"text", text}})); }
-void EventLog::BundleQuestion(int mb) { Emit(Make("bundle-question", {{"megabytes", std::int64_t{mb}}})); }
+void EventLog::PopupShown(const std::string& text) {
+    Emit(Make("popup", {{"text", text}}));
+}
+void EventLog::BundleQuestion(int mb) {
+    Emit(Make("bundle-question", {{"megabytes", std::int64_t{mb}}}));
+}
 void EventLog::BundleProgress(const std::string& label, float fill) {
     Emit(Make("bundle-progress", {{"label", label}, {"fill", static_cast<double>(fill)}}));
 }
-void EventLog::BundleComplete(int bundles) { Emit(Make("bundle-complete", {{"bundles", std::int64_t{bundles}}})); }
-void EventLog::SignInButtons() { Emit(Make("sign-in-buttons", {})); }
+void EventLog::BundleComplete(int bundles) {
+    Emit(Make("bundle-complete", {{"bundles", std::int64_t{bundles}}}));
+}
+void EventLog::SignInButtons() {
+    Emit(Make("sign-in-buttons", {}));
+}
 void EventLog::SignedIn(const std::string& type, const std::string& uuid) {
     Emit(Make("signed-in", {{"login_type", type}, {"uuid", uuid}}));
 }
-void EventLog::Lobby() { Emit(Make("lobby", {})); }
+void EventLog::Lobby() {
+    Emit(Make("lobby", {}));
+}
 void EventLog::Row(int episode, int index, const std::string& speaker, const std::string& text) {
-    Emit(Make("row", {{"episode", std::int64_t{episode}}, {"index", std::int64_t{index}}, {"speaker", speaker}, {"text", text}}));
+    Emit(Make("row", {{"episode", std::int64_t{episode}},
+                      {"index", std::int64_t{index}},
+                      {"speaker", speaker},
+                      {"text", text}}));
 }
 void EventLog::ChoiceOffered(int episode, const std::vector<std::string>& options) {
     Emit(Make("choice", {{"episode", std::int64_t{episode}}, {"options", options}}));
 }
 void EventLog::ChoiceTaken(int episode, int option, const std::string& text) {
-    Emit(Make("choice-taken", {{"episode", std::int64_t{episode}}, {"option", std::int64_t{option}}, {"text", text}}));
+    Emit(Make("choice-taken",
+              {{"episode", std::int64_t{episode}}, {"option", std::int64_t{option}}, {"text", text}}));
 }
-void EventLog::EpisodeCleared(int episode) { Emit(Make("episode-cleared", {{"episode", std::int64_t{episode}}})); }
-void EventLog::Ending(int episode) { Emit(Make("ending", {{"episode", std::int64_t{episode}}})); }
+void EventLog::EpisodeCleared(int episode) {
+    Emit(Make("episode-cleared", {{"episode", std::int64_t{episode}}}));
+}
+void EventLog::Ending(int episode) {
+    Emit(Make("ending", {{"episode", std::int64_t{episode}}}));
+}
 void EventLog::Screenshot(const std::string& path, const std::string& c) {
     Emit(Make("screenshot", {{"path", path}, {"class", c}}));
 }

@@ -44,7 +44,8 @@ public:
     void LayerPopped(const std::string& layerClass);
     void TopLayer(const std::string& layerClass);
     void RequestSent(const std::string& function, std::int64_t apiType);
-    void RequestAnswered(const std::string& function, std::int64_t apiType, std::int64_t errorCode, bool faulted);
+    void RequestAnswered(const std::string& function, std::int64_t apiType, std::int64_t errorCode,
+                         bool faulted);
     void PopupShown(const std::string& text);
     void BundleQuestion(int megabytes);
     void BundleProgress(const std::string& label, float fill);

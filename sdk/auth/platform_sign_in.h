@@ -22,6 +22,9 @@ public:
     PlatformSignIn() = default;
     explicit PlatformSignIn(Settings settings) : m_Settings(std::move(settings)) {}
 
+    // Makes the game platform the social sign-in provider (nothing to do on a desktop).
+    void activate() { m_Activated = true; }
+    bool isActivated() const { return m_Activated; }
     // Game-platform account of the local player: (signed in, message).
     void authenticate(const std::function<void(bool, std::string)>& done);
     bool isAuthenticated() const { return m_Authenticated; }
@@ -35,6 +38,7 @@ public:
 private:
     Settings m_Settings;
     bool m_Authenticated = false;
+    bool m_Activated = false;
 };
 
 }  // namespace sdk

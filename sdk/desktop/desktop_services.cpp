@@ -57,6 +57,11 @@ DesktopServices::DesktopServices(engine::net::WebClient& client, const Options& 
     ReviewService::applySettings(review, settings.section("review"));
     m_Review = std::make_unique<ReviewService>(review);
 
+    SocialService::Settings social;
+    social.m_File = SocialService::defaultFile(data);
+    SocialService::applySettings(social, settings.section("social"));
+    m_Social = std::make_unique<SocialService>(social);
+
     Vibration::Settings vibration;
     Vibration::applySettings(vibration, settings.section("vibration"));
     m_Vibration = std::make_unique<Vibration>(vibration);

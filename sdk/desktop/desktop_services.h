@@ -18,6 +18,7 @@
 #include "sdk/online/online_services.h"
 #include "sdk/push/push_service.h"
 #include "sdk/review/review_service.h"
+#include "sdk/social/social_service.h"
 #include "sdk/tracking/tracking_permission.h"
 #include "sdk/vibration/vibration.h"
 
@@ -54,6 +55,7 @@ public:
     PushService& push() { return m_Push; }
     FileNotifications& notifications() { return *m_Notifications; }
     ReviewService& review() { return *m_Review; }
+    SocialService& social() { return *m_Social; }
     OnlineServices& online() { return m_Online; }
     Vibration& vibration() { return *m_Vibration; }
     DeviceInfo& device() { return *m_Device; }
@@ -75,6 +77,7 @@ private:
     PushService m_Push;
     std::unique_ptr<FileNotifications> m_Notifications;
     std::unique_ptr<ReviewService> m_Review;
+    std::unique_ptr<SocialService> m_Social;
     OnlineServices m_Online;
     std::unique_ptr<Vibration> m_Vibration;
     std::unique_ptr<DeviceInfo> m_Device;

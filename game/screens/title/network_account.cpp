@@ -18,12 +18,24 @@ void NetworkAccount::ReqSignIn(kLOGIN_TYPE type) {
     BackendManager* backend = BackendManager::Instance();
     auto result = [](kAUTH_STATE state) { ResSignIn(state); };
     switch (type) {
-        case kLOGIN_TYPE::Google: backend->SignInWithGoogle(result); break;
-        case kLOGIN_TYPE::PlayGames: backend->SignInWithPlayGames(result); break;
-        case kLOGIN_TYPE::Facebook: backend->SignInWithFacebook(result); break;
-        case kLOGIN_TYPE::Apple: backend->SignInWithApple(result); break;
-        case kLOGIN_TYPE::GameCenter: backend->SignInWithGameCenter(result); break;
-        default: backend->SignInGuest(result); break;
+        case kLOGIN_TYPE::Google:
+            backend->SignInWithGoogle(result);
+            break;
+        case kLOGIN_TYPE::PlayGames:
+            backend->SignInWithPlayGames(result);
+            break;
+        case kLOGIN_TYPE::Facebook:
+            backend->SignInWithFacebook(result);
+            break;
+        case kLOGIN_TYPE::Apple:
+            backend->SignInWithApple(result);
+            break;
+        case kLOGIN_TYPE::GameCenter:
+            backend->SignInWithGameCenter(result);
+            break;
+        default:
+            backend->SignInGuest(result);
+            break;
     }
 }
 
@@ -58,7 +70,8 @@ void NetworkAccount::ResSignIn(kAUTH_STATE state) {
         s_LoginType = type;
         if (NetworkManager* network = NetworkManager::Instance())
             network->m_LoginType = type;
-        EventLog::Instance().SignedIn(std::string(engine::enumName(type)), BackendManager::Instance()->GetUUID());
+        EventLog::Instance().SignedIn(std::string(engine::enumName(type)),
+                                      BackendManager::Instance()->GetUUID());
         GameManager::Instance()->Notify<UITitle>(UITitle::kNOTIFY::SignInSuccess);
     });
 }
@@ -77,7 +90,8 @@ void NetworkAccount::ReqRestoreAccount(const std::string& targetUuid, ActionOf<i
                      [callback](NetworkManager::Json* answer, bool isError) {
                          int result = 0;
                          if (!isError && answer) {
-                             if (auto value = engine::json::takeOut(*answer, "RESULT"); value && value->is_number_integer())
+                             if (auto value = engine::json::takeOut(*answer, "RESULT");
+                                 value && value->is_number_integer())
                                  result = value->get<int>();
                          }
                          if (callback)

@@ -72,7 +72,8 @@ ui::TextureWidget* AddTexture(GameObject* object, const char* path, int depth) {
     return texture;
 }
 
-ui::Label* AddLabel(GameObject* object, int fontSize, int w, int h, int depth, gfx::Color color = gfx::Color::white()) {
+ui::Label* AddLabel(GameObject* object, int fontSize, int w, int h, int depth,
+                    gfx::Color color = gfx::Color::white()) {
     auto* label = object->addComponent<ui::Label>();
     label->setFontSize(fontSize);
     label->setSize(w, h);
@@ -88,8 +89,9 @@ GameObject* At(const char* name, GameObject* parent, float x, float y) {
 }
 
 // A button named `name` with a sprite, a caption and a touch area, calling `onClick`.
-GameObject* AddButton(GameObject* parent, const char* name, float x, float y, int w, int h, const char* sprite,
-                      const std::string& caption, int depth, std::function<void()> onClick) {
+GameObject* AddButton(GameObject* parent, const char* name, float x, float y, int w, int h,
+                      const char* sprite, const std::string& caption, int depth,
+                      std::function<void()> onClick) {
     GameObject* button = At(name, parent, x, y);
     AddSprite(button, sprite, w, h, depth);
     button->addComponent<ui::TouchArea>()->setBox({0, 0}, {static_cast<float>(w), static_cast<float>(h)});
@@ -99,7 +101,9 @@ GameObject* AddButton(GameObject* parent, const char* name, float x, float y, in
     return button;
 }
 
-void AddBlocker(GameObject* object) { object->addComponent<ui::TouchArea>()->setBox({0, 0}, {720, 1560}); }
+void AddBlocker(GameObject* object) {
+    object->addComponent<ui::TouchArea>()->setBox({0, 0}, {720, 1560});
+}
 
 GameObject* BuildTitleLogo(GameObject* parent) {
     GameObject* root = GameObject::create("UITitleLogo", parent);
@@ -136,10 +140,10 @@ GameObject* BuildTitle(GameObject* parent) {
     layer->m_RootOfButtons = GameObject::create("Buttons", root);
     layer->m_RootOfSignIn = At("SignIn", layer->m_RootOfButtons, 0, -380);
     layer->m_GridOfSignIn = layer->m_RootOfSignIn->addComponent<ui::Grid>();
-    layer->m_ButtonOfGoogle = AddButton(layer->m_RootOfSignIn, "GoogleButton", 0, 0, 420, 90, "bt_red", "Google", 10,
-                                        [layer] { layer->OnTouchGoogle(); });
-    layer->m_ButtonOfApple = AddButton(layer->m_RootOfSignIn, "AppleButton", 0, -110, 420, 90, "bt_gray", "Apple", 10,
-                                       [layer] { layer->OnTouchApple(); });
+    layer->m_ButtonOfGoogle = AddButton(layer->m_RootOfSignIn, "GoogleButton", 0, 0, 420, 90, "bt_red",
+                                        "Google", 10, [layer] { layer->OnTouchGoogle(); });
+    layer->m_ButtonOfApple = AddButton(layer->m_RootOfSignIn, "AppleButton", 0, -110, 420, 90, "bt_gray",
+                                       "Apple", 10, [layer] { layer->OnTouchApple(); });
     AddButton(layer->m_RootOfSignIn, "GuestButton", 0, -220, 420, 90, "bt_purple", "Guest", 10,
               [layer] { layer->OnTouchGuest(); });
     layer->m_RootOfOthers = GameObject::create("Others", layer->m_RootOfButtons);
@@ -150,7 +154,8 @@ GameObject* BuildTitle(GameObject* parent) {
     touch->transform().setLocalPosition({0, 420, 0});
     AddBlocker(touch);
     touch->addComponent<ui::Button>()->addOnClick([layer] { layer->OnTouchStart(); });
-    AddLabel(GameObject::create("Label", layer->m_RootOfTouchStart), 36, 600, 60, 11)->setText("TOUCH TO START");
+    AddLabel(GameObject::create("Label", layer->m_RootOfTouchStart), 36, 600, 60, 11)
+        ->setText("TOUCH TO START");
     return root;
 }
 
@@ -159,10 +164,11 @@ GameObject* BuildBundle(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_BUNDLE);
     auto* layer = root->addComponent<UIBundle>();
     layer->m_RootOfLoading = At("Loading", root, 0, -520);
-    AddSprite(GameObject::create("BarBack", layer->m_RootOfLoading), "white", 600, 24, 1, ui::SpriteType::Simple)
+    AddSprite(GameObject::create("BarBack", layer->m_RootOfLoading), "white", 600, 24, 1,
+              ui::SpriteType::Simple)
         ->setColor({0, 0, 0, 0.5f});
-    layer->m_SpriteOfProceed =
-        AddSprite(GameObject::create("Bar", layer->m_RootOfLoading), "white", 600, 24, 2, ui::SpriteType::Filled);
+    layer->m_SpriteOfProceed = AddSprite(GameObject::create("Bar", layer->m_RootOfLoading), "white", 600, 24,
+                                         2, ui::SpriteType::Filled);
     layer->m_SpriteOfProceed->setColor({0.55f, 0.35f, 0.85f, 1});
     layer->m_SpriteOfProceed->setFillAmount(0);
     layer->m_LabelOfProceed = AddLabel(At("Label", layer->m_RootOfLoading, 0, 44), 26, 680, 40, 3);
@@ -180,9 +186,11 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     layer->m_SpriteOfCharacter = At("Character", root, 0, 140)->addComponent<ui::Sprite>();
     layer->m_SpriteOfCharacter->setDepth(2);
     layer->m_LabelOfText = AddLabel(At("Message", root, 0, -20), 28, 520, 160, 2, gfx::Color::black());
-    GameObject* yes = AddButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", "", 3, [layer] { layer->OnTouchYes(); });
+    GameObject* yes = AddButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", "", 3,
+                                [layer] { layer->OnTouchYes(); });
     layer->m_LabelOfYes = yes->findChild("Label")->getComponent<ui::Label>();
-    GameObject* no = AddButton(root, "NoButton", -130, -200, 240, 84, "bt_gray", "", 3, [layer] { layer->OnTouchNo(); });
+    GameObject* no =
+        AddButton(root, "NoButton", -130, -200, 240, 84, "bt_gray", "", 3, [layer] { layer->OnTouchNo(); });
     layer->m_LabelOfNo = no->findChild("Label")->getComponent<ui::Label>();
     return root;
 }
@@ -193,7 +201,8 @@ GameObject* BuildAccountLink(GameObject* parent) {
     auto* layer = root->addComponent<UIAccountLink>();
     AddBlocker(root);
     AddSprite(GameObject::create("Frame", root), "popup_frame", 600, 400, 0);
-    AddButton(root, "GoogleButton", 0, 0, 420, 90, "bt_red", "Google", 2, [layer] { layer->OnTouchGoogle(); });
+    AddButton(root, "GoogleButton", 0, 0, 420, 90, "bt_red", "Google", 2,
+              [layer] { layer->OnTouchGoogle(); });
     return root;
 }
 
@@ -207,7 +216,8 @@ GameObject* BuildRestoreAccount(GameObject* parent) {
     AddLabel(input, 28, 480, 60, 2, gfx::Color::black());
     input->addComponent<ui::TouchArea>()->setBox({0, 0}, {480, 60});
     layer->m_Input = input->addComponent<ui::TextInputField>();
-    AddButton(root, "RestoreButton", 0, -100, 300, 84, "bt_purple", "OK", 2, [layer] { layer->OnTouchRestore(); });
+    AddButton(root, "RestoreButton", 0, -100, 300, 84, "bt_purple", "OK", 2,
+              [layer] { layer->OnTouchRestore(); });
     return root;
 }
 

@@ -23,10 +23,14 @@ Progress DownloadProgress(const std::vector<std::int64_t>& sizes, int index, flo
     return out;
 }
 
-int DownloadQuestionMegabytes(double megabytes) { return static_cast<int>(std::ceil(megabytes)); }
+int DownloadQuestionMegabytes(double megabytes) {
+    return static_cast<int>(std::ceil(megabytes));
+}
 
 std::string ValidRestoreCode(std::string_view code) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!code.empty() && space(code.front()))
         code.remove_prefix(1);
     while (!code.empty() && space(code.back()))
@@ -41,7 +45,11 @@ std::string ValidRestoreCode(std::string_view code) {
     return std::string(code);
 }
 
-bool IsOutdated(int essentialVersion) { return essentialVersion > kVERSION; }
-bool IsReviewVersion(int reviewVersion) { return reviewVersion == kVERSION; }
+bool IsOutdated(int essentialVersion) {
+    return essentialVersion > kVERSION;
+}
+bool IsReviewVersion(int reviewVersion) {
+    return reviewVersion == kVERSION;
+}
 
 }  // namespace title_rules

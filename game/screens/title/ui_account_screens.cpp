@@ -21,7 +21,9 @@ void PlayEffect(std::string_view clip) {
 }
 }  // namespace
 
-void UIAccountLink::Initialization() { SLayer::Initialization(); }
+void UIAccountLink::Initialization() {
+    SLayer::Initialization();
+}
 
 void UIAccountLink::OnTouchGoogle() {
     PlayEffect("CLICK");
@@ -41,11 +43,17 @@ engine::Routine UIAccountLink::DeferResult(bool success) {
     PopupManager::Instance()->ShowPopup(kTEXT_LINK_FAILED, true, nullptr);
 }
 
-void UIAccountLink::OnEscapeEvent() { GameManager::Instance()->Pop(this); }
+void UIAccountLink::OnEscapeEvent() {
+    GameManager::Instance()->Pop(this);
+}
 
-void UIRestoreAccount::Initialization() { SLayer::Initialization(); }
+void UIRestoreAccount::Initialization() {
+    SLayer::Initialization();
+}
 
-void UIRestoreAccount::OnTouchRestore() { Restore(m_Input ? m_Input->value() : std::string()); }
+void UIRestoreAccount::OnTouchRestore() {
+    Restore(m_Input ? m_Input->value() : std::string());
+}
 
 void UIRestoreAccount::Restore(const std::string& code) {
     PopupManager* popups = PopupManager::Instance();
@@ -68,14 +76,22 @@ void UIRestoreAccount::Restore(const std::string& code) {
                         s_Restart();
                 });
                 break;
-            case 101: ShowToast(kTEXT_RESULT_101); break;
-            case 102: ShowToast(kTEXT_RESULT_102); break;
-            default: ShowToast(kTEXT_FAILED); break;
+            case 101:
+                ShowToast(kTEXT_RESULT_101);
+                break;
+            case 102:
+                ShowToast(kTEXT_RESULT_102);
+                break;
+            default:
+                ShowToast(kTEXT_FAILED);
+                break;
         }
     });
 }
 
-void UIRestoreAccount::OnEscapeEvent() { GameManager::Instance()->Pop(this); }
+void UIRestoreAccount::OnEscapeEvent() {
+    GameManager::Instance()->Pop(this);
+}
 
 void UIRestoreAccount::DisposeObject() {
     m_Input = nullptr;

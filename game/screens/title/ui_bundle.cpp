@@ -62,7 +62,9 @@ void UIBundle::ReqServerData() {
     });
 }
 
-void UIBundle::Retry() { startRoutine(RetryLater()); }
+void UIBundle::Retry() {
+    startRoutine(RetryLater());
+}
 
 engine::Routine UIBundle::RetryLater() {
     co_await engine::Wait(kRETRY_DELAY);
@@ -86,7 +88,9 @@ void UIBundle::ResBundle(BundleManager::kRESULT_TYPE result) {
     using R = BundleManager::kRESULT_TYPE;
     switch (result) {
         case R::NeedToAll:
-        case R::NeedToPart: AskDownload(); break;
+        case R::NeedToPart:
+            AskDownload();
+            break;
         case R::ProceedToTheNext:
             ++m_CurrentProceedIndex;
             if (m_CurrentProceedIndex < m_MaxProceedIndex) {
@@ -104,15 +108,20 @@ void UIBundle::ResBundle(BundleManager::kRESULT_TYPE result) {
             m_State = kSTATE::None;
             Retry();
             break;
-        case R::None: StartLoad(); break;
-        case R::AlreadyAllExist: Close(); break;
+        case R::None:
+            StartLoad();
+            break;
+        case R::AlreadyAllExist:
+            Close();
+            break;
     }
 }
 
 void UIBundle::AskDownload() {
     int megabytes = title_rules::DownloadQuestionMegabytes(BundleManager::Instance()->GetDownloadSize());
     EventLog::Instance().BundleQuestion(megabytes);
-    std::string text = engine::format(TextManager::Instance()->GetLocalText(kTEXT_DOWNLOAD_QUESTION), megabytes);
+    std::string text =
+        engine::format(TextManager::Instance()->GetLocalText(kTEXT_DOWNLOAD_QUESTION), megabytes);
     engine::Weak<UIBundle> self(this);
     PopupManager::Instance()->ShowLocalYesNoPopup(
         text, true,
@@ -185,7 +194,8 @@ void UIBundle::Close() {
     m_State = kSTATE::Complete;
     if (m_RootOfLoading)
         m_RootOfLoading->setActive(false);
-    EventLog::Instance().BundleComplete(static_cast<int>(BundleManager::Instance()->LoadedBundleNames().size()));
+    EventLog::Instance().BundleComplete(
+        static_cast<int>(BundleManager::Instance()->LoadedBundleNames().size()));
     GameManager::Instance()->Pop(this);
 }
 

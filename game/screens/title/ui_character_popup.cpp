@@ -6,7 +6,9 @@
 #include "game/screens/title/network_account.h"
 #include "game/tables/text_manager.h"
 
-void UICharacterPopup::Initialization() { SLayer::Initialization(); }
+void UICharacterPopup::Initialization() {
+    SLayer::Initialization();
+}
 
 void UICharacterPopup::Notify(EnumValue value) {
     if (static_cast<kNOTIFY>(value.m_Value) != kNOTIFY::GuestSignIn)
@@ -28,7 +30,9 @@ void UICharacterPopup::OnTouchYes() {
     GameManager::Instance()->Pop(this);
 }
 
-void UICharacterPopup::OnTouchNo() { GameManager::Instance()->Pop(this); }
+void UICharacterPopup::OnTouchNo() {
+    GameManager::Instance()->Pop(this);
+}
 
 void UICharacterPopup::DisposeObject() {
     m_LabelOfText = m_LabelOfYes = m_LabelOfNo = nullptr;

@@ -53,19 +53,23 @@ void UITitle::Notify(EnumValue value) {
     switch (static_cast<kNOTIFY>(value.m_Value)) {
         case kNOTIFY::CompleteBundle:
             TableManager::Instance()->LoadDefaultBundles();
-            TextManager::Instance()->LoadBundleTextFile(kBUNDLE::Scripts, TextManager::kPATH_STRING_SERVER, ".json", true);
+            TextManager::Instance()->LoadBundleTextFile(kBUNDLE::Scripts, TextManager::kPATH_STRING_SERVER,
+                                                        ".json", true);
             AutoSignIn();
             break;
         case kNOTIFY::SignInFailure:
             UpdateLogo();
             ShowSignInButtons();
             break;
-        case kNOTIFY::SignInSuccess: SignInSuccess(); break;
+        case kNOTIFY::SignInSuccess:
+            SignInSuccess();
+            break;
         case kNOTIFY::ClearEnding:
             SignInSuccess();
             PopupManager::Instance()->ShowPopup(kTEXT_CLEAR_ENDING, true, nullptr);
             break;
-        case kNOTIFY::IsPlayAnim: break;
+        case kNOTIFY::IsPlayAnim:
+            break;
     }
 }
 
@@ -84,7 +88,9 @@ void UITitle::AutoSignIn() {
     }
 }
 
-void UITitle::SignIn(SettingData::kLOGIN_TYPE type) { NetworkAccount::ReqSignIn(type); }
+void UITitle::SignIn(SettingData::kLOGIN_TYPE type) {
+    NetworkAccount::ReqSignIn(type);
+}
 
 void UITitle::ShowSignInButtons() {
     SetActive(m_RootOfButtons, true);
@@ -134,8 +140,12 @@ void UITitle::ApplyFirstConnection(bool allowed) {
     DataManager::Instance().SaveSettingData();
 }
 
-void UITitle::PermitPushCallback() { ApplyFirstConnection(true); }
-void UITitle::RejectPushCallback() { ApplyFirstConnection(false); }
+void UITitle::PermitPushCallback() {
+    ApplyFirstConnection(true);
+}
+void UITitle::RejectPushCallback() {
+    ApplyFirstConnection(false);
+}
 
 void UITitle::OnTouchStart() {
     if (s_EnterLobby) {

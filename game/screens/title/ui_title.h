@@ -20,7 +20,13 @@ class UITitleAnimation;
 class UITitle : public SLayer {
     ENGINE_COMPONENT(UITitle, SLayer)
 public:
-    enum class kNOTIFY { SignInSuccess = 0, SignInFailure = 1, CompleteBundle = 2, ClearEnding = 3, IsPlayAnim = 4 };
+    enum class kNOTIFY {
+        SignInSuccess = 0,
+        SignInFailure = 1,
+        CompleteBundle = 2,
+        ClearEnding = 3,
+        IsPlayAnim = 4
+    };
     STORY_ENUM_NAMES_IN_CLASS(kNOTIFY, SignInSuccess, SignInFailure, CompleteBundle, ClearEnding, IsPlayAnim)
     static constexpr int kTEXT_QUIT = 1035;
     static constexpr int kTEXT_CLEAR_ENDING = 1514;

@@ -42,7 +42,9 @@ engine::Routine UITitleLogo::UpdateLogo() {
     GameManager::Instance()->Pop(this);
 }
 
-void UITitleLogo::OnEscapeEvent() { GameManager::Instance()->Pop(this); }
+void UITitleLogo::OnEscapeEvent() {
+    GameManager::Instance()->Pop(this);
+}
 
 void UITitleLogo::DisposeObject() {
     m_Logo = nullptr;

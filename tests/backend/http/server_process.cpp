@@ -1,5 +1,6 @@
 #include "tests/backend/http/server_process.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -48,10 +49,18 @@ ServerProcess::ServerProcess(const std::string& database, std::vector<std::strin
 }
 
 ServerProcess::~ServerProcess() {
-    if (m_Pid > 0) {
-        ::kill(m_Pid, SIGTERM);
-        waitpid(m_Pid, nullptr, 0);
+    if (m_Pid <= 0)
+        return;
+    ::kill(m_Pid, SIGTERM);
+    // A server that does not stop within ten seconds fails the test instead of hanging it.
+    for (int waited = 0; waited < 1000; ++waited) {
+        if (waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
+            return;
+        usleep(10000);
     }
+    ADD_FAILURE() << "the server did not stop on SIGTERM";
+    ::kill(m_Pid, SIGKILL);
+    waitpid(m_Pid, nullptr, 0);
 }
 
 void ServerProcess::kill9() {

@@ -2,14 +2,14 @@
 // and reads what it wrote: the events file and the screenshots.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "engine/gfx/texture.h"
@@ -38,7 +38,8 @@ struct GameRun {
     }
     bool Has(const std::string& kind, const std::string& key = "", const std::string& value = "") const {
         for (const auto* e : Of(kind)) {
-            if (key.empty() || (e->contains(key) && (*e)[key].is_string() && (*e)[key].get<std::string>() == value))
+            if (key.empty() ||
+                (e->contains(key) && (*e)[key].is_string() && (*e)[key].get<std::string>() == value))
                 return true;
         }
         return false;
@@ -49,8 +50,9 @@ class StorygameFlow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The demo content is built once (incrementally) into build/content, as ./dev play does.
-        std::string command = (kBin / "storypack").string() + " build " + (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() +
-                              " --out " + kContent.string() + " > /dev/null 2>&1";
+        std::string command = (kBin / "storypack").string() + " build " +
+                              (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() + " --out " +
+                              kContent.string() + " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     void SetUp() override {
@@ -71,8 +73,8 @@ protected:
         fs::path events = m_Dir / (name + ".jsonl");
         fs::path output = m_Dir / (name + ".out");
         std::string command = env + " " + (kBin / "storygame").string() + " --headless --data-dir " +
-                              (m_Dir / "data").string() + " --events " + events.string() + " " + args + " > " +
-                              output.string() + " 2>&1";
+                              (m_Dir / "data").string() + " --events " + events.string() + " " + args +
+                              " > " + output.string() + " 2>&1";
         struct rusage before {};
         getrusage(RUSAGE_CHILDREN, &before);
         int status = std::system(command.c_str());
@@ -105,7 +107,8 @@ std::vector<fs::path> Shots(const fs::path& dir, const std::string& screen) {
         return out;
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::string file = entry.path().filename().string();
-        if (screen.empty() ? entry.path().extension() == ".png" : file.find("-" + screen + ".png") != std::string::npos)
+        if (screen.empty() ? entry.path().extension() == ".png"
+                           : file.find("-" + screen + ".png") != std::string::npos)
             out.push_back(entry.path());
     }
     return out;
@@ -116,7 +119,8 @@ class FirstStart : public StorygameFlow, public ::testing::WithParamInterface<co
 TEST_P(FirstStart, DownloadsSignsInAsGuestAndLeavesScreenshots) {
     std::string language = GetParam();
     fs::path shots = m_Dir / "shots";
-    GameRun run = Start("first", "--bot --until signed-in --language " + language + " --screenshot-dir " + shots.string());
+    GameRun run = Start(
+        "first", "--bot --until signed-in --language " + language + " --screenshot-dir " + shots.string());
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
 
     for (const char* layer : {"UITitleLogo", "UITitle", "UIBundle"})
@@ -175,7 +179,7 @@ TEST_F(StorygameFlow, AnOutdatedClientStopsAtTheUpdatePopupAndChecksAgainOnRetur
     config = std::regex_replace(config, std::regex(R"("ESSENTIAL_VERSION": 8)"), "\"ESSENTIAL_VERSION\": 9");
     std::ofstream(m_Dir / "config.json") << config;
     GameRun run = Start("outdated", "--bot --until signed-in --frames 900",
-                    "STORYGAME_SERVER_CONFIG=" + (m_Dir / "config.json").string());
+                        "STORYGAME_SERVER_CONFIG=" + (m_Dir / "config.json").string());
     EXPECT_NE(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("did not reach signed-in"), std::string::npos) << run.m_Output;
     EXPECT_TRUE(run.Of("bundle-question").empty());
@@ -198,8 +202,9 @@ TEST_F(StorygameFlow, AnUnreachableServerIsRetriedCalmlyAndTheScreenStays) {
 }
 
 TEST_F(StorygameFlow, AWindowWithoutADisplaySaysHowToRunHeadless) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + (kBin / "storygame").string() +
-                          " --data-dir " + (m_Dir / "data").string() + " > " + (m_Dir / "window.out").string() + " 2>&1";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + (kBin / "storygame").string() +
+        " --data-dir " + (m_Dir / "data").string() + " > " + (m_Dir / "window.out").string() + " 2>&1";
     int status = std::system(command.c_str());
     EXPECT_NE(WEXITSTATUS(status), 0);
     std::ifstream out(m_Dir / "window.out");

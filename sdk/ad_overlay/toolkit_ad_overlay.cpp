@@ -1,0 +1,152 @@
+#include "sdk/ad_overlay/toolkit_ad_overlay.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/gfx/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/texture_widget.h"
+#include "engine/ui/touch_area.h"
+
+namespace sdk {
+
+namespace {
+
+using engine::GameObject;
+using engine::gfx::Color;
+
+// Counts the card down on unscaled time (a paused game does not stop an ad) and swaps skip for close at 0.
+class AdCountdown : public engine::Component {
+    ENGINE_COMPONENT(AdCountdown, engine::Component)
+public:
+    double m_Left = 0.0;
+    bool m_Rewarded = false;
+    engine::ui::Label* m_Label = nullptr;
+    GameObject* m_Skip = nullptr;
+    GameObject* m_Close = nullptr;
+
+    void refresh() {
+        if (m_Left > 0.0) {
+            const int seconds = static_cast<int>(std::ceil(m_Left));
+            m_Label->setText((m_Rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds));
+        } else {
+            m_Label->setText(m_Rewarded ? "Reward earned" : "Thanks for watching");
+        }
+        m_Skip->setActive(m_Left > 0.0);
+        m_Close->setActive(m_Left <= 0.0);
+    }
+
+    void update() override {
+        if (m_Left <= 0.0) {
+            return;
+        }
+        m_Left -= engine::Time::unscaledDeltaTime();
+        refresh();
+    }
+};
+
+GameObject* box(const char* name, GameObject* parent, engine::Vec3 position, int width, int height,
+                Color color, int depth) {
+    GameObject* object = GameObject::create(name, parent);
+    object->transform().setLocalPosition(position);
+    auto* widget = object->addComponent<engine::ui::TextureWidget>();
+    widget->setTexture(engine::gfx::Texture::white());
+    widget->setSize(width, height);
+    widget->setColor(color);
+    widget->setDepth(depth);
+    return object;
+}
+
+engine::ui::Label* label(const char* name, GameObject* parent, engine::Vec3 position, int size,
+                         const std::string& text, int depth) {
+    GameObject* object = GameObject::create(name, parent);
+    object->transform().setLocalPosition(position);
+    auto* widget = object->addComponent<engine::ui::Label>();
+    widget->setFontSize(size);
+    widget->setMarkup(false);  // the placement is outside text
+    widget->setText(text);
+    widget->setDepth(depth);
+    return widget;
+}
+
+GameObject* button(const char* name, GameObject* parent, engine::Vec3 position, const std::string& text,
+                   std::function<void()> onClick) {
+    GameObject* object = box(name, parent, position, 240, 80, Color{0.92f, 0.92f, 0.92f, 1.0f}, 3);
+    label("Text", object, {}, 32, text, 4)->setColor(Color::black());
+    object->addComponent<engine::ui::TouchArea>()->fitToWidgets();
+    object->addComponent<engine::ui::Button>()->addOnClick(std::move(onClick));
+    return object;
+}
+
+}  // namespace
+
+ToolkitAdOverlay::ToolkitAdOverlay(GameObject* uiRoot, int depth) : m_Root(uiRoot), m_Depth(depth) {}
+
+ToolkitAdOverlay::~ToolkitAdOverlay() {
+    dismiss();
+}
+
+void ToolkitAdOverlay::show(AdKind kind, const std::string& placement, double countdownSeconds,
+                            std::function<void(bool)> closed) {
+    dismiss();
+    GameObject* root = m_Root.get();
+    if (root == nullptr) {
+        closed(false);  // nowhere to draw: the ad counts as closed early
+        return;
+    }
+    m_Closed = std::move(closed);
+    GameObject* card = GameObject::create("AdOverlay", root);
+    card->addComponent<engine::ui::Panel>()->setDepth(m_Depth);
+    // The backdrop covers the tallest screen and takes every touch, so nothing beneath reacts.
+    GameObject* backdrop = box("Backdrop", card, {}, 720, 1560, Color{0.05f, 0.05f, 0.08f, 0.96f}, 0);
+    backdrop->addComponent<engine::ui::TouchArea>()->fitToWidgets();
+    box("Frame", card, {0, 40, 0}, 600, 640, Color{0.18f, 0.2f, 0.3f, 1.0f}, 1);
+    label("Title", card, {0, 300, 0}, 44, "ADVERTISEMENT", 2);
+    label("Placement", card, {0, 220, 0}, 24, placement, 2);
+    auto* countdown = label("Countdown", card, {0, 40, 0}, 36, "", 2);
+
+    std::weak_ptr<int> alive = m_Alive;
+    auto closer = [this, alive](bool watched) {
+        return [this, alive, watched] {
+            if (!alive.expired()) {
+                close(watched);
+            }
+        };
+    };
+    GameObject* skip = button("SkipButton", card, {0, -200, 0}, "Skip", closer(false));
+    GameObject* close = button("CloseButton", card, {0, -200, 0}, "Close", closer(true));
+
+    auto* counter = card->addComponent<AdCountdown>();
+    counter->m_Left = countdownSeconds;
+    counter->m_Rewarded = kind == AdKind::Rewarded;
+    counter->m_Label = countdown;
+    counter->m_Skip = skip;
+    counter->m_Close = close;
+    counter->refresh();
+    m_Card = card;
+}
+
+void ToolkitAdOverlay::close(bool watchedToEnd) {
+    auto closed = std::move(m_Closed);
+    m_Closed = nullptr;
+    if (GameObject* card = m_Card.get()) {
+        GameObject::destroy(card);  // at the end of the frame: we are inside its button's click
+    }
+    m_Card = nullptr;
+    if (closed) {
+        closed(watchedToEnd);
+    }
+}
+
+void ToolkitAdOverlay::dismiss() {
+    m_Closed = nullptr;
+    if (GameObject* card = m_Card.get()) {
+        GameObject::destroy(card);
+    }
+    m_Card = nullptr;
+}
+
+}  // namespace sdk
