@@ -8,8 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/json/record.h"
 
-enum class kCHARACTER { None = 0, Player = 1, Char2 = 2, Char3 = 3, Char4 = 4, Char5 = 5, Char6 = 6 };
-STORY_ENUM_NAMES(kCHARACTER, None, Player, Char2, Char3, Char4, Char5, Char6)
+#include "game/tables/k_character.h"
 
 // Auto-play setting of the script player; any value but None plays by itself.
 enum class kAUTO { None = 0, Fast = 1, Fast2x = 2 };

@@ -7,8 +7,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/json/record.h"
 
-enum class kCHARACTER { Player = 1, Char2 = 2, Char3 = 3, Char4 = 4, Char5 = 5, Char6 = 6 };
-STORY_ENUM_NAMES(kCHARACTER, Player, Char2, Char3, Char4, Char5, Char6)
+#include "game/tables/k_character.h"
 
 enum class kITEM { Gem = 200, Hint = 201, Ticket = 211 };
 STORY_ENUM_NAMES(kITEM, Gem, Hint, Ticket)
