@@ -4,7 +4,9 @@
 
 #include "engine/core/log.h"
 #include "game/frame/game_manager.h"
+#include "game/shop/ad_manager.h"
 #include "game/story/director/direction_table.h"
+#include "game/story/director/story_manager.h"
 #include "game/tables/table_manager.h"
 #include "game/user/data_manager.h"
 
@@ -39,15 +41,33 @@ void LobbyLinks::Reset() {
     };
     m_GetCountStoryLine = [] { return Directions().GetCountStoryLine(); };
     m_GetOrderStoryLine = [](int index) { return Directions().GetOrderStoryLine(index); };
-    m_EnterStory = [](Action) { engine::logWarning("No story director: the next episode is not entered"); };
-    m_EnterStoryIndex = [](int index, Action) {
-        engine::logWarning("No story director: episode " + std::to_string(index) + " is not entered");
+    m_EnterStory = [](Action success) {
+        if (StoryManager* director = StoryManager::Instance())
+            director->EnterStory(std::move(success));
     };
-    m_GetClearRewards = [] { return std::deque<ItemQtyData>{}; };
-    m_IsPlayingStory = [] { return false; };
+    m_EnterStoryIndex = [](int index, Action success) {
+        if (StoryManager* director = StoryManager::Instance())
+            director->EnterStory(index, std::move(success));
+    };
+    m_GetClearRewards = [] {
+        if (!StoryManager::HasInstance())
+            return std::deque<ItemQtyData>{};
+        return StoryManager::Instance()->ClearRewards.value_or(std::deque<ItemQtyData>{});
+    };
+    m_IsPlayingStory = [] {
+        return StoryManager::HasInstance() && StoryManager::Instance()->GetCurrentDirectionData() != nullptr;
+    };
     m_ShowRewardedVideo = [](std::function<void(kAD_STATE)> done) {
-        if (done)
-            done(kAD_STATE::NotInit);
+        AdManager* ads = AdManager::Instance();
+        if (!ads) {
+            if (done)
+                done(kAD_STATE::NotInit);
+            return;
+        }
+        ads->ShowRewardedVideo([done = std::move(done)](AdManager::kSTATE state) {
+            if (done)
+                done(static_cast<kAD_STATE>(static_cast<int>(state)));
+        });
     };
     m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) {
         engine::logInfo("No item popup: " + std::to_string(items.size()) + " obtained items not shown");

@@ -2,9 +2,8 @@
 // The lobby's and the episode screens' calls into pieces that live beside them: the story director (its
 // questions about episodes and its entry paths), the rewarded advertisement, the item popup and the
 // offerwall, and the screens of other groups that are reached only by their class name. The game wires
-// them once at start-up. Until it does, the direction questions are answered from the direction table and
-// the user record (direction_queries.h), an entry into the story only logs, and an advertisement reports
-// that it could not load.
+// them to the story director and the ad manager by default (Reset); tests replace them. The direction
+// questions read the director's table directly, so that asking them creates no director.
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -17,7 +16,7 @@
 
 class SLayer;
 
-// The outcome of a rewarded advertisement (the ad manager's own values).
+// The outcome of a rewarded advertisement (the ad manager's kSTATE values).
 enum class kAD_STATE {
     None = 0,
     NotInit = 1,
