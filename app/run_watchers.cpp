@@ -122,13 +122,27 @@ void BotPlayer::update() {
         m_Screen = screen;
         m_Frames = 0;
     }
-    if (screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
+    if (screen.empty()) {
+        if (m_OnStage && ++m_Frames >= kPATIENCE_FRAMES) {
+            m_Frames = 0;
+            if (m_OnStage())
+                ++m_Presses;
+        }
+        return;
+    }
+    if (++m_Frames < kPATIENCE_FRAMES)
         return;
     m_Frames = 0;  // try again after another pause when nothing happens
     if (screen == "UIPopUp") {
         if (PressPopup())
             ++m_Presses;
         return;
+    }
+    if (auto action = m_Actions.find(screen); action != m_Actions.end()) {
+        if (SLayer* top = GameManager::Instance()->GetTopLayer(); top && action->second(top)) {
+            ++m_Presses;
+            return;
+        }
     }
     auto policy = m_Policy.find(screen);
     if (policy == m_Policy.end())

@@ -1,6 +1,7 @@
 #pragma once
 // Components of a storygame run: the layer watcher (layer events and screenshots), the bot (a patient
 // player that finds buttons by name), and the goal of --until.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ public:
     // Screen class -> buttons to try, in order. The generic popup confirms.
     std::map<std::string, std::vector<std::string>> m_Policy;
     std::string m_ChoicePolicy = "first";
+    // Moves that need more than a button name, by screen class; tried before the policy.
+    std::map<std::string, std::function<bool(SLayer* top)>> m_Actions;
+    // The move when no screen lies over the stage (the story plays).
+    std::function<bool()> m_OnStage;
 
     void onCreate() override;
     int Presses() const { return m_Presses; }

@@ -18,6 +18,7 @@
 #include "game/screens/lobby/lobby_feedback.h"
 #include "game/screens/lobby/lobby_links.h"
 #include "game/screens/lobby/ui_lobby.h"
+#include "game/services/event_log.h"
 #include "game/tables/constants.h"
 #include "game/tables/text_manager.h"
 #include "game/user/data_manager.h"
@@ -169,6 +170,7 @@ void UIEpisode::Show() {
     SLayer::Show();
     const DirectionData* next = LobbyLinks::Get().m_GetNextDirectionData();
     SelectChapter(next ? next->CHAPTER - 1 : Chapter());
+    EventLog::Instance().Emit({"episode-list", 0, {{"chapter", static_cast<std::int64_t>(Chapter())}}});
     const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_GetClearRewards();
     if (!rewards.empty())
         LobbyLinks::Get().m_ShowItemPopup(rewards);

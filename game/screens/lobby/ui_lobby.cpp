@@ -25,6 +25,7 @@
 #include "game/screens/lobby/ui_top_bar.h"
 #include "game/server/network_manager.h"
 #include "game/services/app_review_manager.h"
+#include "game/services/event_log.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -94,6 +95,7 @@ void UILobby::EnterStory() {
         return;
     }
     m_IsEntering = true;
+    EventLog::Instance().Emit({"lobby-enter-story", 0, {}});
     engine::Weak<UILobby> self(this);
     LobbyLinks::Get().m_EnterStory([self] {
         if (UILobby* lobby = self.get()) {
@@ -133,6 +135,7 @@ void LobbyEntryWatch::update() {
 void UILobby::Show() {
     UpdateStoryButton();
     SLayer::Show();
+    EventLog::Instance().Lobby();
     GameManager* gm = GameManager::Instance();
     gm->Show<UILobbyNav>();
     gm->Show<UITopBar>();
@@ -156,8 +159,13 @@ void UILobby::Show() {
     }
 
     const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_GetClearRewards();
-    if (!rewards.empty())
+    if (!rewards.empty()) {
+        GameEvent shown{"clear-rewards", 0, {}};
+        for (const ItemQtyData& item : rewards)
+            shown.m_Fields.push_back({std::to_string(item.ITEM_CODE), static_cast<std::int64_t>(item.QTY)});
+        EventLog::Instance().Emit(std::move(shown));
         LobbyLinks::Get().m_ShowItemPopup(rewards);
+    }
 
     if (m_DragArea)
         m_DragArea->setActive(true);
