@@ -100,7 +100,11 @@ AtlasPtr Atlas::load(const std::string& assetPath) {
     std::filesystem::path folder = std::filesystem::path(assetPath).parent_path();
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     return parse(text, fileStem(assetPath), [&](std::string_view texturePath) {
-        return Texture::load((folder / texturePath).string());
+        // Packed atlases name their texture like the atlas, without the picture's extension.
+        std::filesystem::path file = folder / texturePath;
+        if (!std::filesystem::exists(file) && !file.has_extension())
+            file += ".png";
+        return Texture::load(file.string());
     });
 }
 

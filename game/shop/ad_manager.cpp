@@ -80,42 +80,55 @@ void AdManager::OnAdEvent(const sdk::AdEvent& event) {
             m_Network->createBanner(m_Placements.m_Banner);
             m_Network->setBannerBackgroundColor(0x000000FF);
         }
-        if (!m_Placements.m_Interstitial.empty() && !m_Network->isInterstitialReady(m_Placements.m_Interstitial))
+        if (!m_Placements.m_Interstitial.empty() &&
+            !m_Network->isInterstitialReady(m_Placements.m_Interstitial))
             m_Network->loadInterstitial(m_Placements.m_Interstitial);
         if (!m_Placements.m_Rewarded.empty() && !m_Network->isRewardedReady(m_Placements.m_Rewarded))
             m_Network->loadRewarded(m_Placements.m_Rewarded);
         return;
     }
     switch (event.m_Kind) {
-    case AdKind::Banner:
-        if (event.m_Type == AdEventType::Loaded && !m_IsShowBanner)
-            m_Network->hideBanner(event.m_Placement);
-        break;
-    case AdKind::Rewarded:
-        switch (event.m_Type) {
-        case AdEventType::Loaded:
-            if (m_RewardedVideoCallback && m_Network->isRewardedReady(event.m_Placement))
-                m_Network->showRewarded(event.m_Placement);
+        case AdKind::Banner:
+            if (event.m_Type == AdEventType::Loaded && !m_IsShowBanner)
+                m_Network->hideBanner(event.m_Placement);
             break;
-        case AdEventType::ReceivedReward: EndRewarded(kSTATE::Rewarded); break;
-        case AdEventType::LoadFailed: EndRewarded(kSTATE::Failed); break;
-        case AdEventType::DisplayFailed: EndRewarded(kSTATE::FailedToDisplay); break;
-        case AdEventType::Hidden: EndRewarded(kSTATE::Cancel); break;
-        default: break;
-        }
-        break;
-    case AdKind::Interstitial:
-        switch (event.m_Type) {
-        case AdEventType::Loaded:
-            if (m_InterstitialCloseCallback)
-                m_Network->showInterstitial(event.m_Placement);
+        case AdKind::Rewarded:
+            switch (event.m_Type) {
+                case AdEventType::Loaded:
+                    if (m_RewardedVideoCallback && m_Network->isRewardedReady(event.m_Placement))
+                        m_Network->showRewarded(event.m_Placement);
+                    break;
+                case AdEventType::ReceivedReward:
+                    EndRewarded(kSTATE::Rewarded);
+                    break;
+                case AdEventType::LoadFailed:
+                    EndRewarded(kSTATE::Failed);
+                    break;
+                case AdEventType::DisplayFailed:
+                    EndRewarded(kSTATE::FailedToDisplay);
+                    break;
+                case AdEventType::Hidden:
+                    EndRewarded(kSTATE::Cancel);
+                    break;
+                default:
+                    break;
+            }
             break;
-        case AdEventType::LoadFailed:
-        case AdEventType::DisplayFailed:
-        case AdEventType::Hidden: EndInterstitial(); break;
-        default: break;
-        }
-        break;
+        case AdKind::Interstitial:
+            switch (event.m_Type) {
+                case AdEventType::Loaded:
+                    if (m_InterstitialCloseCallback)
+                        m_Network->showInterstitial(event.m_Placement);
+                    break;
+                case AdEventType::LoadFailed:
+                case AdEventType::DisplayFailed:
+                case AdEventType::Hidden:
+                    EndInterstitial();
+                    break;
+                default:
+                    break;
+            }
+            break;
     }
 }
 
@@ -153,7 +166,8 @@ void AdManager::update() {
     };
     if (due(m_RewardedReload) && IsReady() && !m_Network->isRewardedReady(m_Placements.m_Rewarded))
         m_Network->loadRewarded(m_Placements.m_Rewarded);
-    if (due(m_InterstitialReload) && IsReady() && !m_Network->isInterstitialReady(m_Placements.m_Interstitial))
+    if (due(m_InterstitialReload) && IsReady() &&
+        !m_Network->isInterstitialReady(m_Placements.m_Interstitial))
         m_Network->loadInterstitial(m_Placements.m_Interstitial);
 }
 

@@ -17,7 +17,15 @@ struct AdEvent;
 class AdManager : public SingletonGameObject<AdManager> {
     ENGINE_COMPONENT(AdManager, SingletonGameObject<AdManager>)
 public:
-    enum class kSTATE { None = 0, NotInit = 1, Failed = 2, FailedToDisplay = 3, Rewarded = 4, FreeRewarded = 5, Cancel = 6 };
+    enum class kSTATE {
+        None = 0,
+        NotInit = 1,
+        Failed = 2,
+        FailedToDisplay = 3,
+        Rewarded = 4,
+        FreeRewarded = 5,
+        Cancel = 6
+    };
     STORY_ENUM_NAMES_IN_CLASS(kSTATE, None, NotInit, Failed, FailedToDisplay, Rewarded, FreeRewarded, Cancel)
     static constexpr float kRELOAD_DELAY = 1.0f;
 
@@ -40,7 +48,9 @@ public:
     bool IsShowBanner() const { return m_IsShowBanner; }
     void SetAdsIgnore(bool ignore) { m_IsAdsIgnore = ignore; }
     bool AdsIgnore() const { return m_IsAdsIgnore; }
-    static bool IsNotRewardState(kSTATE state) { return state != kSTATE::Rewarded && state != kSTATE::FreeRewarded; }
+    static bool IsNotRewardState(kSTATE state) {
+        return state != kSTATE::Rewarded && state != kSTATE::FreeRewarded;
+    }
     void DisposeObject() override;
 
 protected:

@@ -19,6 +19,9 @@
 #include "game/stage/effect/ui_screen_effect.h"
 #include "game/stage/illust/ui_base_illust_slot.h"
 #include "game/stage/illust/ui_illust.h"
+#include "game/stage/select/ui_select.h"
+#include "game/stage/select/ui_select_slot.h"
+#include "game/stage/select/ui_select_timer.h"
 
 namespace DirectorTemplates {
 namespace {
@@ -28,6 +31,26 @@ namespace ui = engine::ui;
 
 constexpr int kILLUST_DEPTH = 20;
 constexpr int kSCREEN_EFFECT_DEPTH = 60;
+constexpr int kSELECT_DEPTH = 70;
+constexpr int kSELECT_TIMER_DEPTH = 71;
+const engine::gfx::Color kOPTION_COLOR{0.98f, 0.96f, 0.9f, 0.95f};
+const engine::gfx::Color kTEXT_COLOR{0.15f, 0.12f, 0.1f, 1.0f};
+
+GameObject* Child(const char* name, GameObject* parent, float x = 0, float y = 0, bool active = true) {
+    GameObject* o = GameObject::create(name, parent);
+    o->transform().setLocalPosition({x, y, 0});
+    o->setActive(active);
+    return o;
+}
+
+ui::Label* Caption(GameObject* o, int size, int width, int depth) {
+    auto* label = o->addComponent<ui::Label>();
+    label->setFontSize(size);
+    label->setSize(width, size + 8);
+    label->setDepth(depth);
+    label->setColor(kTEXT_COLOR);
+    return label;
+}
 
 GameObject* BuildIllust(GameObject* parent) {
     GameObject* root = GameObject::create("UIIllust", parent);
@@ -113,9 +136,76 @@ GameObject* BuildSparkle(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildSelect(GameObject* parent) {
+    GameObject* root = GameObject::create("UISelect", parent);
+    root->addComponent<ui::Panel>()->setDepth(kSELECT_DEPTH);
+    auto* layer = root->addComponent<UISelect>();
+    layer->m_SlotTemplate = kSELECT_SLOT;
+    GameObject* hint = Child("HintButton", root, 280, 420, false);
+    hint->addComponent<ui::Sprite>()->setSize(96, 96);
+    hint->addComponent<ui::TouchArea>()->setBox({0, 0}, {96, 96});
+    hint->addComponent<ui::Button>()->addOnClick([weak = engine::Weak<UISelect>(layer)] {
+        if (UISelect* select = weak.get())
+            select->OnTouchHint();
+    });
+    layer->m_RootOfHint = hint;
+    GameObject* tip = Child("Tip", root, 150, 420, false);
+    Caption(tip, 24, 240, 3);
+    layer->m_Tip = tip;
+    layer->m_TipDisableTime = 3.0f;
+    root->setLayerRecursively(ui::kLAYER_UI);
+    return root;
+}
+
+GameObject* BuildSelectSlot(GameObject* parent) {
+    GameObject* root = GameObject::create("UISelectSlot", parent);
+    auto* slot = root->addComponent<UISelectSlot>();
+    auto* box = root->addComponent<ui::TextureWidget>();
+    box->setTexture(engine::gfx::Texture::white());
+    box->setColor(kOPTION_COLOR);
+    box->setSize(560, 72);
+    root->addComponent<ui::TouchArea>()->setBox({0, 0}, {560, 72});
+    root->addComponent<ui::Button>()->addOnClick([weak = engine::Weak<UISelectSlot>(slot)] {
+        if (UISelectSlot* s = weak.get())
+            s->OnTouch();
+    });
+    slot->m_LabelOfOption = Caption(Child("Label", root), 28, 440, 2);
+    GameObject* price = Child("Price", root, 230, 0, false);
+    slot->m_SpriteOfPriceBG = price->addComponent<ui::Sprite>();
+    slot->m_SpriteOfPrice = Child("Icon", price, -20, 0)->addComponent<ui::Sprite>();
+    slot->m_LabelOfPrice = Caption(Child("Qty", price, 24, 0), 24, 60, 3);
+    slot->m_RootOfPrice = price;
+    slot->m_RootOfBought = Child("Bought", root, 230, 0, false);
+    slot->m_RootOfHint = Child("HintMark", root, -250, 0, false);
+    slot->m_RootOfAd = Child("AdMark", root, 230, 0, false);
+    GameObject* object = Child("Object", root, 230, 0, false);
+    slot->m_SpriteOfObject = object->addComponent<ui::Sprite>();
+    slot->m_RootOfObjectState = Child("State", object, 0, -20, false);
+    slot->m_LabelOfObjectState = Caption(Child("StateLabel", object, 0, 24), 20, 120, 3);
+    slot->m_RootOfObject = object;
+    root->setLayerRecursively(ui::kLAYER_UI);
+    root->setActive(false);
+    return root;
+}
+
+GameObject* BuildSelectTimer(GameObject* parent) {
+    GameObject* root = GameObject::create("UISelectTimer", parent);
+    root->addComponent<ui::Panel>()->setDepth(kSELECT_TIMER_DEPTH);
+    auto* timer = root->addComponent<UISelectTimer>();
+    auto* bar = Child("Slider", root, 0, 300)->addComponent<ui::Sprite>();
+    bar->setSize(560, 16);
+    bar->setSpriteType(ui::SpriteType::Filled);
+    timer->m_Slider = bar;
+    root->setLayerRecursively(ui::kLAYER_UI);
+    return root;
+}
+
 }  // namespace
 
 void Register() {
+    engine::Resources::registerTemplate(kSELECT, BuildSelect);
+    engine::Resources::registerTemplate(kSELECT_SLOT, BuildSelectSlot);
+    engine::Resources::registerTemplate(kSELECT_TIMER, BuildSelectTimer);
     engine::Resources::registerTemplate(kILLUST, BuildIllust);
     engine::Resources::registerTemplate(kILLUST_SLOT, BuildIllustSlot);
     engine::Resources::registerTemplate(kSCREEN_EFFECT, BuildScreenEffect);

@@ -140,6 +140,11 @@ GameObject* BuildTitle(GameObject* parent) {
     layer->m_RootOfButtons = GameObject::create("Buttons", root);
     layer->m_RootOfSignIn = At("SignIn", layer->m_RootOfButtons, 0, -380);
     layer->m_GridOfSignIn = layer->m_RootOfSignIn->addComponent<ui::Grid>();
+    // The sign-in buttons stack downwards; hidden ones leave no gap.
+    ui::GridSettings& signIn = layer->m_GridOfSignIn->settings();
+    signIn.m_Arrangement = ui::GridArrangement::Vertical;
+    signIn.m_CellWidth = 420;
+    signIn.m_CellHeight = 110;
     layer->m_ButtonOfGoogle = AddButton(layer->m_RootOfSignIn, "GoogleButton", 0, 0, 420, 90, "bt_red",
                                         "Google", 10, [layer] { layer->OnTouchGoogle(); });
     layer->m_ButtonOfApple = AddButton(layer->m_RootOfSignIn, "AppleButton", 0, -110, 420, 90, "bt_gray",
@@ -186,6 +191,8 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     layer->m_SpriteOfCharacter = At("Character", root, 0, 140)->addComponent<ui::Sprite>();
     layer->m_SpriteOfCharacter->setDepth(2);
     layer->m_LabelOfText = AddLabel(At("Message", root, 0, -20), 28, 520, 160, 2, gfx::Color::black());
+    layer->m_LabelOfText->setOverflow(ui::Overflow::ShrinkContent);  // long texts wrap, then shrink to fit
+    layer->m_LabelOfText->setAlign(ui::TextAlign::Center);
     GameObject* yes = AddButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", "", 3,
                                 [layer] { layer->OnTouchYes(); });
     layer->m_LabelOfYes = yes->findChild("Label")->getComponent<ui::Label>();

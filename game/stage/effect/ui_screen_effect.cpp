@@ -94,16 +94,36 @@ void UIScreenEffect::UpdateUI(const VNScreenData& data) {
     SetTexture(m_Data.EFFECT == kEFFECT::Custom ? std::string() : m_Data.IMAGE_NAME);
     m_RunningEffect = m_Data.EFFECT;
     switch (m_Data.EFFECT) {
-    case kEFFECT::FadeOut: StartRoutine(UpdateFade(1, 0)); break;
-    case kEFFECT::FadeIn: StartRoutine(UpdateFade(0, 1)); break;
-    case kEFFECT::FadeInOut: StartRoutine(UpdateFadeInOut(true)); break;
-    case kEFFECT::FadeOutIn: StartRoutine(UpdateFadeInOut(false)); break;
-    case kEFFECT::Flicker: StartRoutine(UpdateFlicker()); break;
-    case kEFFECT::FlashOut: StartRoutine(UpdateFlashOut()); break;
-    case kEFFECT::Bounce: StartRoutine(UpdateBounce()); break;
-    case kEFFECT::Shaking: StartRoutine(UpdateShaking()); break;
-    case kEFFECT::Custom: StartRoutine(UpdateCustom()); break;
-    default: EnableDirection(false); break;
+        case kEFFECT::FadeOut:
+            StartRoutine(UpdateFade(1, 0));
+            break;
+        case kEFFECT::FadeIn:
+            StartRoutine(UpdateFade(0, 1));
+            break;
+        case kEFFECT::FadeInOut:
+            StartRoutine(UpdateFadeInOut(true));
+            break;
+        case kEFFECT::FadeOutIn:
+            StartRoutine(UpdateFadeInOut(false));
+            break;
+        case kEFFECT::Flicker:
+            StartRoutine(UpdateFlicker());
+            break;
+        case kEFFECT::FlashOut:
+            StartRoutine(UpdateFlashOut());
+            break;
+        case kEFFECT::Bounce:
+            StartRoutine(UpdateBounce());
+            break;
+        case kEFFECT::Shaking:
+            StartRoutine(UpdateShaking());
+            break;
+        case kEFFECT::Custom:
+            StartRoutine(UpdateCustom());
+            break;
+        default:
+            EnableDirection(false);
+            break;
     }
 }
 
@@ -199,7 +219,8 @@ engine::Routine UIScreenEffect::UpdateShaking() {
 }
 
 engine::Routine UIScreenEffect::UpdateCustom() {
-    engine::Weak<UICustomScreenEff> effect(LoadCustomResource(engine::format(kBUNDLE_PATH, m_Data.IMAGE_NAME)));
+    engine::Weak<UICustomScreenEff> effect(
+        LoadCustomResource(engine::format(kBUNDLE_PATH, m_Data.IMAGE_NAME)));
     if (!effect.get()) {
         EndEffect();
         co_return;
@@ -215,35 +236,38 @@ void UIScreenEffect::FinishDirection() {
         return;
     StopRoutine();
     switch (m_RunningEffect) {
-    case kEFFECT::FadeOut:
-    case kEFFECT::FadeInOut:
-        if (m_Texture)
-            m_Texture->setAlpha(0);
-        break;
-    case kEFFECT::FadeIn:
-        if (m_Texture)
-            m_Texture->setAlpha(1);
-        break;
-    case kEFFECT::FadeOutIn:
-        if (m_Texture)
-            m_Texture->setColor(engine::gfx::Color::white());
-        break;
-    case kEFFECT::Flicker:
-        if (m_Texture)
-            m_Texture->setEnabled(false);
-        break;
-    case kEFFECT::FlashOut:
-        if (m_Animation) {
-            if (engine::ui::AnimationState* state = m_Animation->state(1))
-                m_Animation->jumpToEnd(*state);
-        }
-        break;
-    case kEFFECT::Bounce:
-        if (m_Texture)
-            m_Texture->transform().setLocalScale({1, 1, 1});
-        break;
-    case kEFFECT::Shaking: SetCameraPosition({}); break;
-    default: break;
+        case kEFFECT::FadeOut:
+        case kEFFECT::FadeInOut:
+            if (m_Texture)
+                m_Texture->setAlpha(0);
+            break;
+        case kEFFECT::FadeIn:
+            if (m_Texture)
+                m_Texture->setAlpha(1);
+            break;
+        case kEFFECT::FadeOutIn:
+            if (m_Texture)
+                m_Texture->setColor(engine::gfx::Color::white());
+            break;
+        case kEFFECT::Flicker:
+            if (m_Texture)
+                m_Texture->setEnabled(false);
+            break;
+        case kEFFECT::FlashOut:
+            if (m_Animation) {
+                if (engine::ui::AnimationState* state = m_Animation->state(1))
+                    m_Animation->jumpToEnd(*state);
+            }
+            break;
+        case kEFFECT::Bounce:
+            if (m_Texture)
+                m_Texture->transform().setLocalScale({1, 1, 1});
+            break;
+        case kEFFECT::Shaking:
+            SetCameraPosition({});
+            break;
+        default:
+            break;
     }
     EnableDirection(false);
     m_Data = VNScreenData{};

@@ -115,27 +115,55 @@ void UIBaseIllustSlot::UpdateUI(const VNIllustData& data) {
     if (m_Texture)
         m_Texture->setEnabled(true);
     switch (data.EFFECT) {
-    case kEFFECT::FadeOut: m_Routine = startRoutine(UpdateFade(1, 0)); break;
-    case kEFFECT::FadeIn: m_Routine = startRoutine(UpdateFade(0, 1)); break;
-    case kEFFECT::FadeInOut: m_Routine = startRoutine(UpdateFadeColor(false)); break;
-    case kEFFECT::FadeOutIn: m_Routine = startRoutine(UpdateFadeColor(true)); break;
-    case kEFFECT::Tilt: m_Routine = startRoutine(UpdateTilt()); break;
-    case kEFFECT::ZoomIn: m_Routine = startRoutine(UpdateZoom(1, data.VALUE == 0 ? 2.0f : data.VALUE)); break;
-    case kEFFECT::ZoomOut: m_Routine = startRoutine(UpdateZoom(data.VALUE == 0 ? 2.0f : data.VALUE, 1)); break;
-    case kEFFECT::ZoomIn3Step: m_Routine = startRoutine(UpdateZoomIn3Step()); break;
-    case kEFFECT::ZoomOut3Step: m_Routine = startRoutine(UpdateZoomOut3Step()); break;
-    case kEFFECT::ExtremeZoomIn:
-        m_Routine = startRoutine(UpdateZoom(1, data.VALUE == 0 ? kEXTREME_ZOOM_IN : data.VALUE));
-        break;
-    case kEFFECT::TurnOn: m_Routine = startRoutine(UpdateTurnOn()); break;
-    case kEFFECT::TurnOff: m_Routine = startRoutine(UpdateTurnOff()); break;
-    case kEFFECT::RotateBottomToRight: m_Routine = startRoutine(UpdateRotateBottomToRight()); break;
-    case kEFFECT::AppearLeft: m_Routine = startRoutine(UpdateAppear(-1)); break;
-    case kEFFECT::AppearRight: m_Routine = startRoutine(UpdateAppear(1)); break;
-    default:
-        LoadTexture();
-        m_IsProgress = false;
-        break;
+        case kEFFECT::FadeOut:
+            m_Routine = startRoutine(UpdateFade(1, 0));
+            break;
+        case kEFFECT::FadeIn:
+            m_Routine = startRoutine(UpdateFade(0, 1));
+            break;
+        case kEFFECT::FadeInOut:
+            m_Routine = startRoutine(UpdateFadeColor(false));
+            break;
+        case kEFFECT::FadeOutIn:
+            m_Routine = startRoutine(UpdateFadeColor(true));
+            break;
+        case kEFFECT::Tilt:
+            m_Routine = startRoutine(UpdateTilt());
+            break;
+        case kEFFECT::ZoomIn:
+            m_Routine = startRoutine(UpdateZoom(1, data.VALUE == 0 ? 2.0f : data.VALUE));
+            break;
+        case kEFFECT::ZoomOut:
+            m_Routine = startRoutine(UpdateZoom(data.VALUE == 0 ? 2.0f : data.VALUE, 1));
+            break;
+        case kEFFECT::ZoomIn3Step:
+            m_Routine = startRoutine(UpdateZoomIn3Step());
+            break;
+        case kEFFECT::ZoomOut3Step:
+            m_Routine = startRoutine(UpdateZoomOut3Step());
+            break;
+        case kEFFECT::ExtremeZoomIn:
+            m_Routine = startRoutine(UpdateZoom(1, data.VALUE == 0 ? kEXTREME_ZOOM_IN : data.VALUE));
+            break;
+        case kEFFECT::TurnOn:
+            m_Routine = startRoutine(UpdateTurnOn());
+            break;
+        case kEFFECT::TurnOff:
+            m_Routine = startRoutine(UpdateTurnOff());
+            break;
+        case kEFFECT::RotateBottomToRight:
+            m_Routine = startRoutine(UpdateRotateBottomToRight());
+            break;
+        case kEFFECT::AppearLeft:
+            m_Routine = startRoutine(UpdateAppear(-1));
+            break;
+        case kEFFECT::AppearRight:
+            m_Routine = startRoutine(UpdateAppear(1));
+            break;
+        default:
+            LoadTexture();
+            m_IsProgress = false;
+            break;
     }
 }
 
@@ -256,9 +284,8 @@ engine::Routine UIBaseIllustSlot::UpdateRotateBottomToRight() {
     LoadTexture();
     if (m_Texture)
         m_Texture->setRawPivot(engine::ui::Pivot::Left);
-    co_await Progress(Duration(), [this](float p) {
-        Picture().setLocalRotation(engine::Quat::euler(0, 0, -90 + p * 90));
-    });
+    co_await Progress(
+        Duration(), [this](float p) { Picture().setLocalRotation(engine::Quat::euler(0, 0, -90 + p * 90)); });
     EndEffect();
 }
 
@@ -266,7 +293,8 @@ engine::Routine UIBaseIllustSlot::UpdateAppear(float direction) {
     LoadTexture();
     const engine::Vec3 rest = Picture().localPosition();
     const engine::Vec3 from{rest.x + direction * ScreenWidth() / 2, rest.y, rest.z};
-    co_await Progress(Duration(), [this, from, rest](float p) { Picture().setLocalPosition(Lerp(from, rest, p)); });
+    co_await Progress(Duration(),
+                      [this, from, rest](float p) { Picture().setLocalPosition(Lerp(from, rest, p)); });
     EndEffect();
 }
 
@@ -274,46 +302,58 @@ void UIBaseIllustSlot::FinishDirection() {
     m_Routine.stop();
     m_Routine.reset();
     switch (m_Data.EFFECT) {
-    case kEFFECT::FadeIn:
-        if (m_Texture)
-            m_Texture->setAlpha(1);
-        break;
-    case kEFFECT::FadeOutIn:
-        if (m_Texture)
-            m_Texture->setColor({1, 1, 1, m_Texture->color().a});
-        break;
-    case kEFFECT::FadeOut:
-    case kEFFECT::FadeInOut:
-        if (m_Texture)
-            m_Texture->setAlpha(0);
-        break;
-    case kEFFECT::Tilt:
-        if (engine::ui::UiCamera* camera = Camera()) {
-            camera->setOrthographicSize(1);
-            camera->transform().setLocalPosition({});
-        }
-        break;
-    case kEFFECT::ZoomIn: SetScale(m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE); break;
-    case kEFFECT::ZoomOut:
-    case kEFFECT::ZoomOut3Step: SetScale(1); break;
-    case kEFFECT::ZoomIn3Step: SetScale(m_Data.VALUE == 0 ? 3.0f : m_Data.VALUE); break;
-    case kEFFECT::ExtremeZoomIn: SetScale(m_Data.VALUE == 0 ? kEXTREME_ZOOM_IN : m_Data.VALUE); break;
-    case kEFFECT::TurnOn:
-        if (m_Panel)
-            m_Panel->setClipping(engine::ui::Clipping::None);
-        break;
-    case kEFFECT::TurnOff:
-        if (m_Panel)
-            m_Panel->setClipping(engine::ui::Clipping::None);
-        if (m_Texture)
-            m_Texture->setAlpha(0);
-        break;
-    case kEFFECT::RotateBottomToRight: Picture().setLocalRotation(engine::Quat::identity()); break;
-    case kEFFECT::AppearLeft:
-    case kEFFECT::AppearRight:
-        Picture().setLocalPosition({static_cast<float>(m_Data.POS_X), static_cast<float>(m_Data.POS_Y), 0});
-        break;
-    default: break;
+        case kEFFECT::FadeIn:
+            if (m_Texture)
+                m_Texture->setAlpha(1);
+            break;
+        case kEFFECT::FadeOutIn:
+            if (m_Texture)
+                m_Texture->setColor({1, 1, 1, m_Texture->color().a});
+            break;
+        case kEFFECT::FadeOut:
+        case kEFFECT::FadeInOut:
+            if (m_Texture)
+                m_Texture->setAlpha(0);
+            break;
+        case kEFFECT::Tilt:
+            if (engine::ui::UiCamera* camera = Camera()) {
+                camera->setOrthographicSize(1);
+                camera->transform().setLocalPosition({});
+            }
+            break;
+        case kEFFECT::ZoomIn:
+            SetScale(m_Data.VALUE == 0 ? 2.0f : m_Data.VALUE);
+            break;
+        case kEFFECT::ZoomOut:
+        case kEFFECT::ZoomOut3Step:
+            SetScale(1);
+            break;
+        case kEFFECT::ZoomIn3Step:
+            SetScale(m_Data.VALUE == 0 ? 3.0f : m_Data.VALUE);
+            break;
+        case kEFFECT::ExtremeZoomIn:
+            SetScale(m_Data.VALUE == 0 ? kEXTREME_ZOOM_IN : m_Data.VALUE);
+            break;
+        case kEFFECT::TurnOn:
+            if (m_Panel)
+                m_Panel->setClipping(engine::ui::Clipping::None);
+            break;
+        case kEFFECT::TurnOff:
+            if (m_Panel)
+                m_Panel->setClipping(engine::ui::Clipping::None);
+            if (m_Texture)
+                m_Texture->setAlpha(0);
+            break;
+        case kEFFECT::RotateBottomToRight:
+            Picture().setLocalRotation(engine::Quat::identity());
+            break;
+        case kEFFECT::AppearLeft:
+        case kEFFECT::AppearRight:
+            Picture().setLocalPosition(
+                {static_cast<float>(m_Data.POS_X), static_cast<float>(m_Data.POS_Y), 0});
+            break;
+        default:
+            break;
     }
     m_IsProgress = false;
 }
@@ -356,7 +396,8 @@ void UIIllustSlot::UpdateUI(const VNIllustData& data) {
     if (!m_BoxCollider || !m_Texture)
         return;
     if (auto* area = m_BoxCollider->getComponent<engine::ui::TouchArea>())
-        area->setBox({0, 0}, {static_cast<float>(m_Texture->width()), static_cast<float>(m_Texture->height())});
+        area->setBox({0, 0},
+                     {static_cast<float>(m_Texture->width()), static_cast<float>(m_Texture->height())});
 }
 
 void UIIllustSlot::OnTouch() {

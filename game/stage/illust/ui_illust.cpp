@@ -9,7 +9,8 @@
 
 void UIIllust::Initialization() {
     UIBaseIllust::Initialization();
-    if (PoolManager::HasInstance() && !m_SlotTemplate.empty() && !PoolManager::Instance()->HasKey<UIIllustSlot>())
+    if (PoolManager::HasInstance() && !m_SlotTemplate.empty() &&
+        !PoolManager::Instance()->HasKey<UIIllustSlot>())
         PoolManager::Instance()->Create<UIIllustSlot>(m_SlotTemplate, 1);
 }
 
@@ -69,7 +70,8 @@ engine::Routine UIIllust::UpdateWatch(int dataIndex, std::string videoName) {
         for (UIBaseIllustSlot* slot : drop)
             slot->DisposeObject();
     }
-    while (std::any_of(m_List.begin(), m_List.end(), [](UIBaseIllustSlot* slot) { return slot->IsProgress(); }))
+    while (
+        std::any_of(m_List.begin(), m_List.end(), [](UIBaseIllustSlot* slot) { return slot->IsProgress(); }))
         co_await engine::NextFrame{};
     EnableDirection(false);
     m_Routine.reset();

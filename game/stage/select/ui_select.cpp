@@ -10,6 +10,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/pool_manager.h"
 #include "game/server/network_manager.h"
+#include "game/services/event_log.h"
 #include "game/services/event_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/stage/select/screen_links.h"
@@ -38,7 +39,8 @@ bool IsCurrentEpisodeCleared() {
 
 void UISelect::Initialization() {
     UIBaseSelect::Initialization();
-    if (PoolManager::HasInstance() && !m_SlotTemplate.empty() && !PoolManager::Instance()->HasKey<UISelectSlot>())
+    if (PoolManager::HasInstance() && !m_SlotTemplate.empty() &&
+        !PoolManager::Instance()->HasKey<UISelectSlot>())
         PoolManager::Instance()->Create<UISelectSlot>(m_SlotTemplate, kPOOL_SIZE);
 }
 
@@ -57,28 +59,36 @@ void UISelect::UpdateUI(const std::vector<VNSelectData>& list, float timeLimit) 
     ReturnSlots();
     EnableDirection(true);
     for (size_t i = 0; i < list.size(); ++i) {
-        UISelectSlot* slot =
-            PoolManager::HasInstance() ? PoolManager::Instance()->Pop<UISelectSlot>(&CacheTransform()) : nullptr;
+        UISelectSlot* slot = PoolManager::HasInstance()
+                                 ? PoolManager::Instance()->Pop<UISelectSlot>(&CacheTransform())
+                                 : nullptr;
         if (!slot)
             break;
         const float n = static_cast<float>(i);
-        slot->CacheTransform().setLocalPosition({kSTART_POSITION_X + kCELL_WIDTH * n, kSTART_POSITION_Y - kCELL_HEIGHT * n, 0});
+        slot->CacheTransform().setLocalPosition(
+            {kSTART_POSITION_X + kCELL_WIDTH * n, kSTART_POSITION_Y - kCELL_HEIGHT * n, 0});
         slot->m_Owner = this;
         slot->UpdateUI(list[i]);
         m_List.push_back(slot);
     }
+    std::vector<std::string> labels;
+    for (UISelectSlot* slot : m_List)
+        labels.push_back(player ? player->GetText(slot->GetData().BUTTON_INDEX) : std::string());
+    EventLog::Instance().ChoiceOffered(director ? director->CurrentDirectionIndex() : 0, labels);
     ShowTimeLimit(timeLimit);
     Show();
     EnableDirection(false);
     if (list.empty())
         engine::logWarning("A choice without options");
-    const bool priced = std::any_of(list.begin(), list.end(), [](const VNSelectData& d) { return d.PAY.NEED_QTY != 0; });
+    const bool priced =
+        std::any_of(list.begin(), list.end(), [](const VNSelectData& d) { return d.PAY.NEED_QTY != 0; });
     if (priced) {
         if (m_RootOfHint)
             m_RootOfHint->setActive(false);
         return;
     }
-    const bool rewarded = std::any_of(list.begin(), list.end(), [](const VNSelectData& d) { return !d.REWARD.empty(); });
+    const bool rewarded =
+        std::any_of(list.begin(), list.end(), [](const VNSelectData& d) { return !d.REWARD.empty(); });
     if (m_RootOfHint)
         m_RootOfHint->setActive(rewarded);
     StopTip();
@@ -104,10 +114,9 @@ void UISelect::StopTip() {
 void UISelect::ShowTimeLimit(float timeLimit) {
     if (timeLimit == 0 || !GameManager::HasInstance())
         return;
-    GameManager::Instance()->Push<UISelectTimer>(ActionOf<UISelectTimer*>([timeLimit](UISelectTimer* timer) {
-        timer->UpdateUI(timeLimit);
-    }),
-                                                kPATH_SELECT_TIMER);
+    GameManager::Instance()->Push<UISelectTimer>(
+        ActionOf<UISelectTimer*>([timeLimit](UISelectTimer* timer) { timer->UpdateUI(timeLimit); }),
+        kPATH_SELECT_TIMER);
 }
 
 void UISelect::Notify(EnumValue value) {
@@ -186,7 +195,8 @@ void UISelect::ClaimRewards(const VNSelectData& data) {
                 SelectRewardData reward;
                 engine::json::overwrite(reward, element);
                 // The reward displays come with their screens; an absent one leaves the stack as it is.
-                ScreenLinks::Push(reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP : kPATH_FAVOR_EFFECT);
+                ScreenLinks::Push(reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP
+                                                                               : kPATH_FAVOR_EFFECT);
             }
         }
         select->TakeOption(data);
@@ -209,6 +219,8 @@ void UISelect::TakeOption(const VNSelectData& data) {
         }
     }
     const int current = player ? player->GetCurrentIndex() : 0;
+    EventLog::Instance().ChoiceTaken(director ? director->CurrentDirectionIndex() : 0, data.SELECT_INDEX,
+                                     player ? player->GetText(data.BUTTON_INDEX) : std::string());
     if (GameManager::HasInstance())
         GameManager::Instance()->Hide<UISelect>();
     if (director)

@@ -5,11 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/frame/game_manager.h"
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_toast.h"
 #include "game/server/network_manager.h"
 #include "game/services/sound_manager.h"
-#include "game/frame/game_manager.h"
 #include "game/shop/ad_manager.h"
 #include "game/stage/select/screen_links.h"
 #include "game/stage/select/ui_select.h"
@@ -69,44 +69,49 @@ void UISelectSlot::UpdateState() {
     for (engine::GameObject* root : {m_RootOfHint, m_RootOfAd, m_RootOfPrice, m_RootOfBought, m_RootOfObject})
         SetActive(root, false);
     switch (GetState()) {
-    case kSTATE::Purchased: SetActive(m_RootOfBought, true); break;
-    case kSTATE::NeedPurchase: {
-        SetActive(m_RootOfPrice, true);
-        const int code = m_Data.PAY.NEED_INDEX;
-        if (m_SpriteOfPrice) {
-            if (code == DataManager::kITEM_GEM)
-                m_SpriteOfPrice->setSpriteName(kPAY_GEM_SPRITE_NAME);
-            else if (code == DataManager::kITEM_TICKET)
-                m_SpriteOfPrice->setSpriteName(kPAY_TICKET_SPRITE_NAME);
-            else
-                m_SpriteOfPrice->setSpriteName(std::to_string(code));
+        case kSTATE::Purchased:
+            SetActive(m_RootOfBought, true);
+            break;
+        case kSTATE::NeedPurchase: {
+            SetActive(m_RootOfPrice, true);
+            const int code = m_Data.PAY.NEED_INDEX;
+            if (m_SpriteOfPrice) {
+                if (code == DataManager::kITEM_GEM)
+                    m_SpriteOfPrice->setSpriteName(kPAY_GEM_SPRITE_NAME);
+                else if (code == DataManager::kITEM_TICKET)
+                    m_SpriteOfPrice->setSpriteName(kPAY_TICKET_SPRITE_NAME);
+                else
+                    m_SpriteOfPrice->setSpriteName(std::to_string(code));
+            }
+            if (m_SpriteOfPriceBG) {
+                if (code == DataManager::kITEM_GEM)
+                    m_SpriteOfPriceBG->setSpriteName(kPAY_GEM_BG_SPRITE_NAME);
+                else if (code == DataManager::kITEM_TICKET)
+                    m_SpriteOfPriceBG->setSpriteName(kPAY_TICKET_BG_SPRITE_NAME);
+            }
+            if (m_LabelOfPrice)
+                m_LabelOfPrice->setText(std::to_string(m_Data.PAY.NEED_QTY));
+            break;
         }
-        if (m_SpriteOfPriceBG) {
-            if (code == DataManager::kITEM_GEM)
-                m_SpriteOfPriceBG->setSpriteName(kPAY_GEM_BG_SPRITE_NAME);
-            else if (code == DataManager::kITEM_TICKET)
-                m_SpriteOfPriceBG->setSpriteName(kPAY_TICKET_BG_SPRITE_NAME);
-        }
-        if (m_LabelOfPrice)
-            m_LabelOfPrice->setText(std::to_string(m_Data.PAY.NEED_QTY));
-        break;
-    }
-    case kSTATE::NeedAd: SetActive(m_RootOfAd, true); break;
-    case kSTATE::NeedObject:
-        SetActive(m_RootOfObject, true);
-        ShowObjectIcon(m_Data.PAY.NEED_INDEX, true);
-        SetActive(m_RootOfObjectState, false);
-        if (m_LabelOfObjectState)
-            m_LabelOfObjectState->setText(BundleText(kTEXT_OBJECT_NEEDED));
-        break;
-    case kSTATE::PurcaseObject:
-        SetActive(m_RootOfObject, true);
-        ShowObjectIcon(m_Data.PAY.NEED_INDEX, false);
-        SetActive(m_RootOfObjectState, true);
-        if (m_LabelOfObjectState)
-            m_LabelOfObjectState->setText(BundleText(kTEXT_OBJECT_OWNED));
-        break;
-    default: break;
+        case kSTATE::NeedAd:
+            SetActive(m_RootOfAd, true);
+            break;
+        case kSTATE::NeedObject:
+            SetActive(m_RootOfObject, true);
+            ShowObjectIcon(m_Data.PAY.NEED_INDEX, true);
+            SetActive(m_RootOfObjectState, false);
+            if (m_LabelOfObjectState)
+                m_LabelOfObjectState->setText(BundleText(kTEXT_OBJECT_NEEDED));
+            break;
+        case kSTATE::PurcaseObject:
+            SetActive(m_RootOfObject, true);
+            ShowObjectIcon(m_Data.PAY.NEED_INDEX, false);
+            SetActive(m_RootOfObjectState, true);
+            if (m_LabelOfObjectState)
+                m_LabelOfObjectState->setText(BundleText(kTEXT_OBJECT_OWNED));
+            break;
+        default:
+            break;
     }
 }
 
@@ -136,8 +141,8 @@ void UISelectSlot::ShowHintEffect() {
 
 void UISelectSlot::OnTouch() {
     if (SoundManager::HasInstance())
-        SoundManager::Instance()->PlayEffect(kBUNDLE::SFX, m_Data.PAY.NEED_INDEX != 0 ? kSFX::PURCHASE : kSFX::CHOICE,
-                                             1.0f);
+        SoundManager::Instance()->PlayEffect(
+            kBUNDLE::SFX, m_Data.PAY.NEED_INDEX != 0 ? kSFX::PURCHASE : kSFX::CHOICE, 1.0f);
     if (m_SpecialCallback) {
         m_SpecialCallback();
         return;
@@ -145,51 +150,51 @@ void UISelectSlot::OnTouch() {
     engine::Weak<UISelectSlot> self(this);
     const VNSelectData data = m_Data;
     switch (GetState()) {
-    case kSTATE::NeedPurchase: {
-        if (!DataManager::Instance().HasItemQty(data.PAY.NEED_INDEX, data.PAY.NEED_QTY, true))
-            return;  // the shop opened with a notice; the choice stays
-        NetworkManager* network = NetworkManager::Instance();
-        if (!network)
-            return;
-        network->ReqBuySelect(data.SELECT_INDEX, [self, data] {
-            UISelectSlot* slot = self.get();
-            if (!slot)
+        case kSTATE::NeedPurchase: {
+            if (!DataManager::Instance().HasItemQty(data.PAY.NEED_INDEX, data.PAY.NEED_QTY, true))
+                return;  // the shop opened with a notice; the choice stays
+            NetworkManager* network = NetworkManager::Instance();
+            if (!network)
                 return;
-            slot->UpdateState();
-            if (slot->m_Owner)
-                slot->m_Owner->ClaimRewards(data);
-        });
-        break;
-    }
-    case kSTATE::NeedObject:
-        if (GameManager::HasInstance()) {
-            GameManager::Instance()->PushLayer(kPATH_STORY_OBJECT_POPUP, [self](SLayer* popup) {
-                popup->SetDisposeCallback([self] {
-                    if (UISelectSlot* slot = self.get())
-                        slot->UpdateState();
-                });
+            network->ReqBuySelect(data.SELECT_INDEX, [self, data] {
+                UISelectSlot* slot = self.get();
+                if (!slot)
+                    return;
+                slot->UpdateState();
+                if (slot->m_Owner)
+                    slot->m_Owner->ClaimRewards(data);
             });
+            break;
         }
-        break;
-    case kSTATE::NeedAd:
-        if (SoundManager::HasInstance())
-            SoundManager::Instance()->PauseBGM();
-        AdManager::Instance()->ShowRewardedVideo([self, data](AdManager::kSTATE state) {
+        case kSTATE::NeedObject:
+            if (GameManager::HasInstance()) {
+                GameManager::Instance()->PushLayer(kPATH_STORY_OBJECT_POPUP, [self](SLayer* popup) {
+                    popup->SetDisposeCallback([self] {
+                        if (UISelectSlot* slot = self.get())
+                            slot->UpdateState();
+                    });
+                });
+            }
+            break;
+        case kSTATE::NeedAd:
             if (SoundManager::HasInstance())
-                SoundManager::Instance()->PlayBGM();
-            UISelectSlot* slot = self.get();
-            if (!slot)
-                return;
-            if (state == AdManager::kSTATE::Failed || state == AdManager::kSTATE::FailedToDisplay)
-                ShowToast(kTEXT_AD_FAILED);
-            else if (!AdManager::IsNotRewardState(state) && slot->m_Owner)
-                slot->m_Owner->TakeOption(data);
-        });
-        break;
-    default:
-        if (m_Owner)
-            m_Owner->ClaimRewards(data);
-        break;
+                SoundManager::Instance()->PauseBGM();
+            AdManager::Instance()->ShowRewardedVideo([self, data](AdManager::kSTATE state) {
+                if (SoundManager::HasInstance())
+                    SoundManager::Instance()->PlayBGM();
+                UISelectSlot* slot = self.get();
+                if (!slot)
+                    return;
+                if (state == AdManager::kSTATE::Failed || state == AdManager::kSTATE::FailedToDisplay)
+                    ShowToast(kTEXT_AD_FAILED);
+                else if (!AdManager::IsNotRewardState(state) && slot->m_Owner)
+                    slot->m_Owner->TakeOption(data);
+            });
+            break;
+        default:
+            if (m_Owner)
+                m_Owner->ClaimRewards(data);
+            break;
     }
 }
 

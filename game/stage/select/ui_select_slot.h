@@ -31,8 +31,17 @@ protected:
 class UISelectSlot : public UIBaseSelectSlot {
     ENGINE_COMPONENT(UISelectSlot, UIBaseSelectSlot)
 public:
-    enum class kSTATE { Unknown = 0, Normal = 1, Purchased = 2, NeedPurchase = 3, NeedAd = 4, NeedObject = 5, PurcaseObject = 6 };
-    STORY_ENUM_NAMES_IN_CLASS(kSTATE, Unknown, Normal, Purchased, NeedPurchase, NeedAd, NeedObject, PurcaseObject)
+    enum class kSTATE {
+        Unknown = 0,
+        Normal = 1,
+        Purchased = 2,
+        NeedPurchase = 3,
+        NeedAd = 4,
+        NeedObject = 5,
+        PurcaseObject = 6
+    };
+    STORY_ENUM_NAMES_IN_CLASS(kSTATE, Unknown, Normal, Purchased, NeedPurchase, NeedAd, NeedObject,
+                              PurcaseObject)
 
     static constexpr const char* kPAY_GEM_SPRITE_NAME = "episode_jem";
     static constexpr const char* kPAY_GEM_BG_SPRITE_NAME = "select_jem";

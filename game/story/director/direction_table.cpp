@@ -49,15 +49,18 @@ std::vector<DirectionData> DirectionTable::GetDirectionDatas(kTYPE type, bool is
 
 bool DirectionTable::Holds(const IfData& condition) const {
     switch (condition.NEED_TYPE) {
-    case IfData::kTYPE::Favor:
-        return (m_User ? m_User->GetFavor(condition.NEED_INDEX) : 0) >= condition.NEED_QTY;
-    case IfData::kTYPE::Clothes: {
-        const UserData* user = m_User ? m_User->GetUserData() : nullptr;
-        return user && user->CLOTHES_INDEX == condition.NEED_INDEX;
-    }
-    case IfData::kTYPE::Story: return m_User && m_User->IsClearStoryAll(condition.NEED_INDEX);
-    case IfData::kTYPE::Character: return true;
-    default: return false;
+        case IfData::kTYPE::Favor:
+            return (m_User ? m_User->GetFavor(condition.NEED_INDEX) : 0) >= condition.NEED_QTY;
+        case IfData::kTYPE::Clothes: {
+            const UserData* user = m_User ? m_User->GetUserData() : nullptr;
+            return user && user->CLOTHES_INDEX == condition.NEED_INDEX;
+        }
+        case IfData::kTYPE::Story:
+            return m_User && m_User->IsClearStoryAll(condition.NEED_INDEX);
+        case IfData::kTYPE::Character:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -66,8 +66,8 @@ void StoryManager::LoadDefaultResources() {
 bool StoryManager::LoadStoryData() {
     if (!m_CurrentDirection)
         return false;
-    const std::string path =
-        VNStoryPath::GetEpisodePath(m_CurrentDirection->DIRECTION_FILE, IsReviewVariant(), !VNTools::IsBundle());
+    const std::string path = VNStoryPath::GetEpisodePath(m_CurrentDirection->DIRECTION_FILE,
+                                                         IsReviewVariant(), !VNTools::IsBundle());
     std::optional<std::vector<VNStoryData>> rows = VNStoryParse::ParseToBundleJson(path);
     if (!rows || rows->empty()) {
         engine::logError("No rows in the episode " + path);

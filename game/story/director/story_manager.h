@@ -32,14 +32,20 @@ public:
     const DirectionData* GetNextDirectionData(IfData::kTYPE type, int index) const {
         return Table().GetNextDirectionData(type, index);
     }
-    const DirectionData* GetCurrentDirectionData() const { return m_CurrentDirection ? &*m_CurrentDirection : nullptr; }
+    const DirectionData* GetCurrentDirectionData() const {
+        return m_CurrentDirection ? &*m_CurrentDirection : nullptr;
+    }
     int GetCountStoryLine() const { return Table().GetCountStoryLine(); }
     float GetOrderStoryLine(int index) const { return Table().GetOrderStoryLine(index); }
-    const DirectionData* GetGiftDirectionData(int itemCode) const { return Table().GetGiftDirectionData(itemCode); }
+    const DirectionData* GetGiftDirectionData(int itemCode) const {
+        return Table().GetGiftDirectionData(itemCode);
+    }
     std::vector<DirectionData> GetMemoryDirectionDatas(int characterIndex) const {
         return Table().GetMemoryDirectionDatas(characterIndex);
     }
-    const DirectionData* GetEndingDirectionData(int type) const { return Table().GetEndingDirectionData(type); }
+    const DirectionData* GetEndingDirectionData(int type) const {
+        return Table().GetEndingDirectionData(type);
+    }
     bool TryGetEndingCondition(int type, const DirectionData*& data) const {
         return Table().TryGetEndingCondition(type, data);
     }

@@ -8,6 +8,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/popups/ui_fade.h"
 #include "game/server/network_manager.h"
+#include "game/services/event_log.h"
 #include "game/services/event_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/shop/ad_manager.h"
@@ -77,16 +78,16 @@ void StoryManager::FinishEpisode(VNStoryData::kESCAPE escapeType, bool giveUp) {
             engine::logError("No server connection to report the clear");
             return;
         }
-        network->ReqClearStory(m_CurrentDirection->INDEX, m_ListOfSelectIndex,
-                               [self, giveUp](std::deque<ItemQtyData> items) {
-                                   StoryManager* d = self.get();
-                                   if (!d)
-                                       return;
-                                   d->ClearRewards = items.empty() ? std::nullopt
-                                                                   : std::optional<std::deque<ItemQtyData>>(items);
-                                   ScreenLinks::Notify("UIRoom", kROOM_NOTIFY::UpdateThumbnail);
-                                   d->EscapeStory(giveUp);
-                               });
+        network->ReqClearStory(
+            m_CurrentDirection->INDEX, m_ListOfSelectIndex, [self, giveUp](std::deque<ItemQtyData> items) {
+                StoryManager* d = self.get();
+                if (!d)
+                    return;
+                d->ClearRewards =
+                    items.empty() ? std::nullopt : std::optional<std::deque<ItemQtyData>>(items);
+                ScreenLinks::Notify("UIRoom", kROOM_NOTIFY::UpdateThumbnail);
+                d->EscapeStory(giveUp);
+            });
         return;
     }
     if (!VNTools::IsBundle())
@@ -110,11 +111,12 @@ void StoryManager::EscapeStory(bool isGiveUp) {
     const std::string file = m_CurrentDirection->DIRECTION_FILE;
     const int character = GetWhoIsEndingData(m_CurrentDirection->INDEX);
     const bool isReplay = m_IsReplay;
+    const int index = m_CurrentDirection->INDEX;
     m_ListOfSelectIndex.clear();
     m_CurrentDirection.reset();
 
     engine::Weak<StoryManager> self(this);
-    Action rest = [self, type, file, character, isGiveUp, isReplay] {
+    Action rest = [self, type, file, character, isGiveUp, isReplay, index] {
         StoryManager* d = self.get();
         if (!d)
             return;
@@ -141,6 +143,7 @@ void StoryManager::EscapeStory(bool isGiveUp) {
             return;
         }
         if (!isGiveUp && (type == kTYPE::Ending || type == kTYPE::Hidden)) {
+            EventLog::Instance().Ending(index);
             GameManager::Instance()->PushLayer(Constants::kPATH_UI_ENDING_ILLUST, [&](SLayer* layer) {
                 if (auto* ending = dynamic_cast<VNEndingIllust*>(layer))
                     ending->UpdateUI(character, file);

@@ -115,6 +115,14 @@ TEST(Atlas, LoadsFromAFileWithTheTextureBesideIt) {
     EXPECT_EQ(atlas->texture()->width(), 256);
     EXPECT_TRUE(atlas->contains("icon"));
 
+    // As the content compiler writes it: the texture named like the atlas, without its extension.
+    std::string packed = kATLAS;
+    packed.replace(packed.find("Common32.png"), 12, "Common32");
+    std::ofstream((dir / "Atlas" / "Packed.asset").string()) << packed;
+    auto fromPack = Atlas::load((dir / "Atlas" / "Packed.asset").string());
+    ASSERT_TRUE(fromPack);
+    EXPECT_EQ(fromPack->texture()->width(), 256);
+
     EXPECT_FALSE(Atlas::load((dir / "Atlas" / "Missing.asset").string()));
     EXPECT_TRUE(log.contains("Missing.asset"));
     std::filesystem::remove_all(dir);

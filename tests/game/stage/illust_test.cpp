@@ -22,7 +22,8 @@ struct IllustTest : StageFixture {
         StageFixture::SetUp();
         DirectorTemplates::Register();
         for (const char* name : {"il_a", "il_b", "il_c"})
-            pictures[std::string("Textures/Illust/") + name + ".png"] = engine::gfx::Texture::create(400, 300, name);
+            pictures[std::string("Textures/Illust/") + name + ".png"] =
+                engine::gfx::Texture::create(400, 300, name);
         gm().Push<UIIllust>(DirectorTemplates::kILLUST);
         layer = gm().GetObject<UIIllust>();
         ASSERT_NE(layer, nullptr);
@@ -139,7 +140,9 @@ float PositionX(UIBaseIllustSlot& s) {
     return s.m_Texture->transform().localPosition().x;
 }
 float RotationZ(UIBaseIllustSlot& s) {
-    return engine::sameRotation(s.m_Texture->transform().localRotation(), engine::Quat::identity(), 1e-4f) ? 0 : 1;
+    return engine::sameRotation(s.m_Texture->transform().localRotation(), engine::Quat::identity(), 1e-4f)
+               ? 0
+               : 1;
 }
 
 TEST_F(IllustTest, EverySlotEffectEndsAndFinishesInItsEndState) {

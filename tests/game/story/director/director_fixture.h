@@ -13,7 +13,6 @@
 #include "game/frame/popups/ui_fade.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_toast.h"
-#include "game/tables/constants.h"
 #include "game/screens/common/common_templates.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
@@ -23,6 +22,7 @@
 #include "game/story/director/story_manager.h"
 #include "game/story/vn_story_parse.h"
 #include "game/story/vn_tools.h"
+#include "game/tables/constants.h"
 #include "game/tables/resource_manager.h"
 #include "game/tables/table_manager.h"
 #include "tests/game/server/recording_server_environment.h"
@@ -30,9 +30,20 @@
 #include "tests/game/story/director/direction_fixture.h"
 #include "tests/game/tables/package_fixture.h"
 
+// The game's wiring of the record to the rest: the episode being played and the shop.
+struct DirectorEnvironment : RecordingServerEnvironment {
+    int m_ShopPushes = 0;
+    bool m_ShopLive = false;
+    int CurrentDirectionIndex() const override {
+        return VNStoryDirector::Current() ? VNStoryDirector::Current()->CurrentDirectionIndex() : 0;
+    }
+    bool IsShopLive() const override { return m_ShopLive; }
+    void PushShop() override { ++m_ShopPushes; }
+};
+
 struct DirectorFixture : PackageFixture {
     ScriptedFunctions functions;
-    std::shared_ptr<RecordingServerEnvironment> environment;
+    std::shared_ptr<DirectorEnvironment> environment;
     NetworkManager* network = nullptr;
     StoryManager* director = nullptr;
     std::map<std::string, std::string> files;
@@ -68,7 +79,7 @@ struct DirectorFixture : PackageFixture {
         PoolManager::Instance()->Create<UIToast>(Constants::kPATH_UI_TOAST, 1);
 
         DataManager::Dispose();
-        environment = std::make_shared<RecordingServerEnvironment>();
+        environment = std::make_shared<DirectorEnvironment>();
         environment->m_Uuid = "u1";
         DataManager::Instance().SetEnvironment(environment);
         DataManager::Instance().SetServerData(*engine::json::parse(R"({"DT": 1000000})"));
@@ -89,7 +100,9 @@ struct DirectorFixture : PackageFixture {
 
     GameManager& gm() { return *GameManager::Instance(); }
     size_t Calls() const { return functions.m_Calls.size(); }
-    engine::json::Value Argument(size_t index) { return *engine::json::parse(functions.m_Calls.at(index).m_Argument); }
+    engine::json::Value Argument(size_t index) {
+        return *engine::json::parse(functions.m_Calls.at(index).m_Argument);
+    }
     int ApiType(size_t index) { return Argument(index)["API_TYPE"].get<int>(); }
     void Answer(size_t index, const std::string& text) {
         functions.answer(index, text);
