@@ -240,7 +240,6 @@ int RunGame(const GameOptions& options) {
             auto* bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
             bot->m_Actions = LobbyGame::BotActions("Mina");
-            bot->m_OnStage = [] { return LobbyGame::BotStoryMove(); };
         }
 
         FirstScene::Build();

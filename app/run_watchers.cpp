@@ -11,6 +11,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_popup_button.h"
+#include "game/screens/episode/lobby_game.h"
 #include "game/services/event_log.h"
 
 std::string CurrentScreen() {
@@ -19,7 +20,10 @@ std::string CurrentScreen() {
     if (!GameManager::HasInstance())
         return {};
     SLayer* top = GameManager::Instance()->GetTopLayer();
-    return top ? std::string(top->type().m_Name) : std::string();
+    if (top)
+        return std::string(top->type().m_Name);
+    // Nothing over the stage: the story plays, or waits at a choice.
+    return LobbyGame::StageScreen();
 }
 
 engine::GameObject* FindButton(engine::GameObject* root, const std::string& name) {
@@ -122,15 +126,7 @@ void BotPlayer::update() {
         m_Screen = screen;
         m_Frames = 0;
     }
-    if (screen.empty()) {
-        if (m_OnStage && ++m_Frames >= kPATIENCE_FRAMES) {
-            m_Frames = 0;
-            if (m_OnStage())
-                ++m_Presses;
-        }
-        return;
-    }
-    if (++m_Frames < kPATIENCE_FRAMES)
+    if (screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
         return;
     m_Frames = 0;  // try again after another pause when nothing happens
     if (screen == "UIPopUp") {
@@ -139,7 +135,8 @@ void BotPlayer::update() {
         return;
     }
     if (auto action = m_Actions.find(screen); action != m_Actions.end()) {
-        if (SLayer* top = GameManager::Instance()->GetTopLayer(); top && action->second(top)) {
+        // The stage's screens have no layer of their own: their moves get none.
+        if (action->second(GameManager::Instance()->GetTopLayer())) {
             ++m_Presses;
             return;
         }

@@ -62,10 +62,9 @@ public:
     // Screen class -> buttons to try, in order. The generic popup confirms.
     std::map<std::string, std::vector<std::string>> m_Policy;
     std::string m_ChoicePolicy = "first";
-    // Moves that need more than a button name, by screen class; tried before the policy.
+    // Moves that need more than a button name, by screen class (the top layer, or nothing for the stage's
+    // screens); tried before the policy.
     std::map<std::string, std::function<bool(SLayer* top)>> m_Actions;
-    // The move when no screen lies over the stage (the story plays).
-    std::function<bool()> m_OnStage;
 
     void onCreate() override;
     int Presses() const { return m_Presses; }

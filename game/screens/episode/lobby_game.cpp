@@ -1,5 +1,7 @@
 #include "game/screens/episode/lobby_game.h"
 
+#include "engine/app/app.h"
+#include "engine/app/headless_platform.h"
 #include "engine/ui/text_input.h"
 #include "game/frame/game_manager.h"
 #include "game/screens/episode/episode_templates.h"
@@ -10,6 +12,8 @@
 #include "game/screens/lobby/ui_input_name.h"
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/title/ui_title.h"
+#include "game/stage/select/ui_select.h"
+#include "game/stage/select/ui_select_slot.h"
 #include "game/story/director/story_manager.h"
 #include "game/story/vn_story_parse.h"
 #include "game/tables/resource_manager.h"
@@ -71,7 +75,18 @@ std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::s
         popup->OnTouchConfirm();
         return true;
     };
+    actions["Story"] = [](SLayer*) { return BotStoryMove(); };
+    actions["UISelect"] = [](SLayer*) { return BotStoryMove(); };
     return actions;
+}
+
+std::string LobbyGame::StageScreen() {
+    if (!StoryManager::HasInstance())
+        return {};
+    StoryManager* director = StoryManager::Instance();
+    if (!director->GetCurrentDirectionData())
+        return {};
+    return director->State() == StoryManager::kSTATE::Select ? "UISelect" : "Story";
 }
 
 bool LobbyGame::BotStoryMove() {
@@ -79,10 +94,25 @@ bool LobbyGame::BotStoryMove() {
         return false;
     StoryManager* director = StoryManager::Instance();
     const auto state = director->State();
+    if (state == StoryManager::kSTATE::Select) {
+        // An open choice: the first option that can be taken.
+        UISelect* select = GameManager::Instance()->GetObject<UISelect>();
+        if (!select)
+            return false;
+        for (UISelectSlot* slot : select->CacheGameObject().getComponentsInChildren<UISelectSlot>())
+            if (slot->CacheGameObject().activeInHierarchy()) {
+                slot->OnTouch();
+                return true;
+            }
+        return false;
+    }
     if (state != StoryManager::kSTATE::Talk && state != StoryManager::kSTATE::SelectTalk)
         return false;
-    if (director->IsAuto())
+    // A tap on the stage above the text box: it finishes the row's presentation or moves to the next row.
+    engine::App* app = engine::App::current();
+    auto* headless = app ? dynamic_cast<engine::HeadlessPlatform*>(&app->platform()) : nullptr;
+    if (!headless)
         return false;
-    director->Auto(kAUTO::Fast);
+    headless->input().tap({360, 1000});
     return true;
 }

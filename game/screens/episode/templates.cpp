@@ -85,7 +85,7 @@ GameObject* BuildEpisode(GameObject* parent) {
         panel->setDepth(kDEPTH_EPISODE + 1);
         panel->setClipping(ui::Clipping::SoftClip);
         panel->setClipRegion({0, 0}, {640, 800});
-        GameObject* content = Child(page, "Content", 0, 300);
+        GameObject* content = Child(page, "Content", 0, 250);
         chapter->m_ScrollView = page->addComponent<ui::ScrollView>();
         chapter->m_ScrollView->setContent(content);
         page->addComponent<ui::TouchArea>()->setBox({0, 0}, {640, 800});
@@ -122,7 +122,7 @@ GameObject* BuildStoryProgress(GameObject* parent) {
     GameObject* root = GameObject::create("UIStoryProgress", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_PROGRESS);
     auto* layer = root->addComponent<UIStoryProgress>();
-    GameObject* line = Child(root, "Line", -UIStoryProgress::kBAR_WIDTH / 2.0f, 520);
+    GameObject* line = Child(root, "Line", -UIStoryProgress::kBAR_WIDTH / 2.0f, 480);
     auto* back = AddSprite(line, "gauge_bg", UIStoryProgress::kBAR_WIDTH, UIStoryProgress::kBAR_HEIGHT, 0);
     back->setPivot(ui::Pivot::Left);
     GameObject* bar = Child(line, "Bar");
