@@ -49,15 +49,16 @@ sdk::FunctionCall LoggingFunctionService::call(std::string_view name, std::strin
     std::int64_t api = argument.empty() ? -1 : ApiType(argument);
     const std::int64_t cleared = function == "story" && api == kAPI_STORY_CLEAR ? IndexOf(argument) : 0;
     EventLog::Instance().RequestSent(function, api);
-    return m_Inner.call(name, std::move(argument), [function, api, cleared, done](const sdk::FunctionResult& result) {
-        const std::int64_t error = result.m_Faulted ? 0 : ErrorCode(result.m_Data);
-        EventLog::Instance().RequestAnswered(function, api, error, result.m_Faulted);
-        // A clear the server accepted.
-        if (cleared != 0 && !result.m_Faulted && error == 0)
-            EventLog::Instance().EpisodeCleared(static_cast<int>(cleared));
-        if (done)
-            done(result);
-    });
+    return m_Inner.call(name, std::move(argument),
+                        [function, api, cleared, done](const sdk::FunctionResult& result) {
+                            const std::int64_t error = result.m_Faulted ? 0 : ErrorCode(result.m_Data);
+                            EventLog::Instance().RequestAnswered(function, api, error, result.m_Faulted);
+                            // A clear the server accepted.
+                            if (cleared != 0 && !result.m_Faulted && error == 0)
+                                EventLog::Instance().EpisodeCleared(static_cast<int>(cleared));
+                            if (done)
+                                done(result);
+                        });
 }
 
 sdk::FunctionCall LoggingFunctionService::call(std::string_view name, const sdk::StringMap& argument,

@@ -16,8 +16,8 @@
 #include "game/stage/select/ui_select_slot.h"
 #include "game/story/director/story_manager.h"
 #include "game/story/vn_story_parse.h"
-#include "game/tables/resource_manager.h"
 #include "game/tables/constants.h"
+#include "game/tables/resource_manager.h"
 
 void LobbyGame::Install() {
     RegisterLobbyTemplates();

@@ -50,8 +50,8 @@ class FirstSlice : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string build = (kBin / "storypack").string() + " build " +
-                            (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() + " --out " + kContent.string() +
-                            " > /dev/null 2>&1";
+                            (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() + " --out " +
+                            kContent.string() + " > /dev/null 2>&1";
         ASSERT_EQ(std::system(build.c_str()), 0) << build;
         std::random_device rd;
         m_Dir = fs::temp_directory_path() / ("first-slice-" + std::to_string(rd()));
@@ -70,9 +70,10 @@ protected:
 TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
     const fs::path events = m_Dir / "ev.jsonl";
     const fs::path shots = m_Dir / "shots";
-    const std::string command = "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
-                                " --headless --bot --until episode-cleared:2 --data-dir data --events ev.jsonl"
-                                " --screenshot-dir shots > run.out 2>&1";
+    const std::string command =
+        "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
+        " --headless --bot --until episode-cleared:2 --data-dir data --events ev.jsonl"
+        " --screenshot-dir shots > run.out 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (m_Dir / "run.out");
@@ -120,7 +121,8 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
             found = (v.is_string() && v.get<std::string>() == step.m_Value) ||
                     (v.is_number_integer() && std::to_string(v.get<std::int64_t>()) == step.m_Value);
         }
-        EXPECT_TRUE(found) << "no " << step.m_Kind << " " << step.m_Key << "=" << step.m_Value << " after the "
+        EXPECT_TRUE(found) << "no " << step.m_Kind << " " << step.m_Key << "=" << step.m_Value
+                           << " after the "
                            << "previous step";
     }
 
