@@ -7,7 +7,6 @@
 #include <memory>
 #include <thread>
 
-#include "app/game_environment.h"
 #include "app/logging_function_service.h"
 #include "app/run_watchers.h"
 #include "backend/server/embedded_server.h"
@@ -24,6 +23,7 @@
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
 #include "game/assets/packet_manager.h"
+#include "game/environment/install_game_environment.h"
 #include "game/frame/boot/boot_seams.h"
 #include "game/frame/boot/first_scene.h"
 #include "game/frame/boot/initialization.h"
@@ -35,11 +35,9 @@
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
-#include "game/server/network_manager.h"
 #include "game/services/backend_manager.h"
 #include "game/services/event_log.h"
 #include "game/tables/localization_settings.h"
-#include "game/user/data_manager.h"
 #include "sdk/desktop/desktop_services.h"
 
 namespace fs = std::filesystem;
@@ -186,26 +184,14 @@ int RunGame(const GameOptions& options) {
             languages.push_back(entry.m_Language);
         BackendManager::SetPushLanguages(languages, LocalizationSettings::Instance()->GetCurrentLanguage());
 
-        auto environment = std::make_shared<GameEnvironment>();
-        DataManager::Instance().SetEnvironment(environment);
-        engine::GameObject* networkObject = engine::GameObject::create("NetworkManager");
-        networkObject->setSurvivesSceneChange(true);
-        auto* network = networkObject->addComponent<NetworkManager>();
-        network->SetEnvironment(environment);
-        network->SetFunctionService(&functions);
-
-        BootSeams& seams = BootSeams::Get();
-        seams.m_LoadSettingData = [] {
-            DataManager::Instance().LoadSettingData();
-            const SettingData& settings = DataManager::Instance().GetSettingData();
-            return BootSeams::Volumes{settings.BGM_VOLUMN, settings.SFX_VOLUMN};
-        };
-        seams.m_RestartDisposers.push_back([] {
+        // The bundle manager goes before the record at a restart: its disposer is added before the install.
+        BootSeams::Get().m_RestartDisposers.push_back([] {
             if (BundleManager::HasInstance())
                 BundleManager::Instance()->DisposeObject();
             if (PacketManager::HasInstance())
                 PacketManager::Instance()->DisposeObject();
         });
+        InstallGameEnvironment(&functions);
         UIRestoreAccount::s_Restart = [] {
             if (auto* boot = engine::GameObject::findFirst<Initialization>(true))
                 boot->ReStart();
@@ -281,6 +267,7 @@ int RunGame(const GameOptions& options) {
         }
         log.Close();
         app.scene().destroyAll();
+        UninstallGameEnvironment();
         AssetEnvironment::Reset();
         BackendManager::SetServices(nullptr, nullptr, nullptr);
     }

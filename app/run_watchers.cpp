@@ -15,7 +15,7 @@
 #include "game/services/event_log.h"
 
 std::string CurrentScreen() {
-    if (UIPopUp* popup = engine::GameObject::findFirst<UIPopUp>(false))
+    if (engine::GameObject::findFirst<UIPopUp>(false))
         return "UIPopUp";
     if (!GameManager::HasInstance())
         return {};

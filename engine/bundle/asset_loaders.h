@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace engine::bundle {
 
@@ -14,6 +16,9 @@ struct AssetData {
     std::string_view m_Path;  // full entry path
     std::string_view m_Name;  // file name without extension: the asset's name
     std::span<const std::uint8_t> m_Bytes;
+    // Reads another entry of the same bundle, by a path relative to this entry's folder (an atlas's
+    // texture); nothing when it is missing. Valid only during the loader call.
+    std::function<std::optional<std::vector<std::uint8_t>>(std::string_view relativePath)> m_ReadSibling;
 };
 
 using AssetTypeKey = const void*;

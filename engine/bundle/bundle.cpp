@@ -271,7 +271,16 @@ std::shared_ptr<void> Bundle::loadErased(std::string_view path, AssetTypeKey typ
     auto bytes = m_Impl->read(*found);
     if (!bytes)
         return nullptr;
-    AssetData data{m_Impl->m_Name, *found, fileStem(*found), *bytes};
+    // The lock is held: the sibling reader goes straight to the archive.
+    const std::string folder =
+        found->substr(0, found->rfind('/') == std::string::npos ? 0 : found->rfind('/') + 1);
+    AssetData data{m_Impl->m_Name, *found, fileStem(*found), *bytes,
+                   [this, &folder](std::string_view relative) -> std::optional<std::vector<std::uint8_t>> {
+                       auto sibling = m_Impl->resolve(folder + std::string(relative));
+                       if (!sibling)
+                           return std::nullopt;
+                       return m_Impl->read(*sibling);
+                   }};
     std::shared_ptr<void> object = loader(data);
     if (!object) {
         m_Impl->log("'" + *found + "' could not be decoded");

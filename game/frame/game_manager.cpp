@@ -170,6 +170,22 @@ void GameManager::NotifyAll(EnumValue value) {
     }
 }
 
+SLayer* GameManager::FindByName(std::string_view className) const {
+    for (const auto& entry : m_Dic) {
+        if (std::string_view(entry.m_Key->m_Name) == className)
+            return entry.m_Layer.get();
+    }
+    return nullptr;
+}
+
+bool GameManager::NotifyByName(std::string_view className, EnumValue value) {
+    SLayer* layer = FindByName(className);
+    if (!layer)
+        return false;
+    layer->Notify(value);
+    return true;
+}
+
 SLayer* GameManager::GetTopLayer() const {
     SLayer* top = nullptr;
     for (const auto& entry : m_Dic) {

@@ -4,6 +4,7 @@
 // and the tick since the last server-time sync.
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,11 @@ public:
             layer->ReceiveObject(value, obj);
     }
     void NotifyAll(EnumValue value);
+    // The registered layer whose registry class has this name, for callers that cannot name the class;
+    // nullptr when none is registered.
+    SLayer* FindByName(std::string_view className) const;
+    // Notifies the layer registered under `className`; false (and nothing happens) when none is.
+    bool NotifyByName(std::string_view className, EnumValue value);
 
     SLayer* GetTopLayer() const;
     void CheckTopLayer();

@@ -7,16 +7,12 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/json/record.h"
-
-#include "game/tables/k_character.h"
+#include "game/frame/k_bundle.h"
+#include "game/frame/k_character.h"
 
 // Auto-play setting of the script player; any value but None plays by itself.
 enum class kAUTO { None = 0, Fast = 1, Fast2x = 2 };
 STORY_ENUM_NAMES(kAUTO, None, Fast, Fast2x)
-
-// Content bundles the story reads from.
-enum class kBUNDLE { None = 0, BG = 1, Character = 2, Scripts = 3, BGM = 6, SFX = 8, Illust = 10 };
-STORY_ENUM_NAMES(kBUNDLE, None, BG, Character, Scripts, BGM, SFX, Illust)
 
 struct VNSoundData {
     std::string BGM;     // "" keep, "1" fade out over 2 s, else a clip name

@@ -1,19 +1,3 @@
 #pragma once
-// Content bundles by kind; a bundle is looked up by the value's name in lower case.
-#include "engine/core/enum_names.h"
-
-enum class kBUNDLE {
-    Atlas = 0,
-    BG = 1,
-    Character = 2,
-    Scripts = 3,
-    LobbyCharacter = 4,
-    Mission = 5,
-    BGM = 6,
-    TitleCharacter = 7,
-    SFX = 8,
-    Share = 9,
-    Illust = 10,
-};
-STORY_ENUM_NAMES(kBUNDLE, Atlas, BG, Character, Scripts, LobbyCharacter, Mission, BGM, TitleCharacter, SFX,
-                 Share, Illust)
+// Content bundles by kind (defined with the frame, because the story reads them too).
+#include "game/frame/k_bundle.h"

@@ -6,8 +6,7 @@
 
 #include "engine/core/enum_names.h"
 #include "engine/json/record.h"
-
-#include "game/tables/k_character.h"
+#include "game/frame/k_character.h"
 
 enum class kITEM { Gem = 200, Hint = 201, Ticket = 211 };
 STORY_ENUM_NAMES(kITEM, Gem, Hint, Ticket)

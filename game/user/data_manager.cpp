@@ -11,6 +11,11 @@ std::unique_ptr<DataManager>& held() {
     return instance;
 }
 
+std::shared_ptr<UserEnvironment>& defaultEnvironment() {
+    static std::shared_ptr<UserEnvironment> environment;
+    return environment;
+}
+
 template <class T>
 T loadDeviceRecord(const UserEnvironment& environment) {
     std::string text = environment.LoadPreference(T::storyRecordName());
@@ -24,12 +29,16 @@ T loadDeviceRecord(const UserEnvironment& environment) {
 
 DataManager& DataManager::Instance() {
     if (!held())
-        held() = std::make_unique<DataManager>();
+        held() = std::make_unique<DataManager>(defaultEnvironment());
     return *held();
 }
 
 void DataManager::Dispose() {
     held().reset();
+}
+
+void DataManager::SetDefaultEnvironment(std::shared_ptr<UserEnvironment> environment) {
+    defaultEnvironment() = std::move(environment);
 }
 
 DataManager::DataManager() : m_Environment(std::make_shared<UserEnvironment>()) {}

@@ -33,6 +33,9 @@ public:
     // The process's instance, created on first use; Dispose() drops it (a restart).
     static DataManager& Instance();
     static void Dispose();
+    // The environment every instance that Instance() makes starts with (the first one and the one after a
+    // restart); nullptr = the quiet default. The live instance keeps its own until it is disposed.
+    static void SetDefaultEnvironment(std::shared_ptr<UserEnvironment> environment);
 
     DataManager();
     explicit DataManager(std::shared_ptr<UserEnvironment> environment);

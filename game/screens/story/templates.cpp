@@ -230,6 +230,7 @@ void Register() {
     engine::Resources::registerTemplate(kSCRIPT, BuildScript);
     engine::Resources::registerTemplate(kLOG, BuildLog);
     engine::Resources::registerTemplate(kLOG_SLOT, BuildLogSlot);
+    RegisterOptionTemplates();
 }
 
 }  // namespace StoryTemplates

@@ -56,7 +56,6 @@ void UIRestoreAccount::OnTouchRestore() {
 }
 
 void UIRestoreAccount::Restore(const std::string& code) {
-    PopupManager* popups = PopupManager::Instance();
     if (s_IsStoryPlaying && s_IsStoryPlaying()) {
         ShowToast(kTEXT_STORY_PLAYING);
         return;

@@ -5,6 +5,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/pool_manager.h"
 #include "game/stage/script/ui_log_slot.h"
+#include "game/stage/vn_stage_sound.h"
 
 engine::OrderedMap<int, VNScriptData>& UILog::Table() {
     static engine::OrderedMap<int, VNScriptData> table;
@@ -39,7 +40,7 @@ void UILog::Initialization() {
 }
 
 void UILog::OnEscapeEvent() {
-    // The cancel sound belongs to the sound service, which the director wires.
+    VNStageSound::PlayEffect(VNStageSound::kCANCEL);
     if (GameManager::HasInstance())
         GameManager::Instance()->Pop(this);
 }

@@ -36,7 +36,7 @@ class PacketManagerTest : public AssetTest {};
 TEST_F(PacketManagerTest, RunsOneRequestAtATimeInOrderAndReportsBusyAndIdle) {
     std::vector<std::string> log;
     std::vector<bool> connects;
-    auto sub = PacketManager::OnConnect.subscribe([&](bool c) { connects.push_back(c); });
+    [[maybe_unused]] auto sub = PacketManager::OnConnect.subscribe([&](bool c) { connects.push_back(c); });
     auto* queue = PacketManager::Instance();
     queue->AddPacket(std::make_shared<CountingPacket>(log, "a", 2));
     queue->AddPacket(std::make_shared<CountingPacket>(log, "b", 0));
@@ -89,7 +89,7 @@ TEST_F(PacketManagerTest, BytesRequestsAnswerBytesOrTheErrorText) {
 
 TEST_F(PacketManagerTest, DisposalRaisesIdleAndDropsSubscribers) {
     int idle = 0, raised = 0;
-    auto sub = PacketManager::OnConnect.subscribe([&](bool c) { c ? ++raised : ++idle; });
+    [[maybe_unused]] auto sub = PacketManager::OnConnect.subscribe([&](bool c) { c ? ++raised : ++idle; });
     PacketManager::Instance()->DisposeObject();
     EXPECT_EQ(idle, 1);
     PacketManager::OnConnect.raise(true);
