@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBin = fs::path(STORY_TEST_BINARY_DIR) / "bin";
-const fs::path kContent = fs::path(STORY_TEST_SOURCE_DIR) / "build" / "content";
+// Its own build of the demo content, so that it never races the other flow tests' builds.
+const fs::path kContent = fs::path(STORY_TEST_BINARY_DIR) / "first-slice-content";
 
 struct Event {
     std::string m_Kind;
