@@ -37,9 +37,11 @@ function(story_executable name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# story_test(NAME [SOURCES t.cpp] LIBS lib ... [LABEL unit|flow]) — unit tests also run under the sanitizers.
+# story_test(NAME [SOURCES t.cpp] LIBS lib ... [LABEL unit|flow] [FIXTURE name]) — unit tests also run under
+# the sanitizers. FIXTURE names a CTest fixture the tests need first (demo_content: the demo pack in
+# build/content, built once per run by tests/e2e).
 function(story_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;FIXTURE" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     story_sources(ARG_SOURCES)
   endif()
@@ -53,8 +55,13 @@ function(story_test name)
   target_compile_definitions(${name} PRIVATE STORY_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              STORY_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  set(fixture_properties)
+  if(ARG_FIXTURE)
+    set(fixture_properties FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                                  ${fixture_properties})
   add_dependencies(story_tests ${name})
 endfunction()
 

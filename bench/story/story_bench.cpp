@@ -100,11 +100,21 @@ void OneFrameOfAFullStage(benchmark::State& state) {
                      {.CODE = 3, .FACE = 2, .MOUTH = true, .POSITION = VNCharacterData::kPOSITION::Right}};
     row.SCRIPT = {.NAME_CODE = 2, .KOREAN = std::string(400, 'a')};
     stage.player->SetEpisodeData({row});
-    stage.player->Play(BenchPlayer::kSCRIPT_TYPE::Script);
-    for (auto _ : state)
-        stage.game.step();
+    // Each iteration starts the row again and runs its first second, while the flicker runs, both characters
+    // are shown and the text types; a frame's cost is the iteration's time divided by 60.
+    constexpr int kFRAMES = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.player->Play(BenchPlayer::kSCRIPT_TYPE::Script);
+        state.ResumeTiming();
+        for (int frame = 0; frame < kFRAMES; ++frame)
+            stage.game.step();
+    }
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFRAMES,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(OneFrameOfAFullStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneFrameOfAFullStage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

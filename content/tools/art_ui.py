@@ -186,8 +186,8 @@ def shop_atlases():
 
 def package_pictures():
     from art_scenes import bg_harbor_pano
-    save("package/Textures/Title/studio_logo.svg", svg(512, 256, rect(0, 0, 512, 256, P["cream"]) + circle(128, 128, 70, P["coral"]) +
-                                                        heart(128, 134, 30, P["cream"]) + text(330, 146, "Haeon Works", 42, P["navy"])))
+    save("package/Textures/Title/studio_logo.svg", svg(512, 256, rect(0, 0, 512, 256, P["cream"]) + circle(118, 128, 70, P["coral"]) +
+                                                        heart(118, 134, 30, P["cream"]) + text(340, 146, "Haeon Works", 42, P["navy"])))
     for lang, title, sub in (("ko", "등대 우체국", "THE LIGHTHOUSE POST OFFICE"), ("en", "The Lighthouse", "POST OFFICE")):
         o = rect(0, 40, 600, 240, P["cream"], 40, 'opacity="0.92"') + text(300, 170, title, 78 if lang == "ko" else 64, P["navy"])
         o += text(300, 236, sub, 26, P["coral"]) + star(60, 80, 22, P["gold"]) + star(540, 260, 18, P["gold"])

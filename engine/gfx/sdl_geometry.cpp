@@ -9,6 +9,28 @@
 
 namespace engine::gfx {
 
+namespace {
+
+// SDL's software renderer draws an axis-aligned, evenly tinted quad as a rectangle copy whose source
+// rectangle truncates uv * size. A texel edge sent as px / size can come back a hair below px (2 / 614 * 614
+// is 1.9999999f) and pull in the neighbouring column, e.g. an atlas region's transparent padding, stretched
+// over the whole quad. A UV on (or within float noise of) a texel edge is moved 1/128 texel past it, which
+// truncates to the edge and cannot be seen when sampling. The far side stays exactly 1: SDL refuses UVs past
+// it.
+float clearOfTexelEdge(float uv, int size) {
+    float texels = uv * static_cast<float>(size);
+    float edge = std::round(texels);
+    if (std::fabs(texels - edge) > 1e-3f) {
+        return uv;
+    }
+    if (edge >= static_cast<float>(size)) {
+        return 1.0f;
+    }
+    return (edge + 1.0f / 128.0f) / static_cast<float>(size);
+}
+
+}  // namespace
+
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, m_X) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, m_Color) == offsetof(SDL_Vertex, color));
@@ -110,6 +132,8 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
             // makes the software renderer round neighbouring quads apart and leave one-pixel seams.
             v.m_X = std::round(p.m_X * 64.0f) / 64.0f;
             v.m_Y = std::round(p.m_Y * 64.0f) / 64.0f;
+            v.m_U = clearOfTexelEdge(v.m_U, batch.m_Texture->width());
+            v.m_V = clearOfTexelEdge(v.m_V, batch.m_Texture->height());
         }
         if (SDL_RenderGeometry(m_Renderer, sdlTexture, reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),
                                static_cast<int>(m_Scratch.size()), indices.data() + batch.m_FirstIndex,

@@ -114,6 +114,7 @@ GameObject* BuildPopup(GameObject* parent) {
     message->transform().setLocalPosition({0, 50, 0});
     layer->m_LabelText = AddLabel(message, 30, 520, 220, 2);
     layer->m_LabelText->setOverflow(ui::Overflow::ShrinkContent);
+    layer->m_LabelText->setAlign(ui::TextAlign::Center);
     GameObject* buttons = GameObject::create("Buttons", root);
     layer->m_ButtonParent = &buttons->transform();
     layer->m_OneButtonPos = {0, -130, 0};

@@ -31,6 +31,17 @@ constexpr int kDEPTH_TITLE = 10;
 constexpr int kDEPTH_BUNDLE = 100;
 constexpr int kDEPTH_CHARACTER_POPUP = 400;
 constexpr int kDEPTH_ACCOUNT = 300;
+// The title's name plate (rows 40..280 of its 320-pixel picture) sits between the lighthouse roof of the
+// background picture (y = 298) and the settings button, which keeps inside the shortest screen's top
+// right corner (half size 360 x 640).
+constexpr float kTITLE_LOGO_Y = 425;
+constexpr float kSETTING_BUTTON_X = 312;
+constexpr float kSETTING_BUTTON_Y = 592;
+constexpr int kSETTING_BUTTON_SIZE = 64;
+const gfx::Color kLOGO_PAPER{1.0f, 0.973f, 0.925f, 1};
+// Texts over the light sand at the bottom of the title picture (it starts below y = -400) are the name
+// plate's navy; white does not read there.
+const gfx::Color kTEXT_ON_SAND{0.11f, 0.21f, 0.34f, 1};
 
 gfx::AtlasPtr CommonAtlas() {
     static gfx::AtlasPtr atlas;
@@ -109,8 +120,9 @@ GameObject* BuildTitleLogo(GameObject* parent) {
     GameObject* root = GameObject::create("UITitleLogo", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_LOGO);
     auto* layer = root->addComponent<UITitleLogo>();
+    // The studio logo picture's own background colour, so the picture shows no box around it.
     AddSprite(GameObject::create("Background", root), "white", 720, 1560, 0, ui::SpriteType::Simple)
-        ->setColor(gfx::Color::white());
+        ->setColor(kLOGO_PAPER);
     layer->m_Logo = AddTexture(GameObject::create("Logo", root), "Textures/Title/studio_logo", 1);
     return root;
 }
@@ -132,9 +144,9 @@ GameObject* BuildTitle(GameObject* parent) {
         picture->setActive(false);
     }
     layer->m_RootOfVideo = GameObject::create("Video", root);
-    layer->m_LogoKorean = At("LogoKorean", root, 0, 380);
+    layer->m_LogoKorean = At("LogoKorean", root, 0, kTITLE_LOGO_Y);
     AddTexture(layer->m_LogoKorean, "Textures/Title/title_logo_ko", 5);
-    layer->m_LogoOther = At("LogoOther", root, 0, 380);
+    layer->m_LogoOther = At("LogoOther", root, 0, kTITLE_LOGO_Y);
     AddTexture(layer->m_LogoOther, "Textures/Title/title_logo_en", 5);
 
     layer->m_RootOfButtons = GameObject::create("Buttons", root);
@@ -152,14 +164,15 @@ GameObject* BuildTitle(GameObject* parent) {
     AddButton(layer->m_RootOfSignIn, "GuestButton", 0, -220, 420, 90, "bt_purple", "Guest", 10,
               [layer] { layer->OnTouchGuest(); });
     layer->m_RootOfOthers = GameObject::create("Others", layer->m_RootOfButtons);
-    AddButton(layer->m_RootOfOthers, "SettingButton", 300, 700, 80, 80, "bt_gray", "", 10,
+    AddButton(layer->m_RootOfOthers, "SettingButton", kSETTING_BUTTON_X, kSETTING_BUTTON_Y,
+              kSETTING_BUTTON_SIZE, kSETTING_BUTTON_SIZE, "bt_gray", "", 10,
               [layer] { layer->OnTouchSetting(); });
     layer->m_RootOfTouchStart = At("TouchStart", layer->m_RootOfButtons, 0, -420);
     GameObject* touch = GameObject::create("TouchStartButton", layer->m_RootOfTouchStart);
     touch->transform().setLocalPosition({0, 420, 0});
     AddBlocker(touch);
     touch->addComponent<ui::Button>()->addOnClick([layer] { layer->OnTouchStart(); });
-    AddLabel(GameObject::create("Label", layer->m_RootOfTouchStart), 36, 600, 60, 11)
+    AddLabel(At("Label", layer->m_RootOfTouchStart, 0, -60), 36, 600, 60, 11, kTEXT_ON_SAND)
         ->setText("TOUCH TO START");
     return root;
 }
@@ -176,7 +189,8 @@ GameObject* BuildBundle(GameObject* parent) {
                                          2, ui::SpriteType::Filled);
     layer->m_SpriteOfProceed->setColor({0.55f, 0.35f, 0.85f, 1});
     layer->m_SpriteOfProceed->setFillAmount(0);
-    layer->m_LabelOfProceed = AddLabel(At("Label", layer->m_RootOfLoading, 0, 44), 26, 680, 40, 3);
+    layer->m_LabelOfProceed =
+        AddLabel(At("Label", layer->m_RootOfLoading, 0, 44), 26, 680, 40, 3, kTEXT_ON_SAND);
     return root;
 }
 

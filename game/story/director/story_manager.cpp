@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_system.h"
+#include "game/environment/game_environment.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/popups/popup_manager.h"
 #include "game/frame/popups/ui_fade.h"
@@ -37,6 +38,20 @@ bool IsReviewVariant() {
 }
 
 }  // namespace
+
+void StoryManager::onCreate() {
+    VNScriptManager<StoryManager>::onCreate();
+    engine::Weak<StoryManager> self(this);
+    GameEnvironmentHooks::Get().m_CurrentDirectionIndex = [self] {
+        StoryManager* director = self.get();
+        return director ? director->CurrentDirectionIndex() : 0;
+    };
+}
+
+void StoryManager::onDestroy() {
+    GameEnvironmentHooks::Get().m_CurrentDirectionIndex = nullptr;
+    VNScriptManager<StoryManager>::onDestroy();
+}
 
 DirectionTable StoryManager::Table() const {
     return DirectionTable(TableManager::Instance()->GetDirectionData(), &DataManager::Instance());

@@ -106,6 +106,9 @@ public:
     void DisposeObject() override;
 
 protected:
+    // The record asks the director which episode plays (the replay's earlier choices).
+    void onCreate() override;
+    void onDestroy() override;
     void StartStoryOptions();
     void PushLogo(Action callback);
     void StopMusic();

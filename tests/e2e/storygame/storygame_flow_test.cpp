@@ -49,7 +49,10 @@ struct GameRun {
 class StorygameFlow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The demo content is built once (incrementally) into build/content, as ./dev play does.
+        // CTest builds the demo content into build/content before these tests (the demo_content fixture);
+        // a run of this program on its own builds it here.
+        if (fs::exists(kContent / "package"))
+            return;
         std::string command = (kBin / "storypack").string() + " build " +
                               (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() + " --out " +
                               kContent.string() + " > /dev/null 2>&1";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/gfx/offscreen_renderer.h"
@@ -98,6 +99,44 @@ TEST(OffscreenRenderer, NeighbouringQuadsLeaveNoSeamDespiteFloatNoise) {
     auto frame = renderer->capture();
     for (int x = 71; x < 350; ++x) {
         ASSERT_EQ(screenPixel(*frame, x, 360), (Color32{255, 0, 0, 255})) << "column " << x;
+    }
+}
+
+// A small opaque atlas region with transparent padding around it, stretched over the whole screen as a
+// full-screen dim is: every column, the edges included, shows the region and none of the padding.
+TEST(OffscreenRenderer, StretchedAtlasRegionCoversTheScreenEdgeToEdge) {
+    struct Case {
+        int m_AtlasWidth, m_AtlasHeight, m_X, m_Y;
+    };
+    // Texel edges whose UV (x / width) comes back just below the whole texel in float, and plain ones.
+    const Case cases[] = {{614, 500, 2, 490}, {500, 614, 490, 2}, {512, 512, 2, 2}, {600, 500, 2, 490}};
+    auto renderer = OffscreenRenderer::create(720, 1280);
+    ASSERT_TRUE(renderer);
+    for (const Case& c : cases) {
+        auto atlas = Texture::create(c.m_AtlasWidth, c.m_AtlasHeight);  // transparent
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                atlas->setPixel(c.m_X + x, c.m_AtlasHeight - 1 - (c.m_Y + y), {255, 255, 255, 255});
+            }
+        }
+        DrawList list;
+        list.setClearColor({255, 0, 0, 255});
+        list.addQuad(
+            {}, atlas,
+            Quad::rectFromPixels({-360, -640, 720, 1280}, *atlas, c.m_X, c.m_Y, 8, 8, {0, 0, 0, 255}));
+        ASSERT_TRUE(renderer->render(list));
+        auto frame = renderer->capture();
+        std::string where = std::to_string(c.m_AtlasWidth) + " x " + std::to_string(c.m_AtlasHeight) +
+                            " at " + std::to_string(c.m_X) + ", " + std::to_string(c.m_Y);
+        for (int x : {0, 30, 60, 90, 120, 360, 600, 690, 719}) {
+            for (int y : {0, 640, 1279}) {
+                ASSERT_EQ(screenPixel(*frame, x, y), (Color32{0, 0, 0, 255}))
+                    << where << ": pixel " << x << ", " << y;
+            }
+        }
+        for (int y : {30, 60, 90, 120, 1160, 1190, 1220, 1250}) {
+            ASSERT_EQ(screenPixel(*frame, 360, y), (Color32{0, 0, 0, 255})) << where << ": row " << y;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/environment/game_environment.h"
 #include "game/shop/ad_manager.h"
 #include "game/story/vn_story_logo.h"
 #include "sdk/ads/ad_network.h"
@@ -98,6 +99,8 @@ TEST_F(StoryManagerTest, ClearRequestCarriesTheChosenOptionsInOrder) {
     Start({.scene = 1});
     director->EnterStory(101, nullptr);
     ASSERT_TRUE(director->IsPlay());
+    ASSERT_TRUE(GameEnvironmentHooks::Get().m_CurrentDirectionIndex);
+    EXPECT_EQ(GameEnvironmentHooks::Get().m_CurrentDirectionIndex(), 101) << "the record's question is wired";
     for (int option : {10112, 10111, 10112})
         director->AddSelectIndex(option);
     director->FinishEpisode(VNStoryData::kESCAPE::None, false);
