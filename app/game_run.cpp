@@ -32,6 +32,7 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
+#include "game/stage/hooks/story_stage_hooks.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
@@ -201,6 +202,7 @@ int RunGame(const GameOptions& options) {
         RegisterTitleTemplates();
         StoryTemplates::Register();
         DirectorTemplates::Register();
+        StoryStageHooks::Install();  // the stage's texts, names, pictures and atlases come from the game
         LobbyGame::Install();
 
         EventLog& log = EventLog::Instance();
