@@ -29,6 +29,9 @@
 #include "game/frame/boot/initialization.h"
 #include "game/frame/preference_manager.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/episode/lobby_game.h"
+#include "game/screens/story/director_templates.h"
+#include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
@@ -196,6 +199,9 @@ int RunGame(const GameOptions& options) {
 
         RegisterCommonTemplates();
         RegisterTitleTemplates();
+        StoryTemplates::Register();
+        DirectorTemplates::Register();
+        LobbyGame::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -216,8 +222,11 @@ int RunGame(const GameOptions& options) {
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
         runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
-        if (options.m_Bot)
-            runObject->addComponent<BotPlayer>()->m_ChoicePolicy = options.m_BotChoices;
+        if (options.m_Bot) {
+            auto* bot = runObject->addComponent<BotPlayer>();
+            bot->m_ChoicePolicy = options.m_BotChoices;
+            bot->m_Actions = LobbyGame::BotActions("Mina");
+        }
 
         FirstScene::Build();
 

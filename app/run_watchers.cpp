@@ -11,6 +11,7 @@
 #include "game/frame/game_manager.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_popup_button.h"
+#include "game/screens/episode/lobby_game.h"
 #include "game/services/event_log.h"
 
 std::string CurrentScreen() {
@@ -19,7 +20,10 @@ std::string CurrentScreen() {
     if (!GameManager::HasInstance())
         return {};
     SLayer* top = GameManager::Instance()->GetTopLayer();
-    return top ? std::string(top->type().m_Name) : std::string();
+    if (top)
+        return std::string(top->type().m_Name);
+    // Nothing over the stage: the story plays, or waits at a choice.
+    return LobbyGame::StageScreen();
 }
 
 engine::GameObject* FindButton(engine::GameObject* root, const std::string& name) {
@@ -129,6 +133,13 @@ void BotPlayer::update() {
         if (PressPopup())
             ++m_Presses;
         return;
+    }
+    if (auto action = m_Actions.find(screen); action != m_Actions.end()) {
+        // The stage's screens have no layer of their own: their moves get none.
+        if (action->second(GameManager::Instance()->GetTopLayer())) {
+            ++m_Presses;
+            return;
+        }
     }
     auto policy = m_Policy.find(screen);
     if (policy == m_Policy.end())

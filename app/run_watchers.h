@@ -1,6 +1,7 @@
 #pragma once
 // Components of a storygame run: the layer watcher (layer events and screenshots), the bot (a patient
 // player that finds buttons by name), and the goal of --until.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
     // Screen class -> buttons to try, in order. The generic popup confirms.
     std::map<std::string, std::vector<std::string>> m_Policy;
     std::string m_ChoicePolicy = "first";
+    // Moves that need more than a button name, by screen class (the top layer, or nothing for the stage's
+    // screens); tried before the policy.
+    std::map<std::string, std::function<bool(SLayer* top)>> m_Actions;
 
     void onCreate() override;
     int Presses() const { return m_Presses; }

@@ -1,0 +1,118 @@
+#include "game/screens/episode/lobby_game.h"
+
+#include "engine/app/app.h"
+#include "engine/app/headless_platform.h"
+#include "engine/ui/text_input.h"
+#include "game/frame/game_manager.h"
+#include "game/screens/episode/episode_templates.h"
+#include "game/screens/episode/ui_episode.h"
+#include "game/screens/episode/ui_episode_reward_popup.h"
+#include "game/screens/lobby/lobby_links.h"
+#include "game/screens/lobby/lobby_templates.h"
+#include "game/screens/lobby/ui_input_name.h"
+#include "game/screens/lobby/ui_lobby.h"
+#include "game/screens/title/ui_title.h"
+#include "game/stage/select/ui_select.h"
+#include "game/stage/select/ui_select_slot.h"
+#include "game/story/director/story_manager.h"
+#include "game/story/vn_story_parse.h"
+#include "game/tables/constants.h"
+#include "game/tables/resource_manager.h"
+
+void LobbyGame::Install() {
+    RegisterLobbyTemplates();
+    RegisterEpisodeTemplates();
+    UITitle::s_EnterLobby = EnterFromTitle;
+    // Episode scripts and the choice table come from the loaded content bundles.
+    VNStoryParse::SetBundleTextReader([](std::string_view bundle, std::string_view path) {
+        return ResourceManager::Instance()->LoadBundleJson(bundle, path);
+    });
+}
+
+void LobbyGame::EnterFromTitle() {
+    GameManager* gm = GameManager::Instance();
+    if (UILobby* lobby = gm->GetObject<UILobby>()) {
+        gm->Pop<UITitle>();
+        lobby->Show();
+        return;
+    }
+    if (StoryManager* director = StoryManager::Instance()) {
+        director->LoadDefaultResources();
+        director->UpdateVibrate();
+    }
+    gm->Pop<UITitle>();
+    gm->Push<UILobby>(Constants::kPATH_UI_LOBBY);
+}
+
+std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::string name) {
+    std::map<std::string, std::function<bool(SLayer*)>> actions;
+    actions["UILobby"] = [](SLayer* top) {
+        auto* lobby = static_cast<UILobby*>(top);
+        lobby->OnTouchChapter();
+        return true;
+    };
+    actions["UIInputName"] = [name](SLayer* top) {
+        auto* input = static_cast<UIInputName*>(top);
+        if (input->m_Input)
+            input->m_Input->setValue(name);
+        input->OnTouchSubmit(name);
+        return true;
+    };
+    actions["UIEpisode"] = [](SLayer* top) {
+        auto* list = static_cast<UIEpisode*>(top);
+        if (UIChapter* page = list->ShownChapter())
+            for (UIEpisodeButton* button : page->episodeBtns)
+                if (button->m_RootOfNext && button->m_RootOfNext->activeSelf()) {
+                    button->OnTouch();
+                    return true;
+                }
+        return false;
+    };
+    actions["UIEpisodeRewardPopup"] = [](SLayer* top) {
+        auto* popup = static_cast<UIEpisodeRewardPopup*>(top);
+        if (!popup->m_RootOfConfirm || !popup->m_RootOfConfirm->activeSelf())
+            return false;
+        popup->OnTouchConfirm();
+        return true;
+    };
+    actions["Story"] = [](SLayer*) { return BotStoryMove(); };
+    actions["UISelect"] = [](SLayer*) { return BotStoryMove(); };
+    return actions;
+}
+
+std::string LobbyGame::StageScreen() {
+    if (!StoryManager::HasInstance())
+        return {};
+    StoryManager* director = StoryManager::Instance();
+    if (!director->GetCurrentDirectionData())
+        return {};
+    return director->State() == StoryManager::kSTATE::Select ? "UISelect" : "Story";
+}
+
+bool LobbyGame::BotStoryMove() {
+    if (!StoryManager::HasInstance())
+        return false;
+    StoryManager* director = StoryManager::Instance();
+    const auto state = director->State();
+    if (state == StoryManager::kSTATE::Select) {
+        // An open choice: the first option that can be taken.
+        UISelect* select = GameManager::Instance()->GetObject<UISelect>();
+        if (!select)
+            return false;
+        for (UISelectSlot* slot : select->CacheGameObject().getComponentsInChildren<UISelectSlot>())
+            if (slot->CacheGameObject().activeInHierarchy()) {
+                slot->OnTouch();
+                return true;
+            }
+        return false;
+    }
+    if (state != StoryManager::kSTATE::Talk && state != StoryManager::kSTATE::SelectTalk)
+        return false;
+    // A tap on the stage above the text box: it finishes the row's presentation or moves to the next row.
+    engine::App* app = engine::App::current();
+    auto* headless = app ? dynamic_cast<engine::HeadlessPlatform*>(&app->platform()) : nullptr;
+    if (!headless)
+        return false;
+    headless->input().tap({360, 1000});
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Puts the lobby and the episode list into the game: their templates, the title's way into the lobby, and
+// the bot's moves on these screens for unattended runs.
+#include <functional>
+#include <map>
+#include <string>
+
+class SLayer;
+
+struct LobbyGame {
+    // Registers the lobby's and the episode list's templates and installs the title's touch to start.
+    static void Install();
+    // Touch to start: shows the lobby when it exists, otherwise loads the story layers, closes the title and
+    // pushes the lobby.
+    static void EnterFromTitle();
+    // Bot moves by screen class: each returns true when it pressed something.
+    static std::map<std::string, std::function<bool(SLayer* top)>> BotActions(std::string name);
+    // What the player looks at when no screen lies over the stage: "UISelect" at an open choice, "Story"
+    // while an episode plays, nothing otherwise.
+    static std::string StageScreen();
+    // The bot's move on the stage: a tap that moves the story on, or the first option of a choice.
+    static bool BotStoryMove();
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The bar over every lobby panel with the player's tickets, hints and premium currency, and the way to the
+// shop and the settings.
+#include "engine/core/enum_names.h"
+#include "game/frame/s_layer.h"
+
+namespace engine::ui {
+class Label;
+}
+
+class UITopBar : public SLayer {
+    ENGINE_COMPONENT(UITopBar, SLayer)
+public:
+    enum class kNOTIFY { UpdateAssets = 0, UpdateHint = 1, UpdateTicket = 2, UpdateCash = 3 };
+    STORY_ENUM_NAMES_IN_CLASS(kNOTIFY, UpdateAssets, UpdateHint, UpdateTicket, UpdateCash)
+    static constexpr int kITEM_TICKET = 211;
+    static constexpr int kITEM_HINT = 201;
+    static constexpr int kITEM_CASH = 200;
+
+    engine::ui::Label* m_LabelOfTicket = nullptr;
+    engine::ui::Label* m_LabelOfHint = nullptr;
+    engine::ui::Label* m_LabelOfCash = nullptr;
+
+    void Initialization() override;
+    void Notify(EnumValue value) override;
+    void DisposeObject() override { SLayer::DisposeObject(); }
+
+    void OnTouchTicket();
+    void OnTouchHint();
+    void OnTouchCash();
+    void OnTouchSetting();
+
+private:
+    static void UpdateLabel(engine::ui::Label* label, int itemCode);
+};

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/frame/preference_manager.h"
+#include "game/screens/episode/episode_rules.h"
+#include "game/screens/episode/ui_episode.h"
+#include "game/screens/episode/ui_episode_change_popup.h"
+#include "game/screens/episode/ui_episode_reward_popup.h"
+#include "game/screens/episode/ui_special.h"
+#include "game/screens/episode/ui_story_progress.h"
+#include "game/screens/episode/ui_view_chance.h"
+#include "game/screens/lobby/ui_lobby.h"
+#include "tests/game/screens/lobby/screen_fixture.h"
+
+namespace {
+
+struct EpisodeTest : ScreenFixture {
+    UIEpisode* list = nullptr;
+
+    void OpenList(const PlayerFacts& facts) {
+        SetPlayer(facts);
+        LobbyLinks::Get().m_OpenEpisodeList();
+        list = gm().GetObject<UIEpisode>();
+        ASSERT_NE(list, nullptr);
+        game->step(1);
+    }
+    UIEpisodeButton* Button(int index) {
+        for (UIChapter* page : list->chapters)
+            for (UIEpisodeButton* button : page->episodeBtns)
+                if (button->dir_seq_index == index)
+                    return button;
+        return nullptr;
+    }
+    const EpisodeButtonState& StateOf(int index) {
+        UIEpisodeButton* button = Button(index);
+        EXPECT_NE(button, nullptr) << index;
+        button->RefreshButton();
+        return button->State();
+    }
+};
+
+TEST_F(EpisodeTest, ButtonStatesOnTheStoryLine) {
+    PlayerFacts f;
+    f.scene = 2;
+    f.clears = {{100, 1}, {101, 1}, {102, 0}};  // 102 was cleared in an earlier play-through only
+    OpenList(f);
+    EXPECT_EQ(UIEpisode::Chapter(), 0) << "the chapter of the next episode";
+    struct Case {
+        int m_Index;
+        bool m_Cleared, m_Next, m_Locked;
+        std::string m_Count;
+        bool m_CountVisible;
+    };
+    const Case cases[] = {
+        {100, true, false, false, "1/1", false}, {101, true, false, false, "1/1", false},
+        {102, false, true, false, "0/1", true},  {103, false, false, true, "0/1", true},
+        {104, false, false, true, "0/1", true},
+    };
+    for (const Case& c : cases) {
+        const EpisodeButtonState& s = StateOf(c.m_Index);
+        UIEpisodeButton* b = Button(c.m_Index);
+        EXPECT_EQ(s.m_IsCleared, c.m_Cleared) << c.m_Index;
+        EXPECT_EQ(s.m_IsNext, c.m_Next) << c.m_Index;
+        EXPECT_EQ(s.m_IsLocked, c.m_Locked) << c.m_Index;
+        EXPECT_EQ(b->m_LabelOfCount->text(), c.m_Count) << c.m_Index;
+        EXPECT_EQ(b->m_RootOfCount->activeSelf(), c.m_CountVisible) << c.m_Index;
+        EXPECT_EQ(b->m_RootOfNext->activeSelf(), c.m_Next) << c.m_Index;
+        EXPECT_EQ(b->m_RootOfLock->activeSelf(), c.m_Locked) << c.m_Index;
+    }
+    EXPECT_EQ(Button(102)->m_LabelOfNumber->text(), "02");
+    EXPECT_EQ(StateOf(103).m_Number, 1) << "a critical button shows its own number";
+}
+
+TEST_F(EpisodeTest, SpecialsAndEndingsCountTheirVariantsOfThisPlayThrough) {
+    PlayerFacts f;
+    f.scene = 6;
+    f.clears = {{110, 1}, {111, 1}, {112, 0}, {120, 1}};
+    OpenList(f);
+    const EpisodeButtonState& special = StateOf(110);
+    EXPECT_EQ(Button(110)->m_LabelOfCount->text(), "2/4");
+    EXPECT_FALSE(special.m_IsCleared) << "two of four dates: no clear mark";
+    EXPECT_FALSE(special.m_IsLocked);
+    EXPECT_TRUE(Button(110)->m_RootOfCount->activeSelf());
+    const EpisodeButtonState& ending = StateOf(120);
+    EXPECT_EQ(Button(120)->m_LabelOfCount->text(), "1/6");
+    EXPECT_FALSE(ending.m_IsLocked);
+
+    f.clears = {{110, 1}, {111, 1}, {112, 1}, {113, 1}};
+    SetPlayer(f);
+    EXPECT_TRUE(StateOf(110).m_IsCleared);
+    EXPECT_FALSE(Button(110)->m_RootOfCount->activeSelf()) << "the count hides once all are cleared";
+    EXPECT_TRUE(StateOf(120).m_IsLocked) << "no ending cleared and not next";
+    f.scene = 7;
+    SetPlayer(f);
+    EXPECT_TRUE(StateOf(120).m_IsNext) << "the endings are offered at their scene";
+    EXPECT_FALSE(StateOf(120).m_IsLocked);
+}
+
+TEST_F(EpisodeTest, AnEntryMissingFromTheTableLeavesItsButtonAlone) {
+    OpenList(PlayerFacts{});
+    UIEpisodeButton* button = Button(101);
+    button->dirData = nullptr;
+    button->dir_seq_index = 999;
+    button->m_LabelOfNumber->setText("untouched");
+    button->RefreshButton();
+    EXPECT_EQ(button->m_LabelOfNumber->text(), "untouched");
+    button->OnTouch();
+    EXPECT_TRUE(functions.m_Calls.empty());
+}
+
+TEST_F(EpisodeTest, TouchingEpisodes) {
+    PlayerFacts f;
+    f.scene = 2;
+    f.clears = {{100, 1}, {101, 1}};
+    OpenList(f);
+    // A later episode not played yet.
+    list->SelectChapter(1);
+    Button(104)->OnTouch();
+    EXPECT_EQ(toasts, (std::vector<int>{2066}));
+    EXPECT_TRUE(functions.m_Calls.empty());
+
+    // The current episode: start request, then the director.
+    list->SelectChapter(0);
+    Button(102)->OnTouch();
+    EXPECT_EQ(effects.back(), kSFX::EPISODE);
+    ASSERT_EQ(functions.m_Calls.size(), 1u);
+    EXPECT_EQ(LastRequest()["INDEX"], 102);
+    EXPECT_EQ(LastRequest()["API_TYPE"], NetworkManager::kAPI_TYPE_STORY_START_V2);
+    Fail();
+    EXPECT_TRUE(entered.empty()) << "a failed start enters nothing";
+    EXPECT_TRUE(list->gameObject().activeSelf());
+    Button(102)->OnTouch();  // the next touch tries again
+    ASSERT_EQ(functions.m_Calls.size(), 2u);
+    Answer();
+    EXPECT_EQ(entered, (std::vector<int>{102}));
+    ASSERT_TRUE(lastEnterSuccess);
+    lastEnterSuccess();
+    EXPECT_FALSE(list->gameObject().activeSelf()) << "the started story hides the list";
+
+    // A cleared earlier episode opens the change popup.
+    list->Show();
+    Button(101)->OnTouch();
+    EXPECT_TRUE(gm().IsActive<UIEpisodeChangePopup>());
+}
+
+TEST_F(EpisodeTest, ChangePopupBuysTheJumpAndStartsTheEpisode) {
+    PlayerFacts f;
+    f.scene = 3;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}};
+    f.items = {{200, 5}};  // the price of shop entry 99
+    OpenList(f);
+    gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+    list->SelectChapter(0);
+    Button(101)->OnTouch();
+    UIEpisodeChangePopup* popup = gm().GetObject<UIEpisodeChangePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_LabelOfPrice->text(), "5");
+    EXPECT_FALSE(popup->m_LabelOfTitle->text().empty());
+
+    popup->OnTouchPurchase();
+    EXPECT_EQ(effects.back(), kSFX::PURCHASE);
+    ASSERT_EQ(functions.m_Calls.size(), 1u);
+    EXPECT_EQ(functions.m_Calls.back().m_Name, "shop");
+    EXPECT_EQ(LastRequest()["INDEX"], 99);
+    Answer(R"({"ITEM": {"200": {"ITEM_CODE": 200, "QTY": 0}}})");
+    ASSERT_EQ(functions.m_Calls.size(), 2u);
+    EXPECT_EQ(LastRequest()["NEXT_SCENE_NUMBER"], 1) << "the jump goes to the chosen episode's scene";
+    Fail();
+    EXPECT_EQ(popup->Stage(), UIEpisodeChangePopup::kSTAGE::Purchased);
+
+    popup->OnTouchPurchase();  // the retry does not buy again
+    ASSERT_EQ(functions.m_Calls.size(), 3u);
+    EXPECT_EQ(functions.m_Calls.back().m_Name, "story");
+    EXPECT_EQ(LastRequest()["NEXT_SCENE_NUMBER"], 1);
+    Answer(R"({"STORY": {"SCENE_NUMBER": 1}})");
+    ASSERT_EQ(functions.m_Calls.size(), 4u);
+    EXPECT_EQ(LastRequest()["INDEX"], 101) << "then the start of that episode";
+    Answer();
+    EXPECT_EQ(entered, (std::vector<int>{101}));
+    ASSERT_TRUE(lastEnterSuccess);
+    lastEnterSuccess();
+    game->step(1);
+    EXPECT_FALSE(gm().HasKey<UIEpisodeChangePopup>());
+    EXPECT_FALSE(list->gameObject().activeSelf());
+    EXPECT_FALSE(gm().GetObject<UILobby>()->gameObject().activeSelf());
+}
+
+TEST_F(EpisodeTest, ChangePopupWithoutTheCurrencyStays) {
+    PlayerFacts f;
+    f.scene = 3;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}};
+    f.items = {{200, 4}};
+    OpenList(f);
+    Button(101)->OnTouch();
+    UIEpisodeChangePopup* popup = gm().GetObject<UIEpisodeChangePopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnTouchPurchase();
+    EXPECT_EQ(effects.back(), kSFX::LOCK);
+    EXPECT_TRUE(functions.m_Calls.empty());
+    EXPECT_TRUE(gm().IsActive<UIEpisodeChangePopup>());
+}
+
+TEST_F(EpisodeTest, ProgressBarWidthAndCriticalMarks) {
+    PlayerFacts f;
+    f.scene = 4;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}, {103, 1}, {140, 1}, {130, 1}, {105, 0}};
+    f.critical = {{103, 1}};
+    OpenList(f);
+    UIStoryProgress* bar = gm().GetObject<UIStoryProgress>();
+    ASSERT_NE(bar, nullptr);
+    const int count = LobbyLinks::Get().m_GetCountStoryLine();
+    ASSERT_EQ(count, 8) << "prologue, three mains, two criticals, the date and the ending";
+    EXPECT_EQ(bar->m_Bar->width(), 4 * 652 / 8) << "gift and memory clears and other rounds do not count";
+    ASSERT_EQ(bar->m_List.size(), 2u) << "one mark per critical scene";
+    EXPECT_EQ(bar->m_List[0]->m_Index, 103);
+    EXPECT_EQ(bar->m_List[1]->m_Index, 105);
+    EXPECT_FLOAT_EQ(bar->m_List[0]->CacheTransform().localPosition().x,
+                    LobbyLinks::Get().m_GetOrderStoryLine(103) * 652);
+    EXPECT_TRUE(bar->m_List[0]->IsOn()) << "the next episode (104) is past it";
+    EXPECT_FALSE(bar->m_List[1]->IsOn());
+    EXPECT_EQ(bar->m_List[0]->ResultName(), "flag_check");
+    EXPECT_EQ(bar->m_List[1]->ResultName(), "flag_what");
+
+    // A failed branch; the other episode of the same scene counts for the mark.
+    f.scene = 7;
+    f.clears = {{100, 1}, {103, 1}, {106, 1}};
+    f.critical = {{103, 0}};
+    SetPlayer(f);
+    bar->Notify(UIStoryProgress::kNOTIFY::UpdateProgress);
+    EXPECT_EQ(bar->m_List[0]->ResultName(), "flag_x");
+    EXPECT_EQ(bar->m_List[1]->ResultName(), "flag_x");
+    EXPECT_TRUE(bar->m_List[1]->IsOn());
+
+    // Ten story-line episodes with three cleared: 195 wide.
+    LobbyLinks::Get().m_GetCountStoryLine = [] { return 10; };
+    f.clears = {{100, 1}, {101, 1}, {102, 1}};
+    SetPlayer(f);
+    EXPECT_EQ(EpisodeRules::BarWidth(), 195);
+}
+
+TEST_F(EpisodeTest, RewardPopupConfirmAndAdvertisement) {
+    struct Case {
+        const char* m_Name;
+        bool m_Ad;
+        kAD_STATE m_State;
+        bool m_Sent;
+        int m_AdFlag;
+        bool m_Toast;
+    };
+    const Case cases[] = {
+        {"confirm", false, kAD_STATE::None, true, 0, false},
+        {"rewarded", true, kAD_STATE::Rewarded, true, 1, false},
+        {"free rewarded", true, kAD_STATE::FreeRewarded, true, 1, false},
+        {"failed", true, kAD_STATE::Failed, false, 0, true},
+        {"failed to display", true, kAD_STATE::FailedToDisplay, false, 0, true},
+        {"cancelled", true, kAD_STATE::Cancel, false, 0, false},
+    };
+    PlayerFacts f;
+    f.scene = 3;
+    f.rewardScene = 2;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}};
+    OpenList(f);
+    gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+    for (const Case& c : cases) {
+        toasts.clear();
+        functions.m_Calls.clear();
+        if (!gm().HasKey<UIEpisodeRewardPopup>())
+            list->Notify(UIEpisode::kNOTIFY::CheckEpisodeReward);
+        UIEpisodeRewardPopup* popup = gm().GetObject<UIEpisodeRewardPopup>();
+        ASSERT_NE(popup, nullptr) << c.m_Name;
+        EXPECT_NE(popup->m_LabelOfTitle->text().find("2"), std::string::npos) << c.m_Name;
+        EXPECT_NE(popup->m_LabelOfAd->text().find("6"), std::string::npos) << "the advertisement's reward";
+        EXPECT_NE(popup->m_LabelOfConfirm->text().find("3"), std::string::npos) << "the plain reward";
+        LobbyLinks::Get().m_ShowRewardedVideo = [&c](std::function<void(kAD_STATE)> done) {
+            done(c.m_State);
+        };
+        if (c.m_Ad) {
+            popup->OnTouchAd();
+        } else {
+            EXPECT_FALSE(popup->m_RootOfConfirm->activeSelf()) << "hidden at first";
+            game->step(130);
+            EXPECT_TRUE(popup->m_RootOfConfirm->activeSelf()) << "shown after two seconds";
+            popup->OnTouchConfirm();
+        }
+        EXPECT_EQ(toasts, c.m_Toast ? std::vector<int>{7507} : std::vector<int>{}) << c.m_Name;
+        ASSERT_EQ(functions.m_Calls.size(), c.m_Sent ? 1u : 0u) << c.m_Name;
+        if (!c.m_Sent) {
+            EXPECT_TRUE(gm().IsActive<UIEpisodeRewardPopup>()) << c.m_Name << ": the popup stays";
+            continue;
+        }
+        EXPECT_EQ(LastRequest()["AD"], c.m_AdFlag) << c.m_Name;
+        EXPECT_EQ(LastRequest()["API_TYPE"], NetworkManager::kAPI_TYPE_STORY_OBTAIN_EPISODE_REWARD);
+        Answer(R"({"STORY": {"REWARD_SCENE_NUMBER": 2}})");
+        EXPECT_FALSE(gm().HasKey<UIEpisodeRewardPopup>()) << c.m_Name << ": closed on the answer";
+    }
+}
+
+TEST_F(EpisodeTest, ChapterSelectionIsStoredAndABadStoredChapterIsReset) {
+    PreferenceManager::Instance()->SaveInt(UIEpisode::kPREF_CHAPTER, 4);
+    PlayerFacts f;
+    f.scene = 4;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}, {103, 1}};
+    OpenList(f);
+    EXPECT_EQ(UIEpisode::Chapter(), 1) << "the chapter of the next episode (104)";
+    list->OnTouchChapter();
+    ASSERT_TRUE(list->m_ChapterSelector->activeSelf());
+    EXPECT_TRUE(list->m_ChapterButtons[1]->m_Selected->activeSelf());
+    EXPECT_FALSE(list->m_ChapterButtons[0]->m_Selected->activeSelf());
+    list->OnTouchChapterSelectBtn("3");
+    EXPECT_FALSE(list->m_ChapterSelector->activeSelf());
+    EXPECT_EQ(UIEpisode::Chapter(), 3);
+    EXPECT_TRUE(list->chapters[3]->CacheGameObject().activeSelf());
+    EXPECT_FALSE(list->chapters[1]->CacheGameObject().activeSelf());
+    list->OnTouchChapterSelectBtn("x");
+    EXPECT_EQ(UIEpisode::Chapter(), 3);
+
+    gm().Pop<UIStoryProgress>();
+    gm().Pop<UIEpisode>();
+    PreferenceManager::Instance()->SaveInt(UIEpisode::kPREF_CHAPTER, -1);
+    gm().Push<UIEpisode>(Constants::kPATH_UI_EPISODE);
+    EXPECT_EQ(UIEpisode::Chapter(), 0);
+}
+
+TEST_F(EpisodeTest, BackKeyReturnsToTheLobby) {
+    PlayerFacts f;
+    OpenList(f);
+    gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+    gm().Hide<UILobby>();
+    list->OnEscapeEvent();
+    game->step(1);
+    EXPECT_FALSE(gm().HasKey<UIEpisode>());
+    EXPECT_FALSE(gm().HasKey<UIStoryProgress>());
+    EXPECT_TRUE(gm().IsActive<UILobby>());
+    EXPECT_EQ(effects.back(), kSFX::CANCEL);
+}
+
+struct ChanceTest : PackageFixture {};
+
+TEST_F(ChanceTest, ProbabilitiesAreShareOfTheWeights) {
+    MakeScriptsBundle({
+        {"Scripts/SHOP.json",
+         R"([{"INDEX": 7, "REWARD": [{"ITEM_CODE": 900, "QTY": 1}, {"ITEM_CODE": 200, "QTY": 5}]},
+                                  {"INDEX": 8, "REWARD": [{"ITEM_CODE": 200, "QTY": 5}]}])"},
+        {"Scripts/RANDOMITEM.json",
+         R"([{"INDEX": 900, "REWARD_LIST": [{"ITEM_CODE": 201, "QTY": 1, "PROB": 1},
+                                        {"ITEM_CODE": 211, "QTY": 2, "PROB": 1}, {"ITEM_CODE": 200, "QTY": 3, "PROB": 2}]}])"},
+    });
+    TableManager::Instance()->LoadDefaultBundles();
+    const auto rows = EpisodeRules::ChanceRows();
+    ASSERT_EQ(rows.size(), 5u)
+        << "a title, a header and three outcomes; the product without random goods is left out";
+    using K = EpisodeRules::ChanceRow::kKIND;
+    EXPECT_EQ(rows[0].m_Kind, K::Title);
+    EXPECT_EQ(rows[1].m_Kind, K::Header);
+    EXPECT_EQ(rows[2].m_Prob, "25.000%");
+    EXPECT_EQ(rows[3].m_Prob, "25.000%");
+    EXPECT_EQ(rows[4].m_Prob, "50.000%");
+    EXPECT_EQ(rows[3].m_Qty, "2");
+}
+
+}  // namespace
