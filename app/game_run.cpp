@@ -12,6 +12,11 @@
 #include "backend/server/embedded_server.h"
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
+#include "engine/audio/audio_asset_loader.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/time.h"
+#include "engine/video/video_asset_loader.h"
+#include "engine/video/video_player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/gfx/window_renderer.h"
@@ -159,6 +164,13 @@ int RunGame(const GameOptions& options) {
 
     engine::App app(std::move(platform));
     engine::ui::UiSystem ui(app);
+    // Sound plays on the device in a window; headless runs keep the same clips and timing silently, and
+    // their videos keep the clip's timing without decoding pictures.
+    engine::AudioSystem::open(window ? engine::AudioOutput::Device : engine::AudioOutput::Silent);
+    engine::registerAudioAssetLoader();
+    engine::registerVideoAssetLoader();
+    engine::VideoPlayer::setDecodePictures(window != nullptr);
+    app.addToolkitStep([] { engine::AudioSystem::advance(engine::Time::unscaledDeltaTime()); });
     if (window) {
         auto target = engine::gfx::WindowRenderer::create(window);
         if (!target) {
@@ -273,6 +285,7 @@ int RunGame(const GameOptions& options) {
         AssetEnvironment::Reset();
         BackendManager::SetServices(nullptr, nullptr, nullptr);
     }
+    engine::AudioSystem::close();
     server.stop();
     return exitCode;
 }
