@@ -136,42 +136,18 @@ void BackendManager::SignInGuest(ActionOf<kAUTH_STATE> callback) {
 }
 
 void BackendManager::SignInWithPlayGames(ActionOf<kAUTH_STATE> callback) {
-    engine::Weak<BackendManager> self(this);
-    ReloadUser([self, callback](bool reloaded) {
-        if (reloaded) {
-            callback(kAUTH_STATE::Success);
-            return;
-        }
-        sdk::PlatformSignIn* platform = services().m_Platform;
-        OnConnect.raise(true);
-        if (!platform) {
-            OnConnect.raise(false);
-            callback(kAUTH_STATE::Cancel);
-            return;
-        }
-        platform->authenticate([self, callback](bool authenticated, const std::string&) {
-            BackendManager* manager = self.get();
-            if (!authenticated || !manager) {
-                OnConnect.raise(false);
-                callback(kAUTH_STATE::Cancel);
-                return;
-            }
-            manager->startRoutine(manager->WaitForServerAuthCode([self, callback](std::string code) {
-                BackendManager* manager = self.get();
-                if (code.empty() || !manager) {
-                    OnConnect.raise(false);
-                    callback(kAUTH_STATE::Failure);
-                    return;
-                }
-                manager->SignInWithCredential(sdk::Credential::playGames(std::move(code)), callback);
-            }));
-        });
-    });
+    SignInThroughPlatform(std::move(callback), &BackendManager::WaitForServerAuthCode,
+                          &sdk::Credential::playGames);
 }
 
 void BackendManager::SignInWithGoogle(ActionOf<kAUTH_STATE> callback) {
+    SignInThroughPlatform(std::move(callback), &BackendManager::WaitForGoogleToken, &sdk::Credential::google);
+}
+
+void BackendManager::SignInThroughPlatform(ActionOf<kAUTH_STATE> callback, TokenWait wait,
+                                           sdk::Credential (*credential)(std::string)) {
     engine::Weak<BackendManager> self(this);
-    ReloadUser([self, callback](bool reloaded) {
+    ReloadUser([self, callback, wait, credential](bool reloaded) {
         if (reloaded) {
             callback(kAUTH_STATE::Success);
             return;
@@ -183,21 +159,21 @@ void BackendManager::SignInWithGoogle(ActionOf<kAUTH_STATE> callback) {
             callback(kAUTH_STATE::Cancel);
             return;
         }
-        platform->authenticate([self, callback](bool authenticated, const std::string&) {
+        platform->authenticate([self, callback, wait, credential](bool authenticated, const std::string&) {
             BackendManager* manager = self.get();
             if (!authenticated || !manager) {
                 OnConnect.raise(false);
                 callback(kAUTH_STATE::Cancel);
                 return;
             }
-            manager->startRoutine(manager->WaitForGoogleToken([self, callback](std::string token) {
+            manager->startRoutine((manager->*wait)([self, callback, credential](std::string token) {
                 BackendManager* manager = self.get();
                 if (token.empty() || !manager) {
                     OnConnect.raise(false);
                     callback(kAUTH_STATE::Failure);
                     return;
                 }
-                manager->SignInWithCredential(sdk::Credential::google(std::move(token)), callback);
+                manager->SignInWithCredential(credential(std::move(token)), callback);
             }));
         });
     });

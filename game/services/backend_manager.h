@@ -77,6 +77,11 @@ private:
     void ReloadUser(ActionOf<bool> done);
     void SignInWithCredential(const sdk::Credential& credential, ActionOf<kAUTH_STATE> callback);
     void RequestLinkAccount(const sdk::Credential& credential, ActionOf<bool> callback);
+    using TokenWait = engine::Routine (BackendManager::*)(ActionOf<std::string> done);
+    // Reload the kept sign-in; otherwise authenticate on the platform, wait for its token and sign in with
+    // it.
+    void SignInThroughPlatform(ActionOf<kAUTH_STATE> callback, TokenWait wait,
+                               sdk::Credential (*credential)(std::string));
     engine::Routine WaitForServerAuthCode(ActionOf<std::string> done);
     engine::Routine WaitForGoogleToken(ActionOf<std::string> done);
     engine::Routine AnswerNextFrame(ActionOf<bool> callback);

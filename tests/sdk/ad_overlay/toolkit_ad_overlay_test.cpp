@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/sdk/ad_overlay/card_fixture.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -25,16 +27,9 @@ using engine::GameObject;
 using sdk::AdEvent;
 using sdk::AdEventType;
 
-class AdOverlayTest : public ::testing::Test {
+class AdOverlayTest : public CardFixture {
 protected:
     AdOverlayTest() {
-        engine::ui::Label::setMetrics(&m_Font);
-        engine::HeadlessGame::setScreenCentreResolver(engine::ui::screenCentreResolver());
-        m_Game.app().setRenderer(std::make_unique<engine::ui::SceneRenderer>(m_Ui, nullptr));
-        m_Root = GameObject::create("UI Root");
-        m_Root->addComponent<engine::ui::UiRoot>();
-        m_Ui.setScreenSize(720, 1280);
-        GameObject::create("Camera", m_Root)->addComponent<engine::ui::UiCamera>();
         m_Overlay.emplace(m_Root);
         m_Network.setOverlay(&*m_Overlay);
         m_Network.setListener([this](const AdEvent& e) { m_Events.push_back(e.m_Type); });
@@ -42,10 +37,6 @@ protected:
         frames(2);
         m_Network.loadRewarded("rv");
         frames(3);
-    }
-    ~AdOverlayTest() override {
-        engine::HeadlessGame::setScreenCentreResolver(nullptr);
-        engine::ui::Label::setMetrics(nullptr);
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -58,10 +49,6 @@ protected:
         return countdown ? countdown->getComponent<engine::ui::Label>()->text() : "";
     }
 
-    engine::ui::FixedFontMetrics m_Font;
-    engine::HeadlessGame m_Game;
-    engine::ui::UiSystem m_Ui{m_Game.app()};
-    GameObject* m_Root = nullptr;
     std::optional<sdk::ToolkitAdOverlay> m_Overlay;
     sdk::SimulatedAdNetwork m_Network{sdk::SimulatedAdNetwork::Settings{
         true, 0, 1, 5, 2.0, sdk::AdOutcome::Reward, sdk::AdOutcome::Reward}};

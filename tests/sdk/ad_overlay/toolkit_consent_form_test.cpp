@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/sdk/ad_overlay/card_fixture.h"
+
 #include <optional>
 #include <string>
 
@@ -20,22 +22,9 @@ namespace {
 
 using engine::GameObject;
 
-class ConsentFormTest : public ::testing::Test {
+class ConsentFormTest : public CardFixture {
 protected:
-    ConsentFormTest() {
-        engine::ui::Label::setMetrics(&m_Font);
-        engine::HeadlessGame::setScreenCentreResolver(engine::ui::screenCentreResolver());
-        m_Game.app().setRenderer(std::make_unique<engine::ui::SceneRenderer>(m_Ui, nullptr));
-        m_Root = GameObject::create("UI Root");
-        m_Root->addComponent<engine::ui::UiRoot>();
-        m_Ui.setScreenSize(720, 1280);
-        GameObject::create("Camera", m_Root)->addComponent<engine::ui::UiCamera>();
-        m_Form.emplace(m_Root);
-    }
-    ~ConsentFormTest() override {
-        engine::HeadlessGame::setScreenCentreResolver(nullptr);
-        engine::ui::Label::setMetrics(nullptr);
-    }
+    ConsentFormTest() { m_Form.emplace(m_Root); }
     // Asks a consent service that requires consent, through the card; the service's answer text lands in
     // m_Done once the player has answered.
     void ask(sdk::SimulatedConsent& consent) {
@@ -50,10 +39,6 @@ protected:
         }
     }
 
-    engine::ui::FixedFontMetrics m_Font;
-    engine::HeadlessGame m_Game;
-    engine::ui::UiSystem m_Ui{m_Game.app()};
-    GameObject* m_Root = nullptr;
     std::optional<sdk::ToolkitConsentForm> m_Form;
     std::optional<std::string> m_Done;
 };
