@@ -14,17 +14,17 @@
 #include "engine/app/headless_platform.h"
 #include "engine/audio/audio_asset_loader.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/time.h"
-#include "engine/video/video_asset_loader.h"
-#include "engine/video/video_player.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/gfx/window_renderer.h"
 #include "engine/net/web_client.h"
 #include "engine/res/resources.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/ui_system.h"
+#include "engine/video/video_asset_loader.h"
+#include "engine/video/video_player.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
 #include "game/assets/packet_manager.h"
@@ -37,12 +37,12 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
-#include "game/stage/hooks/story_stage_hooks.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
 #include "game/services/backend_manager.h"
 #include "game/services/event_log.h"
+#include "game/stage/hooks/story_stage_hooks.h"
 #include "game/tables/localization_settings.h"
 #include "sdk/desktop/desktop_services.h"
 
@@ -239,7 +239,7 @@ int RunGame(const GameOptions& options) {
         if (options.m_Bot) {
             auto* bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
-            bot->m_Actions = LobbyGame::BotActions("Mina");
+            bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
         }
 
         FirstScene::Build();

@@ -1,6 +1,11 @@
 #include "game/screens/episode/lobby_game.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "engine/app/app.h"
+#include "engine/core/random.h"
 #include "engine/app/headless_platform.h"
 #include "engine/ui/text_input.h"
 #include "game/frame/game_manager.h"
@@ -44,7 +49,8 @@ void LobbyGame::EnterFromTitle() {
     gm->Push<UILobby>(Constants::kPATH_UI_LOBBY);
 }
 
-std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::string name) {
+std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::string name,
+                                                                          std::string choices) {
     std::map<std::string, std::function<bool(SLayer*)>> actions;
     actions["UILobby"] = [](SLayer* top) {
         auto* lobby = static_cast<UILobby*>(top);
@@ -75,8 +81,8 @@ std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::s
         popup->OnTouchConfirm();
         return true;
     };
-    actions["Story"] = [](SLayer*) { return BotStoryMove(); };
-    actions["UISelect"] = [](SLayer*) { return BotStoryMove(); };
+    actions["Story"] = [choices](SLayer*) { return BotStoryMove(choices); };
+    actions["UISelect"] = [choices](SLayer*) { return BotStoryMove(choices); };
     return actions;
 }
 
@@ -89,22 +95,54 @@ std::string LobbyGame::StageScreen() {
     return director->State() == StoryManager::kSTATE::Select ? "UISelect" : "Story";
 }
 
-bool LobbyGame::BotStoryMove() {
+namespace {
+
+// Free options cost nothing, an advertisement costs a little time, a paid one its price.
+int BotCost(const VNSelectData& data) {
+    if (data.PAY.NEED_QTY > 0)
+        return 1000 + data.PAY.NEED_QTY;
+    return data.AD ? 1 : 0;
+}
+
+UISelectSlot* BotPick(const std::vector<UISelectSlot*>& open, const std::string& choices) {
+    if (open.empty())
+        return nullptr;
+    if (choices == "cheapest") {
+        return *std::min_element(open.begin(), open.end(), [](UISelectSlot* a, UISelectSlot* b) {
+            return BotCost(a->GetData()) < BotCost(b->GetData());
+        });
+    }
+    if (choices == "random")
+        return open[static_cast<std::size_t>(engine::randomSource().below(static_cast<int>(open.size())))];
+    if (choices == "cover") {
+        static std::map<int, int> s_Turns;  // choice group -> times it came round
+        int& turn = s_Turns[open.front()->GetData().GROUP_CODE];
+        return open[static_cast<std::size_t>(turn++ % static_cast<int>(open.size()))];
+    }
+    return open.front();
+}
+
+}  // namespace
+
+bool LobbyGame::BotStoryMove(const std::string& choices) {
     if (!StoryManager::HasInstance())
         return false;
     StoryManager* director = StoryManager::Instance();
     const auto state = director->State();
     if (state == StoryManager::kSTATE::Select) {
-        // An open choice: the first option that can be taken.
+        // An open choice: one of the options that can be taken, by the policy.
         UISelect* select = GameManager::Instance()->GetObject<UISelect>();
         if (!select)
             return false;
+        std::vector<UISelectSlot*> open;
         for (UISelectSlot* slot : select->CacheGameObject().getComponentsInChildren<UISelectSlot>())
-            if (slot->CacheGameObject().activeInHierarchy()) {
-                slot->OnTouch();
-                return true;
-            }
-        return false;
+            if (slot->CacheGameObject().activeInHierarchy())
+                open.push_back(slot);
+        UISelectSlot* pick = BotPick(open, choices);
+        if (!pick)
+            return false;
+        pick->OnTouch();
+        return true;
     }
     if (state != StoryManager::kSTATE::Talk && state != StoryManager::kSTATE::SelectTalk)
         return false;

@@ -14,10 +14,14 @@ struct LobbyGame {
     // pushes the lobby.
     static void EnterFromTitle();
     // Bot moves by screen class: each returns true when it pressed something.
-    static std::map<std::string, std::function<bool(SLayer* top)>> BotActions(std::string name);
+    // `choices` picks the option at a choice: "first" (the first that can be taken), "cheapest" (free before
+    // advertisement before paid, then the lowest price), "random" (the engine's seeded source) or "cover"
+    // (each choice group takes its options in turn, one more each time it comes round).
+    static std::map<std::string, std::function<bool(SLayer* top)>> BotActions(std::string name,
+                                                                              std::string choices = "first");
     // What the player looks at when no screen lies over the stage: "UISelect" at an open choice, "Story"
     // while an episode plays, nothing otherwise.
     static std::string StageScreen();
-    // The bot's move on the stage: a tap that moves the story on, or the first option of a choice.
-    static bool BotStoryMove();
+    // The bot's move on the stage: a tap that moves the story on, or an option of a choice by `choices`.
+    static bool BotStoryMove(const std::string& choices = "first");
 };

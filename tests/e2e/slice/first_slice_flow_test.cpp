@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBin = fs::path(STORY_TEST_BINARY_DIR) / "bin";
-// Its own build of the demo content, so that it never races the other flow tests' builds.
-const fs::path kContent = fs::path(STORY_TEST_BINARY_DIR) / "first-slice-content";
 
 struct Event {
     std::string m_Kind;
@@ -49,11 +47,8 @@ std::optional<engine::json::Value> ServerRecord(const fs::path& database) {
 
 class FirstSlice : public ::testing::Test {
 protected:
+    // CTest builds the demo content before these tests (the demo_content fixture); storygame reads it there.
     void SetUp() override {
-        std::string build = (kBin / "storypack").string() + " build " +
-                            (fs::path(STORY_TEST_SOURCE_DIR) / "content").string() + " --out " +
-                            kContent.string() + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(build.c_str()), 0) << build;
         std::random_device rd;
         m_Dir = fs::temp_directory_path() / ("first-slice-" + std::to_string(rd()));
         fs::create_directories(m_Dir);
@@ -64,6 +59,23 @@ protected:
             fs::remove_all(m_Dir, ec);
         else
             std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
+    }
+    // Runs storygame headless with its bot in the test's folder; the events it wrote, in order.
+    std::vector<Event> Play(const std::string& arguments) {
+        const std::string command = "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
+                                    " --headless --bot --data-dir data --events ev.jsonl " + arguments +
+                                    " > run.out 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (m_Dir / "run.out");
+        std::vector<Event> list;
+        std::ifstream in(m_Dir / "ev.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto value = engine::json::parse(line, "event");
+            EXPECT_TRUE(value.has_value()) << line;
+            if (value)
+                list.push_back({value->value("event", ""), *value});
+        }
+        return list;
     }
     fs::path m_Dir;
 };
@@ -149,6 +161,43 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
             shot = shot || name.find(screen) != std::string::npos;
         EXPECT_TRUE(shot) << "no screenshot " << screen;
     }
+}
+
+// A priced option: the "cover" policy takes each choice group's first option the first time, which in the
+// third episode costs gems. It is bought with the new account's gems before the clear, and the clear records
+// it.
+TEST_F(FirstSlice, APricedOptionIsBoughtWithTheStartingGemsAndTheClearRecordsIt) {
+    std::vector<Event> list = Play("--bot-choices cover --until episode-cleared:3");
+    // From the moment the third episode offers its choice: the purchase, the option taken, then the clear.
+    const Event* taken = nullptr;
+    int offered = -1, buy = -1, clear = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const Event& e = list[i];
+        if (e.m_Kind == "choice" && e.m_Value.value("episode", 0) == 102 && offered < 0)
+            offered = i;
+        if (offered < 0)
+            continue;
+        if (e.m_Kind == "choice-taken" && e.m_Value.value("episode", 0) == 102)
+            taken = &e;
+        if (e.m_Kind == "request-answered" && e.m_Value.value("function", "") == "story") {
+            if (e.m_Value.value("api_type", 0) == 3 && buy < 0)
+                buy = i;
+            if (e.m_Value.value("api_type", 0) == 11 && clear < 0)
+                clear = i;
+        }
+    }
+    ASSERT_NE(taken, nullptr) << "no choice taken in the third episode";
+    const int option = taken->m_Value.value("option", 0);
+    EXPECT_EQ(option, 10211);
+    EXPECT_GE(buy, 0) << "the priced option was never bought";
+    EXPECT_LT(buy, clear) << "bought before the clear";
+
+    auto record = ServerRecord(m_Dir / "data" / "server.sqlite");
+    ASSERT_TRUE(record.has_value());
+    const auto& cleared = (*record)["STORY"]["CLEAR"];
+    ASSERT_TRUE(cleared.contains("102"));
+    EXPECT_TRUE(cleared["102"]["SELECT"].contains(std::to_string(option))) << "the clear carries the option";
+    EXPECT_EQ((*record)["ITEM"]["200"]["QTY"], 300 - 5) << "the new account's 300 gems, less the price";
 }
 
 }  // namespace
