@@ -22,12 +22,13 @@ run=$(mktemp -d "${TMPDIR:-/tmp}/storygame-play.XXXXXX")
 shots=$run/screenshots
 echo "play: no display; running headless with the bot (screenshots in $shots)"
 set +e
-"$game" --headless --bot --until "${PLAY_UNTIL:-lobby}" --data-dir "$run/data" --events "$run/events.jsonl" \
+"$game" --headless --bot --until "${PLAY_UNTIL:-episode-cleared:1}" --data-dir "$run/data" --events "$run/events.jsonl" \
   --screenshot-dir "$shots" "$@" 2>"$run/storygame.log"
 code=$?
 set -e
 python3 - "$run/events.jsonl" <<'PY'
-import json, sys
+import json, re, sys
+MARKUP = re.compile(r"\[(?:/?[bius]|/?c|-|[0-9A-Fa-f]{6}(?:[0-9A-Fa-f]{2})?)\]")
 shown = {"UITitleLogo": "the studio logo", "UITitle": "the title screen", "UIBundle": "the download screen",
          "UIPopUp": "a popup", "UICharacterPopup": "the guest question"}
 last = None
@@ -52,7 +53,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
         print("[screen] the lobby")
     elif kind == "row":
         speaker = e.get("speaker") or ""
-        print(f"  {speaker + ': ' if speaker else ''}{e.get('text', '')}")
+        print(f"  {speaker + ': ' if speaker else ''}{MARKUP.sub('', e.get('text', ''))}")
     elif kind == "choice":
         print("  choose: " + " | ".join(e.get("options", [])))
     elif kind == "choice-taken":

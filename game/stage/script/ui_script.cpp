@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/services/event_log.h"
 #include "game/stage/script/ui_log.h"
 #include "game/stage/script/vn_stage_text.h"
 #include "game/stage/vn_stage_resources.h"
 #include "game/story/vn_script_player.h"
+#include "game/story/vn_story_director.h"
 #include "game/story/vn_tools.h"
 
 std::string& UIScript::TextOf(VNScriptData& data) {
@@ -41,8 +43,15 @@ void UIScript::UpdateUI(VNScriptData data, bool isSkip, Action endCallback) {
     UIBaseScript::UpdateUI(std::move(data), isSkip, std::move(endCallback));
     if (nameCode == static_cast<int>(kCHARACTER::Char6))
         MoveBoxForChar6();
-    if (VNScriptPlayer* player = VNScriptPlayer::Current())
+    if (VNScriptPlayer* player = VNScriptPlayer::Current()) {
         UILog::AddLog(player->GetCurrentIndex(), logged);
+        // The line as the player reads it, with its speaker, for the run's event log.
+        const bool named = m_RootOfName && m_RootOfName->activeSelf() && m_LabelOfName;
+        VNStoryDirector* director = VNStoryDirector::Current();
+        EventLog::Instance().Row(director ? director->CurrentDirectionIndex() : 0, player->GetCurrentIndex(),
+                                 named ? m_LabelOfName->text() : std::string(),
+                                 VNStageText::Get().IsKorean() ? logged.KOREAN : logged.ENGLISH);
+    }
 }
 
 void UIScript::MoveBoxForChar6() {
