@@ -15,8 +15,8 @@ struct LobbyGame {
     static void EnterFromTitle();
     // Bot moves by screen class: each returns true when it pressed something.
     static std::map<std::string, std::function<bool(SLayer* top)>> BotActions(std::string name);
-    // What the player looks at when no screen lies over the stage: "UISelect" at an open choice, "Story"
-    // while an episode plays, nothing otherwise.
+    // What the player looks at when no screen lies over the stage: "UISelect" once a choice shows its
+    // options, "Story" while an episode plays (the choice row's line included), nothing otherwise.
     static std::string StageScreen();
     // The bot's move on the stage: a tap that moves the story on, or the first option of a choice.
     static bool BotStoryMove();
