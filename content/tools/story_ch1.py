@@ -68,7 +68,7 @@ def prologue():
     e.say(ME, "이게 뭐지…? 장난 편지인가?", "What is this…? A prank?", emo=5)
     e.off()
     e.tell("다음 날 정오. 정말로 종이 세 번 울렸다.", "Noon the next day. The bell really did ring three times.",
-           bg=("bg_harbor_pano", 3, 1.0), sfx="BELL", box=0)
+           bg=("bg_harbor_pano", 4, 1.0), sfx="BELL", box=0)
     e.on(ME, body=0, face=0, pos=0)
     e.say(ME, "누군가에게 이 편지를 보여 줘야겠어. 누구한테 물어볼까?", "I should show this letter to someone. Who should I ask?")
 

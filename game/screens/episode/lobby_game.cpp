@@ -92,7 +92,12 @@ std::string LobbyGame::StageScreen() {
     StoryManager* director = StoryManager::Instance();
     if (!director->GetCurrentDirectionData())
         return {};
-    return director->State() == StoryManager::kSTATE::Select ? "UISelect" : "Story";
+    if (director->State() != StoryManager::kSTATE::Select)
+        return "Story";
+    // The choice row's line plays before its options come up: until then the player still reads the story.
+    UISelect* select = GameManager::HasInstance() ? GameManager::Instance()->GetObject<UISelect>() : nullptr;
+    const bool offered = select && select->CacheGameObject().activeInHierarchy() && !select->Slots().empty();
+    return offered ? "UISelect" : "Story";
 }
 
 namespace {

@@ -19,8 +19,8 @@ struct LobbyGame {
     // (each choice group takes its options in turn, one more each time it comes round).
     static std::map<std::string, std::function<bool(SLayer* top)>> BotActions(std::string name,
                                                                               std::string choices = "first");
-    // What the player looks at when no screen lies over the stage: "UISelect" at an open choice, "Story"
-    // while an episode plays, nothing otherwise.
+    // What the player looks at when no screen lies over the stage: "UISelect" once a choice shows its
+    // options, "Story" while an episode plays (the choice row's line included), nothing otherwise.
     static std::string StageScreen();
     // The bot's move on the stage: a tap that moves the story on, or an option of a choice by `choices`.
     static bool BotStoryMove(const std::string& choices = "first");

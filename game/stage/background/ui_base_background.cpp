@@ -273,9 +273,12 @@ engine::Routine UIBaseBackground::UpdateFadeIn() {
     if (m_Texture && m_Texture->texture()) {
         engine::GameObject* dummy = engine::GameObject::create("DummyTexture", &CacheGameObject());
         m_DummyTexture = dummy->addComponent<engine::ui::TextureWidget>();
+        // The old picture stays as it was shown, in the stage layer under the new one.
+        dummy->setLayer(m_Texture->gameObject().layer());
         m_DummyTexture->setTexture(m_Texture->texture());
         m_DummyTexture->setSize(m_Texture->width(), m_Texture->height());
         m_DummyTexture->setDepth(m_Texture->depth() - 1);
+        m_DummyTexture->setColor(m_Texture->color());
         dummy->transform().setLocalPosition(Picture().localPosition());
         dummy->transform().setLocalScale(Picture().localScale());
         dummy->transform().setLocalRotation(Picture().localRotation());

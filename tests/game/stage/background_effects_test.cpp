@@ -2,7 +2,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/gfx/draw_list.h"
+#include "engine/ui/render_layer.h"
 #include "engine/ui/texture_widget.h"
+#include "engine/ui/ui_system.h"
 #include "game/stage/background/ui_base_background.h"
 #include "tests/game/stage/stage_fixture.h"
 
@@ -216,6 +219,32 @@ TEST_F(BackgroundTest, StretchAndInferenceListsSizeThePicture) {
     Play({"bg_question", kEFFECT::None, 0, 0});
     EXPECT_EQ(picture().height(), 1560);
     EXPECT_EQ(picture().width(), 780);
+}
+
+// While a new picture fades in, the old one stays behind it as it was shown: in the stage layer (never over
+// the characters and the text box) and as faded as it had become.
+TEST_F(BackgroundTest, AFadeInKeepsTheOldPictureInTheStageLayerAsItWasShown) {
+    engine::ui::UiSystem ui(game.app());
+    picture().setAlpha(0.25f);
+    Play({"bg_next", kEFFECT::FadeIn, 1.0f, 0});
+    game.step();
+    engine::ui::TextureWidget* old = layer->DummyTexture();
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(old->texture(), nullptr);
+    EXPECT_EQ(old->texture()->name(), "bg_first");
+    EXPECT_EQ(old->gameObject().layer(), engine::ui::kLAYER_STAGE);
+    EXPECT_FLOAT_EQ(old->alpha(), 0.25f);
+
+    engine::gfx::DrawList list;
+    ui.buildDrawList(list);
+    bool drawn = false;
+    for (const engine::gfx::Batch& batch : list.batches()) {
+        if (batch.m_Texture->name() != "bg_first")
+            continue;
+        drawn = true;
+        EXPECT_EQ(batch.m_Layer, engine::gfx::RenderLayer::Stage);
+    }
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace
