@@ -148,7 +148,8 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
     EXPECT_EQ(story["SCENE_NUMBER"], 2) << "prologue 100 leads to scene 1, episode 101 to scene 2";
     EXPECT_EQ(story["REWARD_SCENE_NUMBER"], 1) << "the main episode's reward waits";
     ASSERT_TRUE(story.contains("FAVOR"));
-    EXPECT_FALSE(story["FAVOR"].empty()) << "the choices granted favor";
+    // The first options of both choices reward Doyun (character 2): 5 in the prologue, 10 in episode 101.
+    EXPECT_EQ(story["FAVOR"]["2"]["QTY"], 15) << "the choices' rewards, granted once each";
     EXPECT_EQ((*record)["NAME"], "Mina");
 
     // Screenshots of the lobby, the episode list, a story row and the choice layer.
