@@ -87,8 +87,9 @@ def prologue():
               face=1, emo=1)
 
     e.choice(1001, [Option("등대의 도윤에게 간다", "Go to Doyun at the lighthouse", ask_doyun,
-                           reward=[reward_favor(DOYUN, 5)]),
-                    Option("빵집의 이안에게 간다", "Go to Ian at the bakery", ask_ian, reward=[reward_favor(IAN, 5)])])
+                           reward=[reward_favor(DOYUN, 5), reward_item(201, 1)]),
+                    Option("빵집의 이안에게 간다", "Go to Ian at the bakery", ask_ian,
+                           reward=[reward_favor(IAN, 5), reward_item(201, 1)])])
     e.off()
     e.tell("그날 밤, 나는 할머니의 책상에서 두 번째 편지를 발견했다.",
            "That night, I found a second letter on Grandma's desk.", bg=("bg_postoffice_night", 2, 1.0), bgm="SOI")

@@ -115,6 +115,7 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
         {"choice", "", ""},
         {"episode-cleared", "episode", "100"},
         {"lobby", "", ""},
+        {"clear-rewards", "201", "1"},  // the prologue's choice also rewards one hint
         {"episode-list", "", ""},
         {"choice", "", ""},
         {"episode-cleared", "episode", "101"},
@@ -150,6 +151,7 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
     ASSERT_TRUE(story.contains("FAVOR"));
     // The first options of both choices reward Doyun (character 2): 5 in the prologue, 10 in episode 101.
     EXPECT_EQ(story["FAVOR"]["2"]["QTY"], 15) << "the choices' rewards, granted once each";
+    EXPECT_EQ((*record)["ITEM"]["201"]["QTY"], 3 + 1) << "the new account's three hints and the prologue's";
     EXPECT_EQ((*record)["NAME"], "Mina");
 
     // Screenshots of the lobby, the episode list, a story row and the choice layer.
