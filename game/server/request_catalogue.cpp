@@ -69,10 +69,9 @@ void NetworkManager::ReqSkipStory(int nextSceneNumber, Callback callback) {
     Send("story", std::move(node), std::move(callback));
 }
 
+// A jump back to a replayed episode's scene is the same request as a skip, to that scene.
 void NetworkManager::ReqJumpStory(int currentSceneNumber, Callback callback) {
-    Json node = GetDefaultNode(kAPI_TYPE_STORY_SKIP);
-    AddChildNode(node, "NEXT_SCENE_NUMBER", currentSceneNumber);
-    Send("story", std::move(node), std::move(callback));
+    ReqSkipStory(currentSceneNumber, std::move(callback));
 }
 
 void NetworkManager::ReqBuySelect(int index, Callback callback) {

@@ -11,6 +11,12 @@ engine::Event<bool> BackendManager::OnConnect;
 
 namespace {
 
+// A link attempt that ends without a link: the busy signal ends and the caller hears false.
+void EndLinkUnlinked(const ActionOf<bool>& callback) {
+    BackendManager::OnConnect.raise(false);
+    callback(false);
+}
+
 struct Services {
     sdk::AuthService* m_Auth = nullptr;
     sdk::PlatformSignIn* m_Platform = nullptr;
@@ -249,8 +255,7 @@ engine::Routine BackendManager::WaitForGoogleToken(ActionOf<std::string> done) {
 void BackendManager::RequestLinkAccount(const sdk::Credential& credential, ActionOf<bool> callback) {
     sdk::AuthService* auth = services().m_Auth;
     if (!auth || !auth->currentUser()) {
-        OnConnect.raise(false);
-        callback(false);
+        EndLinkUnlinked(callback);
         return;
     }
     auth->linkWithCredential(credential, [callback](const sdk::AuthResult& result) {
@@ -263,23 +268,20 @@ void BackendManager::LinkWithGoogle(ActionOf<bool> callback) {
     OnConnect.raise(true);
     sdk::PlatformSignIn* platform = services().m_Platform;
     if (!platform) {
-        OnConnect.raise(false);
-        callback(false);
+        EndLinkUnlinked(callback);
         return;
     }
     engine::Weak<BackendManager> self(this);
     platform->authenticate([self, callback](bool authenticated, const std::string&) {
         BackendManager* manager = self.get();
         if (!authenticated || !manager) {
-            OnConnect.raise(false);
-            callback(false);
+            EndLinkUnlinked(callback);
             return;
         }
         manager->startRoutine(manager->WaitForServerAuthCode([self, callback](std::string code) {
             BackendManager* manager = self.get();
             if (code.empty() || !manager) {
-                OnConnect.raise(false);
-                callback(false);
+                EndLinkUnlinked(callback);
                 return;
             }
             manager->RequestLinkAccount(sdk::Credential::playGames(std::move(code)), callback);
@@ -291,16 +293,14 @@ void BackendManager::LinkWithFacebook(ActionOf<bool> callback) {
     OnConnect.raise(true);
     sdk::PlatformSignIn* platform = services().m_Platform;
     if (!platform) {
-        OnConnect.raise(false);
-        callback(false);
+        EndLinkUnlinked(callback);
         return;
     }
     engine::Weak<BackendManager> self(this);
     platform->socialAuthenticate([self, callback](std::string token) {
         BackendManager* manager = self.get();
         if (token.empty() || !manager) {
-            OnConnect.raise(false);
-            callback(false);
+            EndLinkUnlinked(callback);
             return;
         }
         manager->RequestLinkAccount(sdk::Credential::facebook(std::move(token)), callback);
@@ -310,8 +310,7 @@ void BackendManager::LinkWithFacebook(ActionOf<bool> callback) {
 void BackendManager::LinkWithApple(ActionOf<bool> callback) {
     // No identity token on this platform (IOSManager answers the empty string).
     OnConnect.raise(true);
-    OnConnect.raise(false);
-    callback(false);
+    EndLinkUnlinked(callback);
 }
 
 void BackendManager::SignOut() {

@@ -20,18 +20,12 @@
 #include "game/stage/select/ui_select.h"
 #include "game/stage/select/ui_select_slot.h"
 #include "game/story/director/story_manager.h"
-#include "game/story/vn_story_parse.h"
 #include "game/tables/constants.h"
-#include "game/tables/resource_manager.h"
 
 void LobbyGame::Install() {
     RegisterLobbyTemplates();
     RegisterEpisodeTemplates();
     UITitle::s_EnterLobby = EnterFromTitle;
-    // Episode scripts and the choice table come from the loaded content bundles.
-    VNStoryParse::SetBundleTextReader([](std::string_view bundle, std::string_view path) {
-        return ResourceManager::Instance()->LoadBundleJson(bundle, path);
-    });
 }
 
 void LobbyGame::EnterFromTitle() {
