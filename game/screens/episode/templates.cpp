@@ -20,14 +20,14 @@
 #include "game/screens/episode/ui_story_progress.h"
 #include "game/screens/episode/ui_view_chance.h"
 #include "game/screens/lobby/lobby_links.h"
-#include "game/screens/lobby/template_parts.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
 namespace {
 
 using engine::GameObject;
 namespace ui = engine::ui;
-using namespace lobby_parts;
+using namespace parts;
 
 constexpr int kDEPTH_EPISODE = 200;
 constexpr int kDEPTH_PROGRESS = 210;

@@ -10,7 +10,7 @@
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
 #include "game/screens/lobby/lobby_templates.h"
-#include "game/screens/lobby/template_parts.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/screens/lobby/ui_input_name.h"
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/lobby/ui_lobby_character.h"
@@ -22,7 +22,7 @@ namespace {
 
 using engine::GameObject;
 namespace ui = engine::ui;
-using namespace lobby_parts;
+using namespace parts;
 
 constexpr int kDEPTH_LOBBY = 100;
 constexpr int kDEPTH_NAV = 300;

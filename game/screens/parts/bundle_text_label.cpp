@@ -1,4 +1,4 @@
-#include "game/screens/lobby/bundle_text_label.h"
+#include "game/screens/parts/bundle_text_label.h"
 
 #include "engine/ui/label.h"
 #include "game/tables/text_manager.h"

@@ -1,14 +1,18 @@
-#include "game/screens/lobby/template_parts.h"
+#include "game/screens/parts/template_parts.h"
 
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/gfx/texture.h"
+#include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
 #include "game/assets/sprite_manager.h"
-#include "game/screens/lobby/bundle_text_label.h"
+#include "game/screens/parts/bundle_text_label.h"
 
-namespace lobby_parts {
+namespace parts {
 
 engine::GameObject* Child(engine::GameObject* parent, std::string_view name, float x, float y) {
     engine::GameObject* object = engine::GameObject::create(std::string(name), parent);
@@ -26,12 +30,37 @@ engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view sprit
     return sprite;
 }
 
-engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth) {
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
+                                    int depth) {
+    auto* texture = object->addComponent<engine::ui::TextureWidget>();
+    texture->setTexture(engine::gfx::Texture::white());
+    texture->setColor(color);
+    texture->setSize(width, height);
+    texture->setDepth(depth);
+    return texture;
+}
+
+engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth) {
+    auto* texture = object->addComponent<engine::ui::TextureWidget>();
+    texture->setDepth(depth);
+    auto file = engine::Resources::resolve(std::string(path), {".png"});
+    auto picture = file ? engine::gfx::Texture::load(file->string()) : nullptr;
+    if (!picture) {
+        engine::logWarning("No package picture " + std::string(path));
+        return texture;
+    }
+    texture->setTexture(picture);
+    texture->makePixelPerfect();
+    return texture;
+}
+
+engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
+                            engine::gfx::Color color) {
     auto* label = object->addComponent<engine::ui::Label>();
     label->setFontSize(fontSize);
     label->setSize(width, height);
     label->setDepth(depth);
-    label->setColor(engine::gfx::Color::black());
+    label->setColor(color);
     return label;
 }
 
@@ -58,4 +87,4 @@ void AddBlocker(engine::GameObject* object) {
     object->addComponent<engine::ui::TouchArea>()->setBox({0, 0}, {720, 1560});
 }
 
-}  // namespace lobby_parts
+}  // namespace parts

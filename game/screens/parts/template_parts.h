@@ -1,0 +1,40 @@
+#pragma once
+// Small builders shared by every screen group's templates: placed children, sprites from the common atlas,
+// plain colour boxes, package pictures, labels, buttons with a touch box bound to a handler.
+#include <functional>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/gfx/color.h"
+#include "engine/ui/sprite.h"
+
+namespace engine::ui {
+class Label;
+class Button;
+class TextureWidget;
+}  // namespace engine::ui
+
+namespace parts {
+
+// A child object named `name` at (x, y) of its parent.
+engine::GameObject* Child(engine::GameObject* parent, std::string_view name, float x = 0, float y = 0);
+// A sprite of the common atlas (empty when the package has no such sprite).
+engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view spriteName, int width, int height,
+                              int depth, engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
+// A box of one colour.
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
+                                    int depth);
+// A picture of the application package at its own size (a warning and an empty widget when it is missing).
+engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
+engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
+                            engine::gfx::Color color = engine::gfx::Color::black());
+// A label showing a bundle text (local when isLocal), written each time it is shown.
+engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
+                                int depth, bool isLocal = false);
+// A touch box of that size and a button calling `onClick`.
+engine::ui::Button* AddButton(engine::GameObject* object, int width, int height,
+                              std::function<void()> onClick);
+// A full-screen touch box that swallows presses.
+void AddBlocker(engine::GameObject* object);
+
+}  // namespace parts
