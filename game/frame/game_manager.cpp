@@ -82,6 +82,13 @@ SLayer* GameManager::Instantiate(const engine::TypeInfo& key, const std::string&
     return layer;
 }
 
+bool GameManager::IsBuilt(std::string_view path) {
+    if (engine::Resources::hasTemplate(path))
+        return true;
+    engine::logInfo("Screen not in this build: " + std::string(path));
+    return false;
+}
+
 bool GameManager::PushLayer(const std::string& path, ActionOf<SLayer*> callback) {
     engine::Transform* parent = GetUIRoot();
     engine::GameObject* instance =

@@ -69,6 +69,10 @@ public:
         CheckTopLayer();
     }
 
+    // Whether this build has the screen of that template path. Screens that are not built yet are skipped by
+    // their callers (with an information line naming them); pushing an unknown path is an error.
+    static bool IsBuilt(std::string_view path);
+
     // Push for a layer whose class the caller cannot name: the layer is registered under its own run-time
     // class (an instance of a class already live is destroyed again). False when nothing was registered.
     bool PushLayer(const std::string& path, ActionOf<SLayer*> callback);
