@@ -45,6 +45,26 @@ TEST(StorypackCheck, TheGoodFixtureHasNoProblems) {
     EXPECT_EQ(checkLines(fx), std::vector<std::string>{});
 }
 
+// The player takes an option labelled by the choice row itself and goes on at the row after it, so the check
+// takes it as well; only what the player would play wrongly is reported.
+TEST(StorypackCheck, AChoiceRowLabellingItsOwnOptionIsCheckedAsThePlayerPlaysIt) {
+    const std::string story = "content/" + S + "Story/EP_PROLOGUE.json";
+    {
+        FixtureCopy fx("good");  // a choice inside branch 3 whose first option leads out of it
+        editJson(fx, S + "Story/EP_PROLOGUE.json", [](Value& v) { v[1]["SCRIPT"]["SELECT_TYPE"] = 3; });
+        editJson(fx, S + "SELECT.json", [](Value& v) { v[0]["BUTTON_INDEX"] = 2; });
+        EXPECT_EQ(checkLines(fx), std::vector<std::string>{});
+    }
+    {
+        FixtureCopy fx("good");  // outside a branch the option would run into the next option's branch
+        editJson(fx, S + "SELECT.json", [](Value& v) { v[0]["BUTTON_INDEX"] = 2; });
+        EXPECT_EQ(checkLines(fx),
+                  std::vector<std::string>{story + ": row 2 (INDEX 2): choice group 1001 option "
+                                                   "10011: label row 2 has SELECT_TYPE 0; a "
+                                                   "branch needs its own non-zero number"});
+    }
+}
+
 TEST(StorypackCheck, EachBrokenReferenceIsReportedWithItsPlace) {
     const std::string story = "content/" + S + "Story/EP_PROLOGUE.json";
     const std::string direction = "content/" + S + "DIRECTION_SEQ.json";

@@ -202,7 +202,9 @@ private:
                               who + "BUTTON_INDEX " + std::to_string(o.m_Button) + " names no row");
                 continue;
             }
-            if (o.m_Button <= rowIndex) {
+            // The choice row may be its own label: its line is the option and the branch starts right after
+            // it.
+            if (o.m_Button < rowIndex) {
                 m_Ctx.problem(
                     m_File, place,
                     who + "label row " + std::to_string(o.m_Button) + " comes before the choice row");
