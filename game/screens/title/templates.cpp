@@ -186,8 +186,10 @@ GameObject* BuildBundle(GameObject* parent) {
                                                        2, ui::SpriteType::Filled);
     layer->m_SpriteOfProceed->setColor({0.55f, 0.35f, 0.85f, 1});
     layer->m_SpriteOfProceed->setFillAmount(0);
+    // The progress text reads on a dark strip over any picture of the video background.
+    parts::AddPlain(Child(layer->m_RootOfLoading, "LabelBack", 0, 44), {0, 0, 0, 0.45f}, 680, 44, 2);
     layer->m_LabelOfProceed =
-        parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 44), 26, 680, 40, 3, kTEXT_ON_SAND);
+        parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 44), 26, 660, 40, 3, gfx::Color::white());
     return root;
 }
 
