@@ -7,7 +7,11 @@ from art_common import P, circle, ellipse, heart, path, poly, rect, save, star, 
 A = "bundles/atlas/Atlas/"
 
 
+WRITTEN = set()  # (root, atlas, name) of every sprite written in this run
+
+
 def sprite(atlas, name, doc, border=None, root=A):
+    WRITTEN.add((root, atlas, name))
     save(root + atlas + ".atlas/" + name + ".svg", doc)
     if border:
         save(root + atlas + ".atlas/" + name + ".border.json",
@@ -126,6 +130,27 @@ def common32(root=A):
                                                     circle(76, 52, 6, P["ink"]) + path("M42 76 Q60 92 78 76", stroke=P["ink"], width=5)), None, root)
 
 
+def gear_icon(size=64):
+    """A cog on a navy disc: the settings button."""
+    import math
+    c, teeth, outer, inner = size / 2, 8, size * 0.36, size * 0.27
+    points = []
+    for k in range(teeth * 2):
+        a0 = math.pi * k / teeth
+        r = outer if k % 2 == 0 else inner
+        for da in (-0.16, 0.16):
+            points.append((c + r * math.cos(a0 + da), c + r * math.sin(a0 + da)))
+    body = circle(c, c, size / 2 - 1, P["navy"]) + circle(c, c, size / 2 - 4, "none", 'stroke="%s" stroke-width="2"' % P["cream"])
+    body += poly(points, P["cream"]) + circle(c, c, size * 0.12, P["navy"])
+    return svg(size, size, body)
+
+
+def title_setting_icon(root=A):
+    """The title's settings button `ic_setting`, written only when the common atlas does not have it yet."""
+    if (root, "Common32", "ic_setting") not in WRITTEN:
+        sprite("Common32", "ic_setting", gear_icon(), None, root)
+
+
 def common_faces():
     from art_people import chip_svg
     for ch in range(1, 7):
@@ -200,6 +225,7 @@ def package_pictures():
         circle(48 + 34 * __import__("math").cos(k * 0.785), 48 + 34 * __import__("math").sin(k * 0.785), 8,
                P["coral"], 'opacity="%g"' % (0.2 + k * 0.1)) for k in range(8))))
     common32("package/Atlas/")
+    title_setting_icon("package/Atlas/")
     for e in range(1, 7):
         for n in (1, 2):
             sprite("Emotion", "Emotion%d_%d" % (e, n), emotion(e, n), None, "package/Atlas/")
@@ -225,6 +251,7 @@ def generate():
         for n in (1, 2):
             sprite("Emotion", "Emotion%d_%d" % (e, n), emotion(e, n))
     common32()
+    title_setting_icon()
     common_faces()
     diary()
     episode_atlas()

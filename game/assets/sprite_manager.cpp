@@ -11,6 +11,8 @@
 #include "game/tables/asset_bundle_setting.h"
 #include "game/tables/k_bundle.h"
 #include "game/tables/localization_settings.h"
+#include "game/tables/table_manager.h"
+#include "game/user/data_manager.h"
 
 namespace {
 
@@ -177,6 +179,28 @@ void SpriteManager::UpdateDiaryIllust(engine::ui::Sprite* sprite, int characterI
               engine::format("DIARY_{0}_{1}", characterIndex, isClear ? "OPEN" : "CLOSE"), true);
 }
 
+void SpriteManager::UpdateCriticalResult(engine::ui::Sprite* sprite, int index) {
+    if (!sprite)
+        return;
+    const std::vector<DirectionData>& directions = TableManager::Instance()->GetDirectionData();
+    auto entry = std::find_if(directions.begin(), directions.end(),
+                              [index](const DirectionData& data) { return data.INDEX == index; });
+    std::vector<int> scene;
+    if (entry != directions.end()) {
+        scene.push_back(entry->INDEX);
+        for (const DirectionData& data : directions) {
+            if (data.TYPE == DirectionData::kTYPE::Critical &&
+                data.SCENE_NUMBER.CURRENT == entry->SCENE_NUMBER.CURRENT && data.INDEX != entry->INDEX)
+                scene.push_back(data.INDEX);
+        }
+    }
+    const DataManager& user = DataManager::Instance();
+    const bool cleared = std::any_of(scene.begin(), scene.end(), [&](int i) { return user.IsClearStory(i); });
+    const bool succeeded =
+        std::any_of(scene.begin(), scene.end(), [&](int i) { return user.IsSuccessCritical(i); });
+    SetSprite(sprite, {}, !cleared ? "flag_what" : succeeded ? "flag_check" : "flag_x", true);
+}
+
 void SpriteManager::UpdateScriptLog(engine::ui::Sprite* sprite, int nameCode) {
     if (sprite)
         sprite->setSpriteName(nameCode != 0 ? "log_box_1" : "log_box_2");
@@ -217,6 +241,28 @@ void SpriteManager::UpdateCostumeTexture(engine::ui::TextureWidget* texture, int
                                       charCode, costumeIndex, gesture);
     if (texture && !SetTexture(texture, engine::enumName(kBUNDLE::LobbyCharacter), path))
         engine::logWarning("Not exist texture : " + path);
+}
+
+void SpriteManager::SetReplayTexture(engine::ui::TextureWidget* texture, int characterIndex,
+                                     std::size_t replayNumber) {
+    if (!texture)
+        return;
+    const CharacterData* character = TableManager::Instance()->GetCharacterData(characterIndex);
+    if (!character || replayNumber >= character->REPLAY.size())
+        return;
+    if (SetTexture(texture, engine::enumName(kBUNDLE::Illust),
+                   "Textures/Illust/" + character->REPLAY[replayNumber].IMAGE_NAME))
+        texture->gameObject().transform().setLocalEulerAngles({0, 0, 0});
+}
+
+void SpriteManager::UpdateIllustTexture(engine::ui::TextureWidget* texture, int characterIndex) {
+    SetReplayTexture(texture, characterIndex, 0);
+}
+
+void SpriteManager::UpdateSpecialIllustTexture(engine::ui::TextureWidget* texture, int characterIndex,
+                                               int specialNumber) {
+    if (specialNumber >= 0)
+        SetReplayTexture(texture, characterIndex, static_cast<std::size_t>(specialNumber));
 }
 
 void SpriteManager::UpdatePuzzleIllustTexture(engine::ui::TextureWidget* texture) {

@@ -54,6 +54,9 @@ public:
     void UpdateDiaryTab(engine::ui::Sprite* sprite, int characterIndex, bool isActive);
     void UpdateDiaryThumbnail(engine::ui::Sprite* sprite, int characterIndex);
     void UpdateDiaryIllust(engine::ui::Sprite* sprite, int characterIndex, bool isClear);
+    // "flag_what" while no episode of that critical scene is cleared, then "flag_check" when one of them is a
+    // succeeded critical choice, else "flag_x".
+    void UpdateCriticalResult(engine::ui::Sprite* sprite, int index);
     void UpdateScriptLog(engine::ui::Sprite* sprite, int nameCode);
     void UpdateEndingStatus(engine::ui::Sprite* sprite, int type, std::string_view directionFile,
                             bool isPossible);
@@ -63,6 +66,11 @@ public:
     void UpdateLobbyPackageIcon(engine::ui::Sprite* sprite, int index);
     void UpdateCostumeTexture(engine::ui::TextureWidget* texture, int charCode, int costumeIndex,
                               std::string_view gesture);
+    // The picture of the character's first replay entry (nothing for a character missing from the table).
+    void UpdateIllustTexture(engine::ui::TextureWidget* texture, int characterIndex);
+    // The picture of the character's replay entry `specialNumber`.
+    void UpdateSpecialIllustTexture(engine::ui::TextureWidget* texture, int characterIndex,
+                                    int specialNumber);
     void UpdatePuzzleIllustTexture(engine::ui::TextureWidget* texture);
     void UpdateTitleCharacter(engine::ui::TextureWidget* texture, int characterIndex);
     void UpdateButton(engine::ui::Sprite* sprite, kBUTTON button);
@@ -76,6 +84,7 @@ private:
     void SetSprite(engine::ui::Sprite* sprite, std::string_view atlasName, std::string_view spriteName,
                    bool native);
     bool SetTexture(engine::ui::TextureWidget* texture, std::string_view bundle, std::string_view path);
+    void SetReplayTexture(engine::ui::TextureWidget* texture, int characterIndex, std::size_t replayNumber);
 
     std::map<std::string, engine::gfx::AtlasPtr, std::less<>> m_Atlases;
 };

@@ -1,11 +1,24 @@
 #pragma once
 // Where content comes from and how asset paths inside bundles are spelled: the settings record
-// "AssetBundleSetting" of the application package, loaded on first use. Only the fields the running game
-// reads are mapped; the content tools' fields are ignored.
+// "AssetBundleSetting" of the application package, loaded on first use. The running game reads the two
+// types and the resource path; the bundle build entries are kept for the content tools, whose other fields
+// are ignored.
 #include <string>
+#include <vector>
 
 #include "engine/core/enum_names.h"
 #include "engine/json/record.h"
+
+// One bundle build entry: the folder or file `TARGET` becomes a bundle named after the folder or the file.
+struct BundleSettingData {
+    enum class kNAME_TYPE { DirectoryName = 0, FileName = 1 };
+    STORY_ENUM_NAMES_IN_CLASS(kNAME_TYPE, DirectoryName, FileName)
+
+    bool IS_ENABLE = false;
+    std::string TARGET;
+    kNAME_TYPE NAME_TYPE = kNAME_TYPE::DirectoryName;
+    STORY_RECORD(BundleSettingData, IS_ENABLE, TARGET, NAME_TYPE)
+};
 
 class AssetBundleSetting {
 public:
@@ -18,7 +31,9 @@ public:
     kSHEET_TYPE m_SheetType = kSHEET_TYPE::None;
     std::string m_BundleResourcePath = "Assets/Editor Default Resources/BundleResources/";
     bool m_IsInit = false;
-    STORY_RECORD(AssetBundleSetting, m_BundleType, m_SheetType, m_BundleResourcePath, m_IsInit)
+    std::vector<::BundleSettingData> BundleSettingData;
+    STORY_RECORD(AssetBundleSetting, m_BundleType, m_SheetType, m_BundleResourcePath, m_IsInit,
+                 BundleSettingData)
 
     static AssetBundleSetting* Instance();
     // Forgets the cached record; the next Instance() reads it again.

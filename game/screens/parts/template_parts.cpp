@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/gfx/atlas.h"
 #include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,22 @@
 #include "game/screens/parts/bundle_text_label.h"
 
 namespace parts {
+
+namespace {
+engine::gfx::AtlasPtr PackageCommonAtlas() {
+    static engine::gfx::AtlasPtr atlas;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const std::string path = std::string("Atlas/") + SpriteManager::kCOMMON_ATLAST_NAME;
+        if (auto file = engine::Resources::resolve(path, {".asset"}))
+            atlas = engine::gfx::Atlas::load(file->string());
+        if (!atlas)
+            engine::logWarning("No package atlas " + path);
+    }
+    return atlas;
+}
+}  // namespace
 
 engine::GameObject* Child(engine::GameObject* parent, std::string_view name, float x, float y) {
     engine::GameObject* object = engine::GameObject::create(std::string(name), parent);
@@ -30,8 +47,20 @@ engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view sprit
     return sprite;
 }
 
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth) {
+engine::ui::Sprite* AddPackageSprite(engine::GameObject* object, std::string_view spriteName, int width,
+                                     int height, int depth, engine::ui::SpriteType type) {
+    auto* sprite = object->addComponent<engine::ui::Sprite>();
+    sprite->setAtlas(PackageCommonAtlas());
+    if (sprite->atlas())
+        sprite->setSpriteName(spriteName);
+    sprite->setSpriteType(type);
+    sprite->setSize(width, height);
+    sprite->setDepth(depth);
+    return sprite;
+}
+
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth) {
     auto* texture = object->addComponent<engine::ui::TextureWidget>();
     texture->setTexture(engine::gfx::Texture::white());
     texture->setColor(color);

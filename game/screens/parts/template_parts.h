@@ -21,9 +21,14 @@ engine::GameObject* Child(engine::GameObject* parent, std::string_view name, flo
 // A sprite of the common atlas (empty when the package has no such sprite).
 engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view spriteName, int width, int height,
                               int depth, engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
+// A sprite of the application package's own common atlas, for screens shown before the content is
+// downloaded (empty when the package has no such sprite).
+engine::ui::Sprite* AddPackageSprite(engine::GameObject* object, std::string_view spriteName, int width,
+                                     int height, int depth,
+                                     engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
 // A box of one colour.
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth);
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth);
 // A picture of the application package at its own size (a warning and an empty widget when it is missing).
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
 engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,

@@ -1,8 +1,12 @@
 // The look of the start screens: sizes, depths, pictures and positions.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/gfx/atlas.h"
-#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
@@ -12,11 +16,15 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_player.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
 #include "game/screens/title/ui_character_popup.h"
 #include "game/screens/title/ui_title.h"
+#include "game/screens/title/ui_title_animation.h"
 #include "game/screens/title/ui_title_logo.h"
 #include "game/tables/constants.h"
 
@@ -38,82 +46,55 @@ constexpr float kTITLE_LOGO_Y = 425;
 constexpr float kSETTING_BUTTON_X = 312;
 constexpr float kSETTING_BUTTON_Y = 592;
 constexpr int kSETTING_BUTTON_SIZE = 64;
+constexpr const char* kSETTING_ICON = "ic_setting";
 const gfx::Color kLOGO_PAPER{1.0f, 0.973f, 0.925f, 1};
 // Texts over the light sand at the bottom of the title picture (it starts below y = -400) are the name
 // plate's navy; white does not read there.
 const gfx::Color kTEXT_ON_SAND{0.11f, 0.21f, 0.34f, 1};
 
-gfx::AtlasPtr CommonAtlas() {
-    static gfx::AtlasPtr atlas;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        if (auto file = engine::Resources::resolve("Atlas/Common32", {".asset"}))
-            atlas = gfx::Atlas::load(file->string());
-    }
-    return atlas;
-}
+// Local texts of the start screens (the package's table: these screens show before the download).
+constexpr int kTEXT_OK = 1000;
+constexpr int kTEXT_TOUCH_TO_START = 11001;
+constexpr int kTEXT_GUEST = 11002;
+constexpr int kTEXT_GOOGLE = 11003;
+constexpr int kTEXT_APPLE = 11004;
+constexpr int kCAPTION_SIZE = 30;
+// The title's video clips of the package, and the size that covers the tallest screen with a 720 x 1280 clip.
+constexpr const char* kTITLE_CLIPS[] = {"Videos/title_loop_1", "Videos/title_loop_2"};
+constexpr int kVIDEO_WIDTH = 878;
+constexpr int kVIDEO_HEIGHT = 1560;
 
-gfx::TexturePtr PackageTexture(const char* path) {
-    if (auto file = engine::Resources::resolve(path, {".png"}))
-        return gfx::Texture::load(file->string());
-    engine::logWarning(std::string("No package picture ") + path);
-    return nullptr;
-}
+using parts::Child;
 
-ui::Sprite* AddSprite(GameObject* object, const char* name, int w, int h, int depth,
-                      ui::SpriteType type = ui::SpriteType::Sliced) {
-    auto* sprite = object->addComponent<ui::Sprite>();
-    sprite->setAtlas(CommonAtlas());
-    if (sprite->atlas())
-        sprite->setSpriteName(name);
-    sprite->setSpriteType(type);
-    sprite->setSize(w, h);
-    sprite->setDepth(depth);
-    return sprite;
-}
-
-ui::TextureWidget* AddTexture(GameObject* object, const char* path, int depth) {
-    auto* texture = object->addComponent<ui::TextureWidget>();
-    if (auto picture = PackageTexture(path)) {
-        texture->setTexture(picture);
-        texture->makePixelPerfect();
-    }
-    texture->setDepth(depth);
-    return texture;
-}
-
-ui::Label* AddLabel(GameObject* object, int fontSize, int w, int h, int depth,
-                    gfx::Color color = gfx::Color::white()) {
-    auto* label = object->addComponent<ui::Label>();
-    label->setFontSize(fontSize);
-    label->setSize(w, h);
-    label->setDepth(depth);
-    label->setColor(color);
-    return label;
-}
-
-GameObject* At(const char* name, GameObject* parent, float x, float y) {
-    GameObject* object = GameObject::create(name, parent);
-    object->transform().setLocalPosition({x, y, 0});
-    return object;
-}
-
-// A button named `name` with a sprite, a caption and a touch area, calling `onClick`.
-GameObject* AddButton(GameObject* parent, const char* name, float x, float y, int w, int h,
-                      const char* sprite, const std::string& caption, int depth,
-                      std::function<void()> onClick) {
-    GameObject* button = At(name, parent, x, y);
-    AddSprite(button, sprite, w, h, depth);
-    button->addComponent<ui::TouchArea>()->setBox({0, 0}, {static_cast<float>(w), static_cast<float>(h)});
-    button->addComponent<ui::Button>()->addOnClick(std::move(onClick));
+// A button of the package atlas with a local-text caption, calling `onClick`.
+GameObject* AddCaptionButton(GameObject* parent, const char* name, float x, float y, int w, int h,
+                             const char* sprite, int captionCode, int depth, std::function<void()> onClick) {
+    GameObject* button = Child(parent, name, x, y);
+    parts::AddPackageSprite(button, sprite, w, h, depth);
+    parts::AddButton(button, w, h, std::move(onClick));
     button->addComponent<ui::PressedOffset>();
-    AddLabel(GameObject::create("Label", button), 30, w - 20, h - 10, depth + 1)->setText(caption);
+    if (captionCode != 0) {
+        parts::AddTextLabel(Child(button, "Label"), captionCode, kCAPTION_SIZE, w - 20, h - 10, depth + 1,
+                            true)
+            ->setColor(gfx::Color::white());
+    } else {
+        parts::AddLabel(Child(button, "Label"), kCAPTION_SIZE, w - 20, h - 10, depth + 1,
+                        gfx::Color::white());
+    }
     return button;
 }
 
-void AddBlocker(GameObject* object) {
-    object->addComponent<ui::TouchArea>()->setBox({0, 0}, {720, 1560});
+std::vector<std::shared_ptr<engine::VideoClip>> TitleClips() {
+    std::vector<std::shared_ptr<engine::VideoClip>> clips;
+    for (const char* path : kTITLE_CLIPS) {
+        auto file = engine::Resources::resolve(path, {".mp4"});
+        auto clip = file ? engine::VideoClip::fromFile(file->string()) : nullptr;
+        if (clip)
+            clips.push_back(std::move(clip));
+        else
+            engine::logWarning(std::string("No package video ") + path);
+    }
+    return clips;
 }
 
 GameObject* BuildTitleLogo(GameObject* parent) {
@@ -121,59 +102,77 @@ GameObject* BuildTitleLogo(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_LOGO);
     auto* layer = root->addComponent<UITitleLogo>();
     // The studio logo picture's own background colour, so the picture shows no box around it.
-    AddSprite(GameObject::create("Background", root), "white", 720, 1560, 0, ui::SpriteType::Simple)
-        ->setColor(kLOGO_PAPER);
-    layer->m_Logo = AddTexture(GameObject::create("Logo", root), "Textures/Title/studio_logo", 1);
+    parts::AddPlain(Child(root, "Background"), kLOGO_PAPER, 720, 1560, 0);
+    layer->m_Logo = parts::AddPackageTexture(Child(root, "Logo"), "Textures/Title/studio_logo", 1);
     return root;
 }
 
-GameObject* BuildTitle(GameObject* parent) {
-    GameObject* root = GameObject::create("UITitle", parent);
-    root->addComponent<ui::Panel>()->setDepth(kDEPTH_TITLE);
-    auto* layer = root->addComponent<UITitle>();
-    layer->m_RootOfStill = GameObject::create("Still", root);
-    auto* background = AddTexture(layer->m_RootOfStill, "Textures/Title/title_bg", 0);
-    background->setAspectRatio(ui::AspectRatio::BasedOnHeight);
-    background->setSize(background->width() * 1560 / std::max(1, background->height()), 1560);
-    const float characterX[4] = {-240, -80, 80, 240};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* picture = At(("Character" + std::to_string(UITitle::kTITLE_CHARACTERS[i])).c_str(),
-                                 layer->m_RootOfStill, characterX[i], -200);
-        layer->m_Characters[i] = picture->addComponent<ui::TextureWidget>();
-        layer->m_Characters[i]->setDepth(2);
-        picture->setActive(false);
-    }
-    layer->m_RootOfVideo = GameObject::create("Video", root);
-    layer->m_LogoKorean = At("LogoKorean", root, 0, kTITLE_LOGO_Y);
-    AddTexture(layer->m_LogoKorean, "Textures/Title/title_logo_ko", 5);
-    layer->m_LogoOther = At("LogoOther", root, 0, kTITLE_LOGO_Y);
-    AddTexture(layer->m_LogoOther, "Textures/Title/title_logo_en", 5);
+void BuildTitleVideo(UITitle* layer, GameObject* root) {
+    layer->m_RootOfVideo = Child(root, "Video");
+    auto* animation = layer->m_RootOfVideo->addComponent<UITitleAnimation>();
+    animation->m_VideoPlayer = layer->m_RootOfVideo->addComponent<engine::VideoPlayer>();
+    animation->m_VideoTexture = layer->m_RootOfVideo->addComponent<ui::TextureWidget>();
+    animation->m_VideoTexture->setSize(kVIDEO_WIDTH, kVIDEO_HEIGHT);
+    animation->m_VideoTexture->setDepth(0);
+    animation->m_ListOfClip = TitleClips();
+    layer->m_Animation = animation;
+    layer->m_IsAnim = !animation->m_ListOfClip.empty();
+}
 
-    layer->m_RootOfButtons = GameObject::create("Buttons", root);
-    layer->m_RootOfSignIn = At("SignIn", layer->m_RootOfButtons, 0, -380);
+void BuildTitleButtons(UITitle* layer, GameObject* root) {
+    layer->m_RootOfButtons = Child(root, "Buttons");
+    layer->m_RootOfSignIn = Child(layer->m_RootOfButtons, "SignIn", 0, -380);
     layer->m_GridOfSignIn = layer->m_RootOfSignIn->addComponent<ui::Grid>();
     // The sign-in buttons stack downwards; hidden ones leave no gap.
     ui::GridSettings& signIn = layer->m_GridOfSignIn->settings();
     signIn.m_Arrangement = ui::GridArrangement::Vertical;
     signIn.m_CellWidth = 420;
     signIn.m_CellHeight = 110;
-    layer->m_ButtonOfGoogle = AddButton(layer->m_RootOfSignIn, "GoogleButton", 0, 0, 420, 90, "bt_red",
-                                        "Google", 10, [layer] { layer->OnTouchGoogle(); });
-    layer->m_ButtonOfApple = AddButton(layer->m_RootOfSignIn, "AppleButton", 0, -110, 420, 90, "bt_gray",
-                                       "Apple", 10, [layer] { layer->OnTouchApple(); });
-    AddButton(layer->m_RootOfSignIn, "GuestButton", 0, -220, 420, 90, "bt_purple", "Guest", 10,
-              [layer] { layer->OnTouchGuest(); });
-    layer->m_RootOfOthers = GameObject::create("Others", layer->m_RootOfButtons);
-    AddButton(layer->m_RootOfOthers, "SettingButton", kSETTING_BUTTON_X, kSETTING_BUTTON_Y,
-              kSETTING_BUTTON_SIZE, kSETTING_BUTTON_SIZE, "bt_gray", "", 10,
-              [layer] { layer->OnTouchSetting(); });
-    layer->m_RootOfTouchStart = At("TouchStart", layer->m_RootOfButtons, 0, -420);
-    GameObject* touch = GameObject::create("TouchStartButton", layer->m_RootOfTouchStart);
-    touch->transform().setLocalPosition({0, 420, 0});
-    AddBlocker(touch);
+    layer->m_ButtonOfGoogle = AddCaptionButton(layer->m_RootOfSignIn, "GoogleButton", 0, 0, 420, 90, "bt_red",
+                                               kTEXT_GOOGLE, 10, [layer] { layer->OnTouchGoogle(); });
+    layer->m_ButtonOfApple = AddCaptionButton(layer->m_RootOfSignIn, "AppleButton", 0, -110, 420, 90,
+                                              "bt_gray", kTEXT_APPLE, 10, [layer] { layer->OnTouchApple(); });
+    AddCaptionButton(layer->m_RootOfSignIn, "GuestButton", 0, -220, 420, 90, "bt_purple", kTEXT_GUEST, 10,
+                     [layer] { layer->OnTouchGuest(); });
+    layer->m_RootOfOthers = Child(layer->m_RootOfButtons, "Others");
+    GameObject* setting = Child(layer->m_RootOfOthers, "SettingButton", kSETTING_BUTTON_X, kSETTING_BUTTON_Y);
+    parts::AddPackageSprite(setting, kSETTING_ICON, kSETTING_BUTTON_SIZE, kSETTING_BUTTON_SIZE, 10,
+                            ui::SpriteType::Simple);
+    parts::AddButton(setting, kSETTING_BUTTON_SIZE, kSETTING_BUTTON_SIZE,
+                     [layer] { layer->OnTouchSetting(); });
+    setting->addComponent<ui::PressedOffset>();
+    layer->m_RootOfTouchStart = Child(layer->m_RootOfButtons, "TouchStart", 0, -420);
+    GameObject* touch = Child(layer->m_RootOfTouchStart, "TouchStartButton", 0, 420);
+    parts::AddBlocker(touch);
     touch->addComponent<ui::Button>()->addOnClick([layer] { layer->OnTouchStart(); });
-    AddLabel(At("Label", layer->m_RootOfTouchStart, 0, -60), 36, 600, 60, 11, kTEXT_ON_SAND)
-        ->setText("TOUCH TO START");
+    parts::AddTextLabel(Child(layer->m_RootOfTouchStart, "Label", 0, -60), kTEXT_TOUCH_TO_START, 36, 600, 60,
+                        11, true)
+        ->setColor(kTEXT_ON_SAND);
+}
+
+GameObject* BuildTitle(GameObject* parent) {
+    GameObject* root = GameObject::create("UITitle", parent);
+    root->addComponent<ui::Panel>()->setDepth(kDEPTH_TITLE);
+    auto* layer = root->addComponent<UITitle>();
+    layer->m_RootOfStill = Child(root, "Still");
+    auto* background = parts::AddPackageTexture(layer->m_RootOfStill, "Textures/Title/title_bg", 0);
+    background->setAspectRatio(ui::AspectRatio::BasedOnHeight);
+    background->setSize(background->width() * 1560 / std::max(1, background->height()), 1560);
+    const float characterX[4] = {-240, -80, 80, 240};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* picture =
+            Child(layer->m_RootOfStill, "Character" + std::to_string(UITitle::kTITLE_CHARACTERS[i]),
+                  characterX[i], -200);
+        layer->m_Characters[i] = picture->addComponent<ui::TextureWidget>();
+        layer->m_Characters[i]->setDepth(2);
+        picture->setActive(false);
+    }
+    BuildTitleVideo(layer, root);
+    layer->m_LogoKorean = Child(root, "LogoKorean", 0, kTITLE_LOGO_Y);
+    parts::AddPackageTexture(layer->m_LogoKorean, "Textures/Title/title_logo_ko", 5);
+    layer->m_LogoOther = Child(root, "LogoOther", 0, kTITLE_LOGO_Y);
+    parts::AddPackageTexture(layer->m_LogoOther, "Textures/Title/title_logo_en", 5);
+    BuildTitleButtons(layer, root);
     return root;
 }
 
@@ -181,16 +180,16 @@ GameObject* BuildBundle(GameObject* parent) {
     GameObject* root = GameObject::create("UIBundle", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_BUNDLE);
     auto* layer = root->addComponent<UIBundle>();
-    layer->m_RootOfLoading = At("Loading", root, 0, -520);
-    AddSprite(GameObject::create("BarBack", layer->m_RootOfLoading), "white", 600, 24, 1,
-              ui::SpriteType::Simple)
-        ->setColor({0, 0, 0, 0.5f});
-    layer->m_SpriteOfProceed = AddSprite(GameObject::create("Bar", layer->m_RootOfLoading), "white", 600, 24,
-                                         2, ui::SpriteType::Filled);
+    layer->m_RootOfLoading = Child(root, "Loading", 0, -520);
+    parts::AddPlain(Child(layer->m_RootOfLoading, "BarBack"), {0, 0, 0, 0.5f}, 600, 24, 1);
+    layer->m_SpriteOfProceed = parts::AddPackageSprite(Child(layer->m_RootOfLoading, "Bar"), "white", 600, 24,
+                                                       2, ui::SpriteType::Filled);
     layer->m_SpriteOfProceed->setColor({0.55f, 0.35f, 0.85f, 1});
     layer->m_SpriteOfProceed->setFillAmount(0);
+    // The progress text reads on a dark strip over any picture of the video background.
+    parts::AddPlain(Child(layer->m_RootOfLoading, "LabelBack", 0, 44), {0, 0, 0, 0.45f}, 680, 44, 2);
     layer->m_LabelOfProceed =
-        AddLabel(At("Label", layer->m_RootOfLoading, 0, 44), 26, 680, 40, 3, kTEXT_ON_SAND);
+        parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 44), 26, 660, 40, 3, gfx::Color::white());
     return root;
 }
 
@@ -198,20 +197,21 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UICharacterPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_CHARACTER_POPUP);
     auto* layer = root->addComponent<UICharacterPopup>();
-    GameObject* dim = GameObject::create("Dim", root);
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
-    AddSprite(GameObject::create("Frame", root), "popup_frame", 600, 560, 1);
-    layer->m_SpriteOfCharacter = At("Character", root, 0, 140)->addComponent<ui::Sprite>();
+    GameObject* dim = Child(root, "Dim");
+    parts::AddPlain(dim, {0, 0, 0, 0.6f}, 720, 1560, 0);
+    parts::AddBlocker(dim);
+    parts::AddPackageSprite(Child(root, "Frame"), "popup_frame", 600, 560, 1);
+    layer->m_SpriteOfCharacter = Child(root, "Character", 0, 140)->addComponent<ui::Sprite>();
     layer->m_SpriteOfCharacter->setDepth(2);
-    layer->m_LabelOfText = AddLabel(At("Message", root, 0, -20), 28, 520, 160, 2, gfx::Color::black());
+    layer->m_LabelOfText =
+        parts::AddLabel(Child(root, "Message", 0, -20), 28, 520, 160, 2, gfx::Color::black());
     layer->m_LabelOfText->setOverflow(ui::Overflow::ShrinkContent);  // long texts wrap, then shrink to fit
     layer->m_LabelOfText->setAlign(ui::TextAlign::Center);
-    GameObject* yes = AddButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", "", 3,
-                                [layer] { layer->OnTouchYes(); });
+    GameObject* yes = AddCaptionButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", 0, 3,
+                                       [layer] { layer->OnTouchYes(); });
     layer->m_LabelOfYes = yes->findChild("Label")->getComponent<ui::Label>();
-    GameObject* no =
-        AddButton(root, "NoButton", -130, -200, 240, 84, "bt_gray", "", 3, [layer] { layer->OnTouchNo(); });
+    GameObject* no = AddCaptionButton(root, "NoButton", -130, -200, 240, 84, "bt_gray", 0, 3,
+                                      [layer] { layer->OnTouchNo(); });
     layer->m_LabelOfNo = no->findChild("Label")->getComponent<ui::Label>();
     return root;
 }
@@ -220,10 +220,10 @@ GameObject* BuildAccountLink(GameObject* parent) {
     GameObject* root = GameObject::create("UIAccountLink", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ACCOUNT);
     auto* layer = root->addComponent<UIAccountLink>();
-    AddBlocker(root);
-    AddSprite(GameObject::create("Frame", root), "popup_frame", 600, 400, 0);
-    AddButton(root, "GoogleButton", 0, 0, 420, 90, "bt_red", "Google", 2,
-              [layer] { layer->OnTouchGoogle(); });
+    parts::AddBlocker(root);
+    parts::AddPackageSprite(Child(root, "Frame"), "popup_frame", 600, 400, 0);
+    AddCaptionButton(root, "GoogleButton", 0, 0, 420, 90, "bt_red", kTEXT_GOOGLE, 2,
+                     [layer] { layer->OnTouchGoogle(); });
     return root;
 }
 
@@ -231,14 +231,14 @@ GameObject* BuildRestoreAccount(GameObject* parent) {
     GameObject* root = GameObject::create("UIRestoreAccount", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ACCOUNT);
     auto* layer = root->addComponent<UIRestoreAccount>();
-    AddBlocker(root);
-    AddSprite(GameObject::create("Frame", root), "popup_frame", 600, 400, 0);
-    GameObject* input = At("Input", root, 0, 60);
-    AddLabel(input, 28, 480, 60, 2, gfx::Color::black());
+    parts::AddBlocker(root);
+    parts::AddPackageSprite(Child(root, "Frame"), "popup_frame", 600, 400, 0);
+    GameObject* input = Child(root, "Input", 0, 60);
+    parts::AddLabel(input, 28, 480, 60, 2, gfx::Color::black());
     input->addComponent<ui::TouchArea>()->setBox({0, 0}, {480, 60});
     layer->m_Input = input->addComponent<ui::TextInputField>();
-    AddButton(root, "RestoreButton", 0, -100, 300, 84, "bt_purple", "OK", 2,
-              [layer] { layer->OnTouchRestore(); });
+    AddCaptionButton(root, "RestoreButton", 0, -100, 300, 84, "bt_purple", kTEXT_OK, 2,
+                     [layer] { layer->OnTouchRestore(); });
     return root;
 }
 

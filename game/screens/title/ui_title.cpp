@@ -12,9 +12,13 @@
 #include "game/frame/popups/popup_manager.h"
 #include "game/screens/title/network_account.h"
 #include "game/screens/title/ui_character_popup.h"
+#include "game/screens/title/ui_title_animation.h"
+#include "game/server/active_user_tracker.h"
+#include "game/server/network_manager.h"
 #include "game/services/backend_manager.h"
 #include "game/services/event_log.h"
 #include "game/services/sound_manager.h"
+#include "game/story/director/direction_table.h"
 #include "game/tables/constants.h"
 #include "game/tables/k_bundle.h"
 #include "game/tables/localization_settings.h"
@@ -46,7 +50,16 @@ void UITitle::Initialization() {
         SoundManager::Instance()->PlayBGM(kBGM::TITLE);
     SetActive(m_RootOfStill, !m_IsAnim);
     SetActive(m_RootOfVideo, m_IsAnim);
+    if (m_IsAnim && m_Animation)
+        m_Animation->Initialization();
     UpdateLogo();
+}
+
+bool UITitle::IsEndingCleared(int character) {
+    DataManager& user = DataManager::Instance();
+    const DirectionData* ending =
+        DirectionTable(TableManager::Instance()->GetDirectionData(), &user).GetEndingDirectionData(character);
+    return ending && user.IsClearStoryAll(ending->INDEX);
 }
 
 void UITitle::Notify(EnumValue value) {
@@ -148,6 +161,17 @@ void UITitle::RejectPushCallback() {
 }
 
 void UITitle::OnTouchStart() {
+    // Over a live lobby the title only closes; the start-up steps ran when the player first left it.
+    if (!GameManager::Instance()->FindByName(kLOBBY_CLASS)) {
+        if (s_StartPush)
+            s_StartPush();
+        else
+            engine::logInfo("No notification manager in this build: no reminders are scheduled");
+        if (NetworkManager* network = NetworkManager::Instance()) {
+            if (auto* tracker = network->gameObject().getComponent<ActiveUserTracker>())
+                tracker->CheckActiveTime();
+        }
+    }
     if (s_EnterLobby) {
         s_EnterLobby();
         return;
@@ -175,7 +199,8 @@ void UITitle::OnTouchApple() {
 
 void UITitle::OnTouchSetting() {
     PlayEffect("CONFIRM");
-    GameManager::Instance()->PushLayer(Constants::kPATH_UI_SETTING, nullptr);
+    if (GameManager::IsBuilt(Constants::kPATH_UI_SETTING))
+        GameManager::Instance()->PushLayer(Constants::kPATH_UI_SETTING, nullptr);
 }
 
 void UITitle::OnEscapeEvent() {

@@ -63,10 +63,17 @@ public:
     void PermitPushCallback();
     void RejectPushCallback();
 
-    // What touch-to-start does (the lobby screens install it: close the title, show or push the lobby).
+    static constexpr const char* kLOBBY_CLASS = "UILobby";
+
+    // Whether the ending of character `character` is cleared in any play-through.
+    static bool IsEndingCleared(int character);
+
+    // What touch-to-start does last (the lobby screens install it: close the title, show or push the lobby).
     static inline Action s_EnterLobby;
-    // Whether the ending of a character is fully cleared (the story director installs it).
-    static inline std::function<bool(int)> s_IsEndingCleared;
+    // The ending rule the title pictures follow (a test may put its own in place).
+    static inline std::function<bool(int)> s_IsEndingCleared = &UITitle::IsEndingCleared;
+    // Starts the local reminders when the player leaves the title (the notification manager installs it).
+    static inline Action s_StartPush;
 
 private:
     void UpdateCharacters();
