@@ -9,8 +9,8 @@ import random
 
 from art_common import circle, ellipse, path, poly, rect, text
 from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, books_row, bread, bunting, cloud,
-                       foam_line, glow, house_front, lamp_post, lantern, lighthouse, moon, planks, roofline, sea, sky,
-                       soft_shadow, stars, vignette, window)
+                       foam_line, glow, house_front, lamp_post, lantern, lighthouse, mirrored, moon, planks, roofline,
+                       sea, sky, soft_shadow, stars, vignette, window)
 
 W, H = 720, 1560
 
@@ -85,6 +85,7 @@ def bg_harbor_pano(key="bg_harbor_pano"):
     # middle: the hill town behind the front row, then the waterfront
     c.add(roofline(980, 800, 4, "#C4D3CF", 30, 70))
     c.add(harbour_town(c, w - 200, 870, 21, pal))
+    c.add(rect(0, 520, w, 370, c.lin([(0, pal["haze"], 0), (1, pal["haze"], 0.22)])))
     c.add(rect(0, 864, w, 22, "#C9BFAE"), rect(0, 884, w, 14, "#A69C8C"))
     # the sea and its reflections
     c.add(sea(c, 898, 1250, pal, w, seed=3, glitter_x=1180))
@@ -179,8 +180,8 @@ def bg_harbor_storm(key="bg_harbor_storm"):
     # near: the drenched quay
     c.add(rect(0, 1280, W, 280, c.lin([(0, "#3A4256"), (1, "#1E2230")])))
     c.add(rect(0, 1280, W, 12, "#515B72"), foam_line(1284, W, 3, "#C9D6E6", 0.7))
-    for x in (90, 630):
-        c.add(lamp_post(c, x, 1300, 360, lit=True, light="#FFE3A8"))
+    c.add(lamp_post(c, 40, 1440, 560, lit=True, light="#FFE3A8"),
+          mirrored(680, lamp_post(c, 680, 1440, 560, lit=True, light="#FFE3A8")))
     for x in range(0, W, 90):
         c.add(ellipse(x + 40, 1400 + (x % 180) * 0.3, 40, 5, "#8FA3C0", 'opacity="0.25"'))
     # rain over everything, two depths
@@ -221,7 +222,7 @@ def bg_postoffice(night, key):
     c.add("".join(rect(x, 770, 70, 90, "none", 6, 'stroke="#000000" stroke-opacity="0.12" stroke-width="4"')
                   for x in range(20, W, 100)))
     # the window onto the harbour
-    wx, wy, ww, wh = 170, 180, 380, 440
+    wx, wy, ww, wh = 170, 250, 380, 420
     view = []
     vp = NIGHT if night else DAY
     view.append(rect(wx, wy, ww, wh, c.lin([(0, vp["top"]), (1, vp["hor"])])))
@@ -243,24 +244,24 @@ def bg_postoffice(night, key):
         c.add(beams(c, wx + ww / 2, wy + 40, (-28, -20, -12), 800, 90, "#FFF3D0", 0.16))
     # pigeonholes on the left and right walls
     for x0 in (0, 592):
-        c.add(rect(x0, 160, 128, 560, "#8D6A50"), rect(x0 + (128 - 8 if x0 == 0 else 0), 160, 8, 560, "#000000",
+        c.add(rect(x0, 280, 128, 450, "#8D6A50"), rect(x0 + (128 - 8 if x0 == 0 else 0), 280, 8, 450, "#000000",
                                                        'opacity="0.2"'))
         rnd = random.Random(x0 + 1)
-        for r in range(7):
+        for r in range(5):
             for col in range(2):
-                bx, by = x0 + 10 + col * 56, 172 + r * 78
+                bx, by = x0 + 10 + col * 56, 294 + r * 86
                 c.add(rect(bx, by, 50, 68, "#5C4331"))
                 if rnd.random() < 0.7:
                     c.add(rect(bx + 6, by + 30, 38, 34, rnd.choice(("#FFF8EC", "#F5CAC3", "#E3F4F4", "#F6E3B4")),
                                2, 'transform="rotate(%d %d %d)"' % (rnd.randint(-6, 6), bx + 25, by + 48)))
     # clock above the window
-    c.add(circle(360, 108, 46, "#FFF8EC"), circle(360, 108, 46, "none", 'stroke="#8D6A50" stroke-width="8"'),
-          path("M360 108 V80 M360 108 L380 118", stroke="#2B2D42", width=5))
+    c.add(circle(360, 190, 34, "#FFF8EC"), circle(360, 190, 34, "none", 'stroke="#8D6A50" stroke-width="7"'),
+          path("M360 190 V168 M360 190 L376 198", stroke="#2B2D42", width=4))
     # hanging lamps
     for lx in (120, 600):
-        c.add(path("M%d 0 V110" % lx, stroke="#3D3028", width=3))
-        c.add(path("M%d 110 h-40 l-16 40 h112 l-16 -40 Z" % (lx + 20), "#2F5D50"),
-              ellipse(lx, 152, 30, 8, WARM_LAMP if night else "#F6EFD8"))
+        c.add(path("M%d 0 V200" % lx, stroke="#3D3028", width=3))
+        c.add(path("M%d 200 h-40 l-16 40 h112 l-16 -40 Z" % (lx + 20), "#2F5D50"),
+              ellipse(lx, 242, 30, 8, WARM_LAMP if night else "#F6EFD8"))
     # counter in front
     c.add(soft_shadow(c, 360, 905, 420, 24, 0.35))
     c.add(rect(0, 880, W, 60, "#9C6F4C"), rect(0, 880, W, 10, "#C99E76"), rect(0, 930, W, 10, "#000000",
@@ -272,12 +273,14 @@ def bg_postoffice(night, key):
     c.add(rect(70, 826, 140, 60, "#F5ECD9", 4, 'transform="rotate(-4 140 856)"'),
           path("M76 828 L140 860 L206 822", stroke="#D9C7A8", width=3, extra='transform="rotate(-4 140 856)"'),
           rect(160, 836, 26, 30, "#E63946", 2, 'transform="rotate(-4 140 856)"'))
-    c.add(rect(540, 840, 110, 16, "#C9A227", 4), rect(585, 800, 20, 40, "#C9A227"), ellipse(595, 796, 50, 10, "#E0B83B"))
-    c.add(ellipse(470, 872, 28, 10, "#3D405B"), path("M446 872 q24 -40 48 0", "#C9A227"), circle(470, 834, 5, "#C9A227"))
+    c.add(rect(540, 840, 110, 16, "#C9A227", 4), rect(585, 800, 20, 40, "#C9A227"),
+          ellipse(595, 796, 50, 10, "#E0B83B"))  # the letter scale
+    c.add(ellipse(470, 872, 28, 10, "#3D405B"), path("M446 872 q24 -40 48 0", "#C9A227"),
+          circle(470, 834, 5, "#C9A227"))  # the counter bell
     if night:
         c.add(rect(0, 0, W, H, "#0B1230", 'opacity="0.3"'))
-        c.add(glow(c, 250, 860, 330, WARM_LAMP, 0.45), glow(c, 120, 160, 280, WARM_LAMP, 0.6),
-              glow(c, 600, 160, 280, WARM_LAMP, 0.6))
+        c.add(glow(c, 250, 860, 330, WARM_LAMP, 0.45), glow(c, 120, 250, 280, WARM_LAMP, 0.6),
+              glow(c, 600, 250, 280, WARM_LAMP, 0.6))
     # floor
     c.add(planks(0, 1160, W, H, 0, "#8A6244" if not night else "#4D3A3A", "#5A3E2C", op=0.6))
     c.add(vignette(c, 0.35 if not night else 0.6))
@@ -306,17 +309,17 @@ def bg_bakery(key="bg_bakery"):
     # shelves of bread left and right
     kinds = ["#E2A55B", "#C97E3F", "#F0C27B", "#B8733A"]
     for x0 in (20, 520):
-        for row, y in enumerate((250, 420, 590)):
+        for row, y in enumerate((310, 460, 610)):
             c.add(rect(x0, y, 180, 14, "#7C5236"), rect(x0, y + 14, 180, 6, "#000000", 'opacity="0.15"'))
             for i in range(3):
                 c.add(bread(x0 + 32 + i * 58, y - 16, 1.05, (i + row + x0 // 100) % 3, kinds[(i + row) % 4]))
     # chalkboard and pendant lamps
-    c.add(rect(250, 110, 220, 120, "#3A4A40", 8), rect(250, 110, 220, 120, "none", 8,
+    c.add(rect(260, 180, 200, 100, "#3A4A40", 8), rect(260, 180, 200, 100, "none", 8,
                                                      'stroke="#9C6F4C" stroke-width="10"'))
-    c.add(text(360, 160, "BAKERY", 30, "#FFF8EC"), text(360, 200, "fresh every morning", 15, "#E9C46A", "normal"))
+    c.add(text(360, 226, "BAKERY", 30, "#FFF8EC"), text(360, 260, "fresh every morning", 15, "#E9C46A", "normal"))
     for lx in (110, 610):
-        c.add(path("M%d 0 V90" % lx, stroke="#4A3428", width=3), glow(c, lx, 120, 200, WARM_LAMP, 0.6),
-              path("M%d 90 l-30 30 h60 Z" % lx, "#D08C60"), circle(lx, 124, 10, "#FFF1C8"))
+        c.add(path("M%d 0 V170" % lx, stroke="#4A3428", width=3), glow(c, lx, 200, 200, WARM_LAMP, 0.6),
+              path("M%d 170 l-30 30 h60 Z" % lx, "#D08C60"), circle(lx, 204, 10, "#FFF1C8"))
     # glass display counter in front
     c.add(soft_shadow(c, 360, 900, 430, 26, 0.35))
     c.add(rect(0, 860, W, 28, "#8A5A3C"), rect(0, 860, W, 8, "#B98462"))
@@ -523,8 +526,8 @@ def bg_street_evening(key="bg_street_evening"):
     c.add(rect(0, 830, W, 730, c.lin([(0, "#FFD9A0", 0.35), (0.4, "#FFD9A0", 0)])))
     # lamps lit for the evening and bunting for the coming festival
     for x, base, h in ((60, 1240, 520), (600, 1240, 520), (250, 930, 180), (440, 930, 180)):
-        c.add(lamp_post(c, x if x < 360 else x + 4, base, h, lit=True) if x < 360 else
-              '<g transform="translate(%d 0) scale(-1 1)">%s</g>' % (2 * x, lamp_post(c, x, base, h, lit=True)))
+        post = lamp_post(c, x, base, h, lit=True)
+        c.add(post if x < W / 2 else mirrored(x, post))
     c.add(bunting(0, 380, W, 380, 40, ["#E76F51", "#F6BD60", "#84A59D", "#F5CAC3"], 18, 20))
     c.add(bunting(80, 600, 640, 600, 24, ["#F6BD60", "#E76F51", "#F5CAC3"], 14, 14, 0.85))
     c.add(rect(0, 0, W, H, "#FF9F6B", 'opacity="0.06"'), vignette(c, 0.4, "#2E1A2A"))

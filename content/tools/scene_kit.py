@@ -327,6 +327,11 @@ def lighthouse(c, x, base, s, lit=True, beam=0, light=WARM_LAMP, wall="#F4F1EA",
     return inner + out
 
 
+def mirrored(x, part):
+    """The part mirrored about the vertical line through x (a lamp that faces the other way)."""
+    return '<g transform="translate(%g 0) scale(-1 1)">%s</g>' % (2 * x, part)
+
+
 def bunting(x0, y0, x1, y1, sag, colors, n=14, size=16, op=1.0):
     """A string of little flags hanging between two points."""
     o = path("M%g %g Q%g %g %g %g" % (x0, y0, (x0 + x1) / 2, (y0 + y1) / 2 + sag * 2, x1, y1), stroke="#5C4B51",
