@@ -558,7 +558,8 @@ def bg_festival_night(key="bg_festival_night"):
         c.add(ellipse(x, y, 6, 2, "#F6BD60", 'opacity="%.2f"' % rnd.uniform(0.3, 0.7)),
               circle(x, y - 6, 4, "#FFD27A", 'opacity="0.8"'))
     # the quay: stall roofs at the sides, strings of lights
-    c.add(rect(0, 1240, W, 320, c.lin([(0, "#2A2438"), (1, "#15111F")])), rect(0, 1240, W, 10, "#3E3550"))
+    c.add(planks(0, 1240, W, H, 16, "#2A2438", "#15111F", vanish=(360, 900), op=0.7),
+          rect(0, 1240, W, 320, c.lin([(0, "#F6BD60", 0.18), (0.5, "#15111F", 0.4)])), rect(0, 1240, W, 10, "#3E3550"))
     for x0, flip in ((0, 1), (W, -1)):
         c.add('<g transform="translate(%d 0) scale(%d 1)">' % (x0, flip) +
               rect(0, 980, 170, 270, "#3A2E44") + path("M-10 990 L180 990 L150 930 L-10 930 Z", "#C0392B") +

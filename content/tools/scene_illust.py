@@ -165,22 +165,25 @@ def il_lamp(key="il_lamp"):
     c.add("".join(rect(x, 0, 16, IH, "#3D3A4B") for x in (60, 330, 600)), rect(0, 300, IW, 14, "#3D3A4B"),
           rect(0, 740, IW, 20, "#3D3A4B"))
     c.add(beams(c, 700, 0, (40, 50, 58), 1100, 110, "#FFF6DA", 0.28))
-    # the lens: a tall barrel of glass rings around a bright core
-    cx, cy = 360, 560
+    # the lens: a barrel of glass prisms around a bright core, on a brass pedestal
+    cx, cy = 360, 540
     c.add(glow(c, cx, cy, 480, "#FFF1CC", 0.8))
-    c.add(rect(cx - 170, cy - 320, 340, 640, c.lin([(0, "#C9E3E0", 0.55), (0.5, "#FFFFFF", 0.3),
-                                                  (1, "#A9CFCB", 0.55)], 0, 0, 1, 0), 40))
-    for k in range(9):
-        y = cy - 300 + k * 75
-        half = 170 - abs(k - 4) * 10
-        c.add(path("M%g %g Q%g %g %g %g" % (cx - half, y, cx, y + 22, cx + half, y), stroke="#FFFFFF",
-                   width=7, extra='opacity="%.2f"' % (0.5 + 0.05 * (4 - abs(k - 4)))))
-        c.add(path("M%g %g Q%g %g %g %g" % (cx - half, y + 8, cx, y + 30, cx + half, y + 8), stroke="#7FA8AE",
-                   width=3, extra='opacity="0.6"'))
-    c.add(ellipse(cx, cy, 70, 110, c.rad([(0, "#FFFFFF"), (0.5, "#FFF1B8"), (1, "#F6BD60", 0)], cx, cy, 110)))
-    c.add(rect(cx - 190, cy + 320, 380, 40, "#3D3A4B", 6), rect(cx - 150, cy + 360, 300, 200, "#2B2D42"),
-          rect(cx - 190, cy - 350, 380, 32, "#3D3A4B", 6))
-    c.add(rect(cx - 150, cy + 360, 300, 14, "#FFF1CC", 'opacity="0.25"'))
+    glass = c.lin([(0, "#6FA3A6", 0.85), (0.18, "#CFE8E4", 0.7), (0.42, "#FFFFFF", 0.45), (0.7, "#BFDDD8", 0.6),
+                   (1, "#5E8F94", 0.85)], 0, 0, 1, 0)
+    c.add(rect(cx - 170, cy - 300, 340, 600, glass, 36))
+    for k in range(10):
+        y = cy - 280 + k * 60
+        half = 170 - abs(k - 4.5) * 6
+        c.add(path("M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" % (
+            cx - half, y, cx, y + 16, cx + half, y, cx + half, y + 22, cx, y + 38, cx - half, y + 22),
+            c.lin([(0, "#FFFFFF", 0.75), (1, "#7FA8AE", 0.35)])))
+    c.add(ellipse(cx, cy, 80, 120, c.rad([(0, "#FFFFFF"), (0.45, "#FFF1B8"), (1, "#F6BD60", 0)], cx, cy, 120)))
+    c.add(rect(cx - 120, cy - 290, 26, 580, "#FFFFFF", 13, 'opacity="0.35"'))
+    brass = c.lin([(0, "#8A6A2A"), (0.35, "#E9C46A"), (0.55, "#FFF1B8"), (1, "#8A6A2A")], 0, 0, 1, 0)
+    c.add(rect(cx - 190, cy - 330, 380, 36, brass, 8), rect(cx - 190, cy + 296, 380, 36, brass, 8))
+    c.add(path("M%g %g L%g %g L%g %g L%g %g Z" % (cx - 120, cy + 332, cx + 120, cy + 332, cx + 80, cy + 520,
+                                                 cx - 80, cy + 520), brass))
+    c.add(rect(cx - 150, cy + 520, 300, 40, brass, 6), soft_shadow(c, cx, cy + 566, 200, 14, 0.4))
     c.add(sparkles(c, 4, 10, (160, 240, 560, 880)))
     return finish(c, 0.4, "#3A2010")
 
