@@ -9,6 +9,7 @@ import random
 
 from art_common import P, circle, ellipse, path, poly, rect, text
 from art_people import figure
+from scene_bg import boat
 from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, books_row, bread, cloud, glow,
                        house_front, lighthouse, moon, planks, roofline, sea, serif, sky, soft_shadow, stars, vignette)
 
@@ -449,6 +450,7 @@ def puzzle(key="Puzzle"):
         x += 110
     c.add(rect(0, 436, w, 14, "#C9BFAE"))
     c.add(sea(c, 450, h, DAY, w, seed=5, glitter_x=1050))
+    c.add(boat(c, 520, 560, 0.8, "#FFFFFF", "#2E6F95"))
     c.add(path(" ".join("M%d 0 V720" % x for x in range(256, 1280, 256)) + " M0 240 H1280 M0 480 H1280",
                stroke="#FFFFFF", width=4, extra='opacity="0.55"'))
     return c.doc()
