@@ -7,10 +7,10 @@ band stays calm and the detail sits at the sides, the top and the floor.
 
 import random
 
-from art_common import circle, ellipse, path, poly, rect, text
-from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, books_row, bread, bunting, cloud,
-                       foam_line, glow, house_front, lamp_post, lantern, lighthouse, mirrored, moon, planks, roofline,
-                       sea, sky, soft_shadow, stars, vignette, window)
+from art_common import circle, ellipse, path, poly, rect
+from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, book_icon, books_row, bread, bunting,
+                       cloud, envelope_icon, foam_line, glow, house_front, lamp_post, lantern, lighthouse, loaf_icon,
+                       mirrored, moon, planks, roofline, sea, sky, soft_shadow, stars, vignette, window)
 
 W, H = 720, 1560
 
@@ -31,13 +31,13 @@ def harbour_town(c, w, base, seed, pal, night=False):
             o += house_front(c, 80, base - 150, 170, 150, "#F8E3C8", "#B5523B", seed + 1, lit)
             o += path("M72 %d h186 l-10 26 h-166 Z" % (base - 104), "#E76F51") + "".join(
                 rect(82 + i * 28, base - 104, 14, 26, "#FFF8EC", 'opacity="0.85"') for i in range(6))
-            o += rect(110, base - 146, 110, 26, "#5C3D2E", 4) + text(165, base - 127, "BAKERY", 16, "#FCE8C8")
+            o += rect(130, base - 148, 70, 30, "#5C3D2E", 4) + loaf_icon(165, base - 132, 0.8)
             x = 270
             continue
         if abs(x - w / 2) < 100 and w > 720:  # post office
             px = w / 2 - 110
             o += house_front(c, px, base - 200, 220, 200, "#FBF4E8", "#1D3557", seed + 2, lit, roof_h=90)
-            o += rect(px + 50, base - 190, 120, 30, "#C0392B", 5) + text(w / 2, base - 168, "POST", 20, "#FFF8EC")
+            o += rect(px + 70, base - 192, 80, 34, "#C0392B", 5) + envelope_icon(w / 2, base - 175, 0.8)
             o += circle(px + 196, base - 60, 12, "#C0392B") + rect(px + 190, base - 48, 12, 48, "#C0392B", 3)
             x = px + 240
             continue
@@ -49,7 +49,7 @@ def harbour_town(c, w, base, seed, pal, night=False):
                 o += rect(lx + 18 + i * 38, base - 150, 14, 150, "#F7F3E8") + rect(lx + 30 + i * 38, base - 150, 4,
                                                                                     150, "#000000", 'opacity="0.1"')
             o += rect(lx + 76, base - 70, 48, 70, "#5C4B3A", 22) + rect(lx - 6, base - 8, 212, 8, "#CFC6B2")
-            o += text(lx + 100, base - 178, "LIBRARY", 15, "#4A4E69")
+            o += book_icon(lx + 100, base - 190, 0.8, "#F7F3E8")
             x = lx + 220
             continue
         bw = rnd.randint(90, 130)
@@ -316,7 +316,9 @@ def bg_bakery(key="bg_bakery"):
     # chalkboard and pendant lamps
     c.add(rect(260, 180, 200, 100, "#3A4A40", 8), rect(260, 180, 200, 100, "none", 8,
                                                      'stroke="#9C6F4C" stroke-width="10"'))
-    c.add(text(360, 226, "BAKERY", 30, "#FFF8EC"), text(360, 260, "fresh every morning", 15, "#E9C46A", "normal"))
+    c.add(loaf_icon(360, 226, 2.0, "none", "#FFF8EC"), ellipse(360, 226, 48, 24, "none",
+                                                               'stroke="#FFF8EC" stroke-width="3"'))
+    c.add(path("M290 262 q70 -14 140 0", stroke="#E9C46A", width=3, extra='stroke-dasharray="2 8"'))
     for lx in (110, 610):
         c.add(path("M%d 0 V170" % lx, stroke="#4A3428", width=3), glow(c, lx, 200, 200, WARM_LAMP, 0.6),
               path("M%d 170 l-30 30 h60 Z" % lx, "#D08C60"), circle(lx, 204, 10, "#FFF1C8"))

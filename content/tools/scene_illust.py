@@ -7,11 +7,12 @@ The puzzle picture is 1280 x 720 (the game shows it turned by a quarter) with it
 import math
 import random
 
-from art_common import P, circle, ellipse, path, poly, rect, text
+from art_common import P, circle, ellipse, path, poly, rect, star
 from art_people import figure
 from scene_bg import boat
-from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, books_row, bread, cloud, glow,
-                       house_front, lighthouse, moon, planks, roofline, sea, serif, sky, soft_shadow, stars, vignette)
+from scene_kit import (DAY, EVENING, NIGHT, STORM, WARM_LAMP, Canvas, beams, book_icon, books_row, bread, cloud,
+                       envelope_icon, glow, house_front, lighthouse, loaf_icon, moon, planks, roofline, sea, serif, sky,
+                       soft_shadow, stars, vignette)
 
 IW, IH = 720, 1280
 
@@ -97,8 +98,7 @@ def il_letter(key="il_letter"):
     c.add('<g transform="rotate(4 380 540)">' + rect(120, 140, 520, 760, "#FFFBF1", 6) +
           rect(120, 140, 520, 760, c.lin([(0, "#FFFFFF", 0), (1, "#E8D9BE", 0.6)])) +
           "".join(path("M170 %d H590" % y, stroke="#D9CDB8", width=2) for y in range(350, 880, 54)) +
-          serif(170, 330, "To the new postmaster,", 28, "#2B3A67", "start") +
-          handwriting(180, 400, 590, 9, 3, "#2B3A67") +
+          handwriting(170, 330, 460, 1, 2, "#2B3A67", width=4.5) + handwriting(180, 400, 590, 9, 3, "#2B3A67") +
           rect(520, 170, 92, 110, "#F28482", 6) + rect(530, 180, 72, 90, "none", 4,
                                                        'stroke="#FFF8EC" stroke-width="3" stroke-dasharray="6 4"') +
           lighthouse(c, 566, 264, 0.16, lit=False, wall="#FFF8EC", band="#C0392B") + "</g>")
@@ -134,22 +134,25 @@ def il_town_map(key="il_town_map"):
     for _ in range(24):
         x, y = rnd.uniform(110, 600), rnd.uniform(280, 600)
         inside.append(rect(x, y, rnd.uniform(22, 40), rnd.uniform(16, 30), "#D7B98A", 3))
-    marks = [(170, 560, "BAKERY", P["coral"]), (360, 620, "POST", "#C0392B"), (520, 420, "LIBRARY", "#5E8C61"),
-             (300, 380, "SQUARE", "#B08968")]
-    for x, y, name, col in marks:
-        inside.append(circle(x, y, 14, col) + circle(x, y, 6, "#FFF8EC") + text(x, y + 40, name, 20, "#5C4331"))
+    marks = [(170, 560, loaf_icon(170, 602, 0.9), P["coral"]), (360, 620, envelope_icon(360, 662, 0.9), "#C0392B"),
+             (520, 420, book_icon(520, 462, 0.9, "#FFF8EC", "#5E8C61"), "#5E8C61"),
+             (300, 380, star(300, 420, 14, "#B08968"), "#B08968")]
+    for x, y, mark, col in marks:
+        inside.append(circle(x, y, 14, col) + circle(x, y, 6, "#FFF8EC") + circle(x, y + 42, 24, "#F6E8C6") +
+                      circle(x, y + 42, 24, "none", 'stroke="%s" stroke-width="3"' % col) + mark)
     inside.append(lighthouse(c, 610, 650, 0.2, lit=False))
-    inside.append(text(610, 690, "LIGHTHOUSE", 16, "#5C4331"))
     inside.append(path("M360 620 Q470 540 520 440 Q600 480 610 560", stroke=P["red"], width=6,
                        extra='stroke-dasharray="14 12"'))
     # title cartouche and compass rose
     inside.append(rect(200, 170, 320, 80, "#F6E8C6", 10, 'stroke="#8D6A50" stroke-width="4"'))
-    inside.append(serif(360, 228, "HAEON", 50, "#5C4331", italic=False, extra='font-weight="bold" letter-spacing="8"'))
+    inside.append(path("M236 214 q31 -22 62 0 t62 0 t62 0 t62 0", stroke="#2E6F95", width=6) +
+                  path("M236 234 q31 -22 62 0 t62 0 t62 0 t62 0", stroke="#5A7F86", width=4) +
+                  lighthouse(c, 360, 214, 0.09, lit=False))
     cx, cy = 140, 860
     inside.append(circle(cx, cy, 62, "none", 'stroke="#8D6A50" stroke-width="3"'))
     inside.append(poly([(cx, cy - 70), (cx + 12, cy), (cx, cy + 70), (cx - 12, cy)], "#8D6A50") +
                   poly([(cx - 70, cy), (cx, cy - 12), (cx + 70, cy), (cx, cy + 12)], "#B08968") +
-                  poly([(cx, cy - 70), (cx + 12, cy), (cx - 12, cy)], P["red"]) + text(cx, cy - 78, "N", 22, "#5C4331"))
+                  poly([(cx, cy - 70), (cx + 12, cy), (cx - 12, cy)], P["red"]) + circle(cx, cy - 80, 6, P["red"]))
     inside.append(rect(0, 0, IW, IH, c.rad([(0, "#000000", 0), (0.8, "#000000", 0), (1, "#5C3A1A", 0.35)],
                                            360, 560, 480)))
     c.add(c.group(inside, c.clip(paper)))
@@ -230,14 +233,14 @@ def il_old_photo(key="il_old_photo"):
     photo += rect(110, 150, 500, 760, "#F3EAD8", 6)
     ph = [rect(140, 180, 440, 560, c.lin([(0, "#D8C29C"), (1, "#A88A62")]))]
     ph.append(house_front(c, 170, 380, 380, 360, "#E8D9BC", "#7A5E44", 3, roof_h=120, shade="#3A2A1A"))
-    ph.append(rect(280, 330, 160, 40, "#8A6A4A", 4) + text(360, 360, "POST", 26, "#F3EAD8"))
+    ph.append(rect(320, 330, 80, 40, "#8A6A4A", 4) + envelope_icon(360, 350, 0.9, "#F3EAD8", "#8A6A4A"))
     ph.append('<g transform="translate(250 470) scale(0.42) translate(-320 -250)">%s</g>' % figure(6, 0, "down", 1))
     ph.append('<g transform="translate(470 480) scale(0.4) translate(-320 -250)">%s</g>' % figure(1, 0, "shy", 1))
     ph.append(rect(140, 180, 440, 560, "#8A6A40", 'opacity="0.45"'))
     ph.append(rect(140, 180, 440, 560, c.rad([(0, "#FFF3D6", 0.2), (0.7, "#5C4330", 0), (1, "#3A2A1A", 0.55)],
                                             360, 460, 360)))
     photo += c.group(ph, c.clip(rect(140, 180, 440, 560, "#000")))
-    photo += serif(360, 820, "Haeon, 1999", 40, "#5C4331")
+    photo += serif(360, 826, "1999", 44, "#5C4331")
     photo += rect(110, 150, 500, 760, c.lin([(0, "#FFFFFF", 0.2), (1, "#B08968", 0.25)]), 6)
     photo += "</g>"
     c.add(photo)

@@ -387,3 +387,22 @@ def serif(x, y, s, size, fill, anchor="middle", italic=True, extra=""):
     return ('<text x="%g" y="%g" font-family="Noto Serif, DejaVu Serif, serif" font-size="%g" fill="%s" '
             'text-anchor="%s"%s %s>%s</text>' % (x, y, size, fill, anchor, ' font-style="italic"' if italic else "",
                                                  extra, s))
+
+
+# --- sign pictures: shop signs and map marks carry pictures, not words, so a picture suits every language ---
+def envelope_icon(x, y, s, paper="#FFF8EC", line="#C0392B"):
+    return rect(x - 20 * s, y - 13 * s, 40 * s, 26 * s, paper, 3 * s) + path(
+        "M%g %g L%g %g L%g %g" % (x - 20 * s, y - 13 * s, x, y + 2 * s, x + 20 * s, y - 13 * s), stroke=line,
+        width=2.5 * s)
+
+
+def loaf_icon(x, y, s, crust="#E2A55B", cut="#FFF1D6"):
+    return ellipse(x, y, 24 * s, 12 * s, crust) + "".join(
+        path("M%g %g q4 -6 8 0" % (x + dx * s, y - 4 * s), stroke=cut, width=2 * s) for dx in (-14, -4, 6))
+
+
+def book_icon(x, y, s, page="#FFF8EC", edge="#4A4E69"):
+    return path("M%g %g Q%g %g %g %g Q%g %g %g %g V%g Q%g %g %g %g Q%g %g %g %g Z" % (
+        x - 24 * s, y - 10 * s, x - 12 * s, y - 16 * s, x, y - 10 * s, x + 12 * s, y - 16 * s, x + 24 * s, y - 10 * s,
+        y + 12 * s, x + 12 * s, y + 6 * s, x, y + 12 * s, x - 12 * s, y + 6 * s, x - 24 * s, y + 12 * s), page) + \
+        path("M%g %g V%g" % (x, y - 10 * s, y + 12 * s), stroke=edge, width=2 * s)
