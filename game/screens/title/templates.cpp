@@ -12,6 +12,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
+#include "game/frame/fixed_position.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
@@ -174,6 +175,12 @@ GameObject* BuildTitle(GameObject* parent) {
     touch->addComponent<ui::Button>()->addOnClick([layer] { layer->OnTouchStart(); });
     AddLabel(At("Label", layer->m_RootOfTouchStart, 0, -60), 36, 600, 60, 11, kTEXT_ON_SAND)
         ->setText("TOUCH TO START");
+
+    // On a taller screen the settings button keeps to the top edge and the logo moves up half as far.
+    layer->m_LogoKorean->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::HalfTop;
+    layer->m_LogoOther->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::HalfTop;
+    if (GameObject* setting = layer->m_RootOfOthers->findChild("SettingButton"))
+        setting->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Top;
     return root;
 }
 
@@ -191,6 +198,9 @@ GameObject* BuildBundle(GameObject* parent) {
     layer->m_SpriteOfProceed->setFillAmount(0);
     layer->m_LabelOfProceed =
         AddLabel(At("Label", layer->m_RootOfLoading, 0, 44), 26, 680, 40, 3, kTEXT_ON_SAND);
+
+    // On a taller screen the progress keeps to the bottom edge.
+    layer->m_RootOfLoading->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Bottom;
     return root;
 }
 
