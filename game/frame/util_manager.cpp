@@ -133,7 +133,8 @@ engine::Vec2 UtilManager::ClampPositionWithScreenSize(engine::Vec2 worldPos) con
             std::clamp(worldPos.y, -ScreenMaxSize.y / 2, ScreenMaxSize.y / 2)};
 }
 
-engine::ui::AnimationState* UtilManager::GetAnimationState(engine::ui::Animator* animation, int findIndex) const {
+engine::ui::AnimationState* UtilManager::GetAnimationState(engine::ui::Animator* animation,
+                                                           int findIndex) const {
     return animation ? animation->state(findIndex) : nullptr;
 }
 

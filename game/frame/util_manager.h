@@ -61,7 +61,8 @@ public:
     // The state at the 1-based position `findIndex` of an animation's states (in the order its clips were
     // added), or the state of that name; nothing when the animation or the state is absent.
     engine::ui::AnimationState* GetAnimationState(engine::ui::Animator* animation, int findIndex) const;
-    engine::ui::AnimationState* GetAnimationState(engine::ui::Animator* animation, std::string_view name) const;
+    engine::ui::AnimationState* GetAnimationState(engine::ui::Animator* animation,
+                                                  std::string_view name) const;
     // This platform has no Android build-version class: 0.
     int GetAndoridAPILevel() const { return 0; }
 

@@ -1,6 +1,7 @@
 // The look of the shared popups and overlays: sizes, depths, sprites and positions.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/widget.h"
+#include "game/assets/sprite_manager.h"
 #include "game/frame/boot/boot_seams.h"
 #include "game/frame/fixed_position.h"
 #include "game/frame/fixed_ratio.h"
@@ -63,12 +65,15 @@ gfx::AtlasPtr PackageCommonAtlas() {
 
 ui::Sprite* AddSprite(GameObject* object, const char* spriteName, int width, int height, int depth,
                       ui::SpriteType type = ui::SpriteType::Sliced) {
-    ui::Sprite* sprite = parts::AddSprite(object, spriteName, width, height, depth, type);
-    if (!sprite->atlas()) {
-        sprite->setAtlas(PackageCommonAtlas());
-        if (sprite->atlas())
-            sprite->setSpriteName(spriteName);
-    }
+    if (SpriteManager::Instance()->LoadAtlas(SpriteManager::kCOMMON_ATLAST_NAME))
+        return parts::AddSprite(object, spriteName, width, height, depth, type);
+    auto* sprite = object->addComponent<ui::Sprite>();
+    sprite->setAtlas(PackageCommonAtlas());
+    if (sprite->atlas())
+        sprite->setSpriteName(spriteName);
+    sprite->setSpriteType(type);
+    sprite->setSize(width, height);
+    sprite->setDepth(depth);
     return sprite;
 }
 
@@ -164,8 +169,27 @@ GameObject* BuildNetworkProgress(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_NETWORK);
     auto* layer = root->addComponent<UINetworkProgress>();
     AddScreenCover(root, "Blocker");
+    // The spinner: three dots that light up in turn on a dark rounded plate.
     GameObject* spinner = GameObject::create("Spinner", root);
-    AddSprite(spinner, "white", 48, 48, 1, ui::SpriteType::Simple);
+    AddSprite(spinner, "log_box_1", 132, 60, 1)->setColor({0, 0, 0, 0.55f});
+    auto clip = std::make_shared<ui::AnimationClip>();
+    clip->m_Name = "Spin";
+    clip->m_Length = 0.9f;
+    clip->m_Wrap = ui::AnimationWrap::Loop;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Dot" + std::to_string(i);
+        AddSprite(parts::Child(spinner, name, -32.0f + 32.0f * i, 0), "white", 16, 16, 2,
+                  ui::SpriteType::Simple);
+        float lit = 0.3f * i;
+        clip->m_Tracks.push_back(
+            {name,
+             ui::AnimatedProperty::Alpha,
+             {{0, i == 0 ? 1.0f : 0.3f}, {lit, 1}, {lit + 0.3f, 0.3f}, {0.9f, i == 0 ? 1.0f : 0.3f}}});
+    }
+    auto* animator = spinner->addComponent<ui::Animator>();
+    animator->addClip(clip, "Spin");
+    animator->setDefaultClip("Spin");
+    animator->setPlayOnEnable(true);
     spinner->setActive(false);
     layer->m_Root = spinner;
     return root;
@@ -213,16 +237,18 @@ GameObject* BuildTouchEffect(GameObject* parent) {
 GameObject* BuildAssetDirection(GameObject* parent) {
     GameObject* root = GameObject::create("UIAssetDirection", parent);
     auto* marker = root->addComponent<UIAssetDirection>();
-    marker->m_SpriteOfItem = parts::AddSprite(parts::Child(root, "Item", -30, 0), "", 48, 48, 1,
-                                              ui::SpriteType::Simple);
-    marker->m_LabelOfQty = parts::AddLabel(parts::Child(root, "Qty", 34, 0), 26, 90, 36, 2, gfx::Color::white());
+    marker->m_SpriteOfItem =
+        parts::AddSprite(parts::Child(root, "Item", -30, 0), "", 48, 48, 1, ui::SpriteType::Simple);
+    marker->m_LabelOfQty =
+        parts::AddLabel(parts::Child(root, "Qty", 34, 0), 26, 90, 36, 2, gfx::Color::white());
     marker->m_LabelOfQty->setEffect(ui::LabelEffect::Outline);
     marker->m_LabelOfQty->setAlign(ui::TextAlign::Left);
     return root;
 }
 
 void CreateAssetDirectionPool() {
-    PoolManager::Instance()->Create<UIAssetDirection>(Constants::kPATH_UI_ASSET_DIRECTION, kASSET_DIRECTION_POOL);
+    PoolManager::Instance()->Create<UIAssetDirection>(Constants::kPATH_UI_ASSET_DIRECTION,
+                                                      kASSET_DIRECTION_POOL);
 }
 
 bool IsCreateAssetDirectionPool(const Action& create) {

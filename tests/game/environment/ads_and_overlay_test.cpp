@@ -22,7 +22,8 @@
 namespace {
 
 constexpr const char* kWITH_AD_REMOVAL = R"({"NAME": "Mina", "ITEM": {"202": {"ITEM_CODE": 202, "QTY": 0}}})";
-constexpr const char* kWITHOUT_AD_REMOVAL = R"({"NAME": "Mina", "ITEM": {"200": {"ITEM_CODE": 200, "QTY": 5}}})";
+constexpr const char* kWITHOUT_AD_REMOVAL =
+    R"({"NAME": "Mina", "ITEM": {"200": {"ITEM_CODE": 200, "QTY": 5}}})";
 
 class AdsAndOverlayTest : public EnvironmentTest {
 protected:
@@ -54,7 +55,8 @@ protected:
 
     // A full-screen button below every overlay; counts the presses that reach it.
     void AddButtonBelow() {
-        auto* under = engine::GameObject::create("Under", &GameManager::Instance()->GetUIRoot()->gameObject());
+        auto* under =
+            engine::GameObject::create("Under", &GameManager::Instance()->GetUIRoot()->gameObject());
         under->addComponent<engine::ui::Panel>()->setDepth(10);
         under->addComponent<engine::ui::TouchArea>()->setBox({0, 0}, {720, 1280});
         under->addComponent<engine::ui::Button>()->addOnClick([this] { ++m_Presses; });

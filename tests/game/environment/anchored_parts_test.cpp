@@ -1,9 +1,10 @@
-// Every registered template of the game, instantiated on a tall and on a wide output: the parts held to a
-// screen edge (FixedPosition) move by the screen's fix offset and stay on screen, and the screen covers
-// (FixedRatio) fill the whole visible area.
+// Every registered template of the game (with the built demo package's pictures), instantiated on a tall and
+// on a wide output: the parts held to a screen edge (FixedPosition) move by the screen's fix offset and stay
+// on screen, and the screen covers (FixedRatio) fill the whole visible area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,37 +37,62 @@ using engine::Vec2;
 const std::vector<std::string>& AllTemplatePaths() {
     static const std::vector<std::string> paths = {
 #define PATH(name) Constants::name,
-        PATH(kPATH_UI_ATTENDANCE) PATH(kPATH_UI_BUNDLE) PATH(kPATH_UI_ASSET_DIRECTION) PATH(kPATH_UI_FADE)
-        PATH(kPATH_UI_FAVOR_EFFECT) PATH(kPATH_UI_ITEM_POPUP) PATH(kPATH_UI_NETWORK_PROGRESS) PATH(kPATH_UI_TOAST)
-        PATH(kPATH_UI_TOPBAR) PATH(kPATH_UI_TOUCH_EFFECT) PATH(kPATH_UI_TOUCH_IGNORE)
-        PATH(kPATH_UI_CURRENCY_SALE_POP_UP) PATH(kPATH_UI_AGE_SLOT) PATH(kPATH_UI_FREE_CHARGING_SLOT)
-        PATH(kPATH_UI_DIARY) PATH(kPATH_UI_DIARY_ILLUST) PATH(kPATH_UI_DIARY_MEMORY_BUTTON) PATH(kPATH_UI_DIARY_TAB)
-        PATH(kPATH_UI_PUZZLE_SLOT) PATH(kPATH_UI_DIARY_ENTER_MEMORY) PATH(kPATH_UI_ENDING)
-        PATH(kPATH_UI_ENDING_ILLUST) PATH(kPATH_UI_LOBBY) PATH(kPATH_UI_LOBBY_CHARACTER) PATH(kPATH_UI_LOBBY_NAV)
-        PATH(kPATH_UI_EPISODE) PATH(kPATH_UI_SPECIAL) PATH(kPATH_UI_STORY_PROGRESS)
-        PATH(kPATH_UI_STORY_PROGRESS_SPOT) PATH(kPATH_UI_MAIL) PATH(kPATH_UI_MAIL_POPUP)
-        PATH(kPATH_UI_MAIL_REWARD_SLOT) PATH(kPATH_UI_MAIL_SLOT) PATH(kPATH_UI_MAIL_SELECT_POPUP)
-        PATH(kPATH_UI_MISSION) PATH(kPATH_UI_MISSION_CHANGE) PATH(kPATH_UI_POPUP) PATH(kPATH_UI_POP_UP_BUTTON)
-        PATH(kPATH_UI_CHARACTER_POPUP) PATH(kPATH_UI_CUSTOM_BUTTON) PATH(kPATH_UI_EPISODE_REWARD_POPUP)
-        PATH(kPATH_UI_EPISODE_CHANGE_POPUP) PATH(kPATH_UI_INPUT_NAME) PATH(kPATH_UI_STORY_OBJECT_POPUP)
-        PATH(kPATH_UI_STONE_POPUP) PATH(kPATH_UI_VIEW_CHANCE) PATH(kPATH_UI_VIEW_CHANCE_TITLE)
-        PATH(kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT) PATH(kPATH_UI_PRIVACY_POPUP) PATH(kPATH_UI_FREE_CHARGING_POPUP)
-        PATH(kPATH_UI_AGE_POPUP) PATH(kPATH_UI_PRIVACY_AGE_AGREE_POPUP) PATH(kPATH_UI_GIFT_SLOT)
-        PATH(kPATH_UI_ROOM) PATH(kPATH_UI_ROOM_INFO) PATH(kPATH_UI_ROOM_SLOT) PATH(kPATH_UI_SPECIAL_SELECTOR)
-        PATH(kPATH_UI_SETTING) PATH(kPATH_UI_ACCOUNT_LINK) PATH(kPATH_UI_LANGUAGE_POPUP)
-        PATH(kPATH_UI_LANGUAGE_SLOT) PATH(kPATH_UI_RESTORE_ACCOUNT) PATH(kPATH_UI_SHOP)
-        PATH(kPATH_UI_SHOP_CURRENCY_SLOT) PATH(kPATH_UI_SHOP_PACKAGE_SLOT) PATH(kPATH_UI_SHOP_STONE_SLOT)
-        PATH(kPATH_UI_DEBUG) PATH(kPATH_UI_ILLUST) PATH(kPATH_UI_ILLUST_SLOT) PATH(kPATH_UI_LOG)
-        PATH(kPATH_UI_LOG_SLOT) PATH(kPATH_UI_BACKGROUND) PATH(kPATH_UI_CHARACTER) PATH(kPATH_UI_SCREEN_EFFECT)
-        PATH(kPATH_UI_SCRIPT) PATH(kPATH_UI_SELECT) PATH(kPATH_UI_SELECT_TIMER) PATH(kPATH_UI_STORY_OPTION)
-        PATH(kPATH_UI_STORY_LOGO) PATH(kPATH_UI_NOTICE) PATH(kPATH_UI_TITLE) PATH(kPATH_UI_TITLE_LOGO)
-        PATH(kPATH_UI_WARDROBE) PATH(kPATH_UI_WARDROBE_TAB) PATH(kPATH_UI_WARDROBE_POPUP)
-        PATH(kPATH_UI_WARDROBE_SLOT) PATH(kPATH_UI_TUTORIAL)
+        PATH(kPATH_UI_ATTENDANCE) PATH(kPATH_UI_BUNDLE) PATH(kPATH_UI_ASSET_DIRECTION) PATH(
+            kPATH_UI_FADE) PATH(kPATH_UI_FAVOR_EFFECT) PATH(kPATH_UI_ITEM_POPUP)
+            PATH(kPATH_UI_NETWORK_PROGRESS) PATH(kPATH_UI_TOAST) PATH(kPATH_UI_TOPBAR) PATH(
+                kPATH_UI_TOUCH_EFFECT) PATH(kPATH_UI_TOUCH_IGNORE) PATH(kPATH_UI_CURRENCY_SALE_POP_UP)
+                PATH(kPATH_UI_AGE_SLOT) PATH(kPATH_UI_FREE_CHARGING_SLOT) PATH(kPATH_UI_DIARY) PATH(
+                    kPATH_UI_DIARY_ILLUST) PATH(kPATH_UI_DIARY_MEMORY_BUTTON) PATH(kPATH_UI_DIARY_TAB)
+                    PATH(kPATH_UI_PUZZLE_SLOT) PATH(kPATH_UI_DIARY_ENTER_MEMORY) PATH(kPATH_UI_ENDING) PATH(
+                        kPATH_UI_ENDING_ILLUST) PATH(kPATH_UI_LOBBY) PATH(kPATH_UI_LOBBY_CHARACTER)
+                        PATH(kPATH_UI_LOBBY_NAV) PATH(kPATH_UI_EPISODE) PATH(kPATH_UI_SPECIAL) PATH(
+                            kPATH_UI_STORY_PROGRESS) PATH(kPATH_UI_STORY_PROGRESS_SPOT) PATH(kPATH_UI_MAIL)
+                            PATH(kPATH_UI_MAIL_POPUP) PATH(kPATH_UI_MAIL_REWARD_SLOT) PATH(kPATH_UI_MAIL_SLOT) PATH(
+                                kPATH_UI_MAIL_SELECT_POPUP) PATH(kPATH_UI_MISSION) PATH(kPATH_UI_MISSION_CHANGE)
+                                PATH(kPATH_UI_POPUP) PATH(kPATH_UI_POP_UP_BUTTON) PATH(kPATH_UI_CHARACTER_POPUP) PATH(
+                                    kPATH_UI_CUSTOM_BUTTON) PATH(kPATH_UI_EPISODE_REWARD_POPUP) PATH(kPATH_UI_EPISODE_CHANGE_POPUP)
+                                    PATH(kPATH_UI_INPUT_NAME) PATH(kPATH_UI_STORY_OBJECT_POPUP) PATH(
+                                        kPATH_UI_STONE_POPUP) PATH(kPATH_UI_VIEW_CHANCE)
+                                        PATH(kPATH_UI_VIEW_CHANCE_TITLE) PATH(kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT) PATH(
+                                            kPATH_UI_PRIVACY_POPUP) PATH(kPATH_UI_FREE_CHARGING_POPUP)
+                                            PATH(kPATH_UI_AGE_POPUP) PATH(kPATH_UI_PRIVACY_AGE_AGREE_POPUP) PATH(
+                                                kPATH_UI_GIFT_SLOT) PATH(kPATH_UI_ROOM) PATH(kPATH_UI_ROOM_INFO)
+                                                PATH(kPATH_UI_ROOM_SLOT) PATH(kPATH_UI_SPECIAL_SELECTOR) PATH(
+                                                    kPATH_UI_SETTING) PATH(kPATH_UI_ACCOUNT_LINK) PATH(kPATH_UI_LANGUAGE_POPUP)
+                                                    PATH(kPATH_UI_LANGUAGE_SLOT) PATH(kPATH_UI_RESTORE_ACCOUNT) PATH(
+                                                        kPATH_UI_SHOP) PATH(kPATH_UI_SHOP_CURRENCY_SLOT)
+                                                        PATH(kPATH_UI_SHOP_PACKAGE_SLOT) PATH(
+                                                            kPATH_UI_SHOP_STONE_SLOT) PATH(kPATH_UI_DEBUG)
+                                                            PATH(kPATH_UI_ILLUST) PATH(kPATH_UI_ILLUST_SLOT) PATH(
+                                                                kPATH_UI_LOG) PATH(kPATH_UI_LOG_SLOT)
+                                                                PATH(kPATH_UI_BACKGROUND) PATH(kPATH_UI_CHARACTER) PATH(
+                                                                    kPATH_UI_SCREEN_EFFECT) PATH(kPATH_UI_SCRIPT)
+                                                                    PATH(kPATH_UI_SELECT) PATH(
+                                                                        kPATH_UI_SELECT_TIMER) PATH(kPATH_UI_STORY_OPTION)
+                                                                        PATH(kPATH_UI_STORY_LOGO) PATH(
+                                                                            kPATH_UI_NOTICE) PATH(kPATH_UI_TITLE)
+                                                                            PATH(kPATH_UI_TITLE_LOGO) PATH(
+                                                                                kPATH_UI_WARDROBE)
+                                                                                PATH(kPATH_UI_WARDROBE_TAB)
+                                                                                    PATH(kPATH_UI_WARDROBE_POPUP) PATH(
+                                                                                        kPATH_UI_WARDROBE_SLOT)
+                                                                                        PATH(
+                                                                                            kPATH_UI_TUTORIAL)
 #undef PATH
-        StoryTemplates::kBACKGROUND, StoryTemplates::kCHARACTER, StoryTemplates::kSCRIPT, StoryTemplates::kLOG,
-        StoryTemplates::kLOG_SLOT, StoryTemplates::kSTORY_OPTION, StoryTemplates::kSTORY_LOGO,
-        StoryTemplates::kDEBUG, DirectorTemplates::kILLUST, DirectorTemplates::kILLUST_SLOT,
-        DirectorTemplates::kSCREEN_EFFECT, DirectorTemplates::kSELECT, DirectorTemplates::kSELECT_SLOT,
+                                                                                            StoryTemplates::
+                                                                                                kBACKGROUND,
+        StoryTemplates::kCHARACTER,
+        StoryTemplates::kSCRIPT,
+        StoryTemplates::kLOG,
+        StoryTemplates::kLOG_SLOT,
+        StoryTemplates::kSTORY_OPTION,
+        StoryTemplates::kSTORY_LOGO,
+        StoryTemplates::kDEBUG,
+        DirectorTemplates::kILLUST,
+        DirectorTemplates::kILLUST_SLOT,
+        DirectorTemplates::kSCREEN_EFFECT,
+        DirectorTemplates::kSELECT,
+        DirectorTemplates::kSELECT_SLOT,
         DirectorTemplates::kSELECT_TIMER,
     };
     return paths;
@@ -160,6 +186,8 @@ TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFil
     const float halfW = fit.m_VirtualWidth / 2, halfH = fit.m_VirtualHeight / 2;
     constexpr float kSLACK = 0.5f;
 
+    // The built demo package: the templates' pictures have their real sizes.
+    engine::Resources::setRoot(std::filesystem::path(STORY_TEST_SOURCE_DIR) / "build/content/package");
     RegisterCommonTemplates();
     RegisterTitleTemplates();
     StoryTemplates::Register();
@@ -191,11 +219,20 @@ TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFil
                 Vec2 from = start[PathOf(o, instance)];
                 float expected = 0;
                 switch (edge->m_Type) {
-                    case FixedPosition::kTYPE::Top: expected = fix.y; break;
-                    case FixedPosition::kTYPE::Bottom: expected = -fix.y; break;
-                    case FixedPosition::kTYPE::HalfTop: expected = fix.y / 2; break;
-                    case FixedPosition::kTYPE::HalfBottom: expected = -fix.y / 2; break;
-                    default: break;
+                    case FixedPosition::kTYPE::Top:
+                        expected = fix.y;
+                        break;
+                    case FixedPosition::kTYPE::Bottom:
+                        expected = -fix.y;
+                        break;
+                    case FixedPosition::kTYPE::HalfTop:
+                        expected = fix.y / 2;
+                        break;
+                    case FixedPosition::kTYPE::HalfBottom:
+                        expected = -fix.y / 2;
+                        break;
+                    default:
+                        break;
                 }
                 EXPECT_FLOAT_EQ(moved.y - from.y, expected) << where;
                 engine::ui::Rect r = PartRect(o, root);
@@ -204,7 +241,8 @@ TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFil
                 EXPECT_GE(r.bottom(), -halfH - kSLACK) << where;
                 EXPECT_LE(r.top(), halfH + kSLACK) << where;
             }
-            if (auto* cover = CarriedComponent<FixedRatio>(o); cover && cover->m_Type == FixedRatio::kTYPE::FitToRatio) {
+            if (auto* cover = CarriedComponent<FixedRatio>(o);
+                cover && cover->m_Type == FixedRatio::kTYPE::FitToRatio) {
                 ++covers;
                 engine::ui::Rect r = PartRect(o, root);
                 EXPECT_LE(r.left(), -halfW + kSLACK) << where;
@@ -221,10 +259,12 @@ TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFil
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AnchoredPartsTest,
-                         ::testing::Values(Output{"tall 1080 x 2400", 1080, 2400}, Output{"wide 1440 x 1080", 1440, 1080},
+                         ::testing::Values(Output{"tall 1080 x 2400", 1080, 2400},
+                                           Output{"wide 1440 x 1080", 1440, 1080},
                                            Output{"default 720 x 1280", 720, 1280}),
                          [](const auto& info) {
-                             return std::to_string(info.param.m_Width) + "x" + std::to_string(info.param.m_Height);
+                             return std::to_string(info.param.m_Width) + "x" +
+                                    std::to_string(info.param.m_Height);
                          });
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST(ScreenFitTest, AZeroOrNegativeSizeKeepsTheLastGoodFit) {
         float m_W, m_H, m_GameW, m_GameH;
     };
     const BadSize cases[] = {
-        {"no screen yet", 0, 0, 720, 1280},   {"zero width", 0, 2340, 720, 1280},
-        {"zero height", 1080, 0, 720, 1280},  {"negative screen", -1080, 2340, 720, 1280},
+        {"no screen yet", 0, 0, 720, 1280},      {"zero width", 0, 2340, 720, 1280},
+        {"zero height", 1080, 0, 720, 1280},     {"negative screen", -1080, 2340, 720, 1280},
         {"zero game area", 1080, 2340, 0, 1280}, {"negative game area", 1080, 2340, 720, -1280},
     };
     engine::Scene scene;

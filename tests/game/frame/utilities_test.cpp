@@ -5,6 +5,7 @@
 #include "engine/core/calendar.h"
 #include "engine/json/record.h"
 #include "engine/testing/headless_game.h"
+#include "engine/ui/animation.h"
 #include "game/frame/encrypt_manager.h"
 #include "game/frame/enum_extension.h"
 #include "game/frame/game_manager.h"
@@ -12,7 +13,6 @@
 #include "game/frame/text_extension.h"
 #include "game/frame/time_extension.h"
 #include "game/frame/util_manager.h"
-#include "engine/ui/animation.h"
 
 namespace {
 
