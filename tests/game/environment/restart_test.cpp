@@ -14,8 +14,10 @@
 #include "game/frame/boot/first_scene.h"
 #include "game/frame/boot/initialization.h"
 #include "game/frame/game_manager.h"
+#include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_base_network_progress.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/common/ui_asset_direction.h"
 #include "game/server/active_user_tracker.h"
 #include "game/server/network_manager.h"
 #include "game/services/sound_manager.h"
@@ -100,6 +102,7 @@ TEST_F(RestartTest, LeavesNoOldDirectorAdManagerOrHeartbeatAndFreshOnesWork) {
     EXPECT_FALSE(AdManager::HasInstance());
     EXPECT_EQ(heartbeat.get(), nullptr) << "the heartbeat is disposed";
     ASSERT_NE(LiveHeartbeat(), nullptr) << "and replaced";
+    EXPECT_TRUE(PoolManager::Instance()->HasKey<UIAssetDirection>()) << "the marker's pool is made again";
 
     // The fresh ones: a director that answers the record's question, an ad wrapper without the old flag,
     // and a heartbeat that sends once a status and a record exist.
