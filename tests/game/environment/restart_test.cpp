@@ -132,7 +132,8 @@ TEST_F(RestartTest, EndsRequestsInFlightWithoutTheirCallbacksOrMerges) {
         NetworkManager::Instance()->GetDefaultNode(NetworkManager::kAPI_TYPE_USER_REVIEW),
         [&](NetworkManager::Json* answer, bool isError, NetworkManager::Callback end) {
             calledBack = true;
-            title.get()->Hide();
+            if (SLayer* screen = title.get())
+                screen->Hide();
             NetworkManager::Instance()->ResUpdateUserData(answer, isError, end);
         },
         nullptr);
