@@ -204,7 +204,7 @@ int RunGame(const GameOptions& options) {
             if (PacketManager::HasInstance())
                 PacketManager::Instance()->DisposeObject();
         });
-        InstallGameEnvironment(&functions);
+        InstallGameEnvironment(&functions, {&services.vibration()});
         UIRestoreAccount::s_Restart = [] {
             if (auto* boot = engine::GameObject::findFirst<Initialization>(true))
                 boot->ReStart();

@@ -35,6 +35,14 @@ void GameManager::Initialization(EnumValue rootTag, float width, float height,
 
 void GameManager::ComputeScreenFit(float screenWidth, float screenHeight, float width, float height,
                                    ScreenOrientation orientation) {
+    // A platform that reports no screen yet (a minimised window, a headless run without a size) would give
+    // ratios of zero or infinity: the last good fit stays.
+    if (!(screenWidth > 0) || !(screenHeight > 0) || !(width > 0) || !(height > 0)) {
+        engine::logWarning("Screen fit asked for " + std::to_string(screenWidth) + " x " +
+                           std::to_string(screenHeight) + " (game area " + std::to_string(width) + " x " +
+                           std::to_string(height) + "): the last fit stays");
+        return;
+    }
     m_ScreenOrientation = orientation;
     DeviceScreenSize = {screenWidth, screenHeight};
     GameScreenSize = {width, height};

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/url_escape.h"
 #include "engine/input/input.h"
+#include "engine/ui/animation.h"
 #include "engine/ui/ui_system.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/time_extension.h"
@@ -130,4 +131,14 @@ engine::Vec2 UtilManager::ScreenToWorldPoint(engine::Vec2 screenPos) const {
 engine::Vec2 UtilManager::ClampPositionWithScreenSize(engine::Vec2 worldPos) const {
     return {std::clamp(worldPos.x, -ScreenMaxSize.x / 2, ScreenMaxSize.x / 2),
             std::clamp(worldPos.y, -ScreenMaxSize.y / 2, ScreenMaxSize.y / 2)};
+}
+
+engine::ui::AnimationState* UtilManager::GetAnimationState(engine::ui::Animator* animation,
+                                                           int findIndex) const {
+    return animation ? animation->state(findIndex) : nullptr;
+}
+
+engine::ui::AnimationState* UtilManager::GetAnimationState(engine::ui::Animator* animation,
+                                                           std::string_view name) const {
+    return animation ? animation->state(name) : nullptr;
 }

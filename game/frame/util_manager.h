@@ -13,6 +13,11 @@
 #include "game/frame/enum_value.h"
 #include "game/frame/singleton_object.h"
 
+namespace engine::ui {
+class Animator;
+struct AnimationState;
+}  // namespace engine::ui
+
 class UtilManager : public SingletonObject<UtilManager> {
 public:
     engine::Vec2 ScreenMaxSize{720, 1560};
@@ -53,6 +58,11 @@ public:
         engine::GameObject* hit = TouchedObject();
         return hit ? hit->getComponent<T>() : nullptr;
     }
+    // The state at the 1-based position `findIndex` of an animation's states (in the order its clips were
+    // added), or the state of that name; nothing when the animation or the state is absent.
+    engine::ui::AnimationState* GetAnimationState(engine::ui::Animator* animation, int findIndex) const;
+    engine::ui::AnimationState* GetAnimationState(engine::ui::Animator* animation,
+                                                  std::string_view name) const;
     // This platform has no Android build-version class: 0.
     int GetAndoridAPILevel() const { return 0; }
 

@@ -37,6 +37,8 @@ void NetworkManager::SetEnvironment(std::shared_ptr<ServerEnvironment> environme
 engine::Routine NetworkManager::RequestFunction(std::string function, std::optional<Json> node,
                                                 ResponseCallback callback) {
     m_Environment->ShowNetworkProgress();
+    ++m_InFlight;
+    const int generation = m_Generation;
     std::string payload = node ? engine::json::dump(*node) : std::string();
 
     engine::ResultSlot<sdk::FunctionResult> slot;
@@ -51,7 +53,12 @@ engine::Routine NetworkManager::RequestFunction(std::string function, std::optio
 
     // A call that never completes would keep the input-blocking overlay up for ever.
     const double start = engine::Time::realtimeSinceStartup();
-    while (!slot.ready()) {
+    while (!slot.ready() || generation != m_Generation) {
+        if (generation != m_Generation) {
+            call.cancel();
+            engine::logInfo("The call of " + function + " ended unanswered by a restart");
+            co_return;
+        }
         if (engine::Time::realtimeSinceStartup() - start >= m_CallTimeoutSeconds) {
             call.cancel();
             slot.set({true, {}, {"the call of " + function + " timed out"}});
@@ -78,9 +85,16 @@ engine::Routine NetworkManager::RequestFunction(std::string function, std::optio
         }
     }
 
+    --m_InFlight;
     m_Environment->HideNetworkProgress();
     if (callback)
         callback(answer ? &*answer : nullptr, isError);
+}
+
+void NetworkManager::EndRequests() {
+    ++m_Generation;
+    for (; m_InFlight > 0; --m_InFlight)
+        m_Environment->HideNetworkProgress();
 }
 
 void NetworkManager::Request(std::string function, std::optional<Json> node, ResponseCallback callback) {

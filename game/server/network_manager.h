@@ -97,6 +97,10 @@ public:
     engine::Routine RequestFunction(std::string function, std::optional<Json> node,
                                     ResponseCallback callback);
     void Request(std::string function, std::optional<Json> node, ResponseCallback callback);
+    // Ends every request in flight (a restart): each call is cancelled, the overlay's count is given back at
+    // once, and no answer is merged and no callback runs, so nothing of the torn-down screens is touched.
+    void EndRequests();
+    int RequestsInFlight() const { return m_InFlight; }
     void RequestUpdate(Json node,
                        std::function<void(Json* answer, bool isError, Callback endCallback)> callback,
                        Callback endCallback);
@@ -171,5 +175,8 @@ private:
     std::shared_ptr<ServerEnvironment> m_Environment = std::make_shared<ServerEnvironment>();
     sdk::FunctionService* m_Functions = nullptr;
     double m_CallTimeoutSeconds = 30.0;
+    // Requests started and not yet ended; EndRequests() moves to the next generation and ends the older ones.
+    int m_InFlight = 0;
+    int m_Generation = 0;
 };
 STORY_ENUM_NAMES(NetworkManager::kSNS, Instagram, Twitter)

@@ -18,11 +18,24 @@ void UIBaseNetworkProgress::Initialization() {
 }
 
 void UIBaseNetworkProgress::Subscribe(engine::Event<bool>& event) {
+    for (const Subscribed& s : m_Subscriptions) {
+        if (s.m_Event == &event)
+            return;
+    }
     engine::Weak<UIBaseNetworkProgress> weak(this);
-    m_Subscriptions.push_back({&event, event.subscribe([weak](bool connect) {
+    engine::Event<bool>* source = &event;
+    m_Subscriptions.push_back({source, event.subscribe([weak, source](bool connect) {
                                    if (auto* self = weak.get())
-                                       self->UpdateState(connect);
+                                       self->UpdateSourceState(source, connect);
                                })});
+}
+
+void UIBaseNetworkProgress::UpdateSourceState(engine::Event<bool>* event, bool connect) {
+    for (Subscribed& s : m_Subscriptions) {
+        if (s.m_Event == event)
+            s.m_IsBusy = connect;
+    }
+    Refresh();
 }
 
 void UIBaseNetworkProgress::UpdateState(bool connect) {
@@ -32,7 +45,34 @@ void UIBaseNetworkProgress::UpdateState(bool connect) {
         Hide();
 }
 
+bool UIBaseNetworkProgress::IsBusy() const {
+    if (m_IsRequestBusy)
+        return true;
+    for (const Subscribed& s : m_Subscriptions) {
+        if (s.m_IsBusy)
+            return true;
+    }
+    return false;
+}
+
 void UIBaseNetworkProgress::Show() {
+    m_IsRequestBusy = true;
+    Activate();
+}
+
+void UIBaseNetworkProgress::Hide() {
+    m_IsRequestBusy = false;
+    Refresh();
+}
+
+void UIBaseNetworkProgress::Refresh() {
+    if (IsBusy())
+        Activate();
+    else if (CacheGameObject().activeSelf())
+        SLayer::Hide();
+}
+
+void UIBaseNetworkProgress::Activate() {
     if (CacheGameObject().activeSelf())
         return;
     SLayer::Show();

@@ -1,5 +1,7 @@
 // The look of the shared popups and overlays: sizes, depths, sprites and positions.
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,6 +14,12 @@
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
+#include "engine/ui/widget.h"
+#include "game/assets/sprite_manager.h"
+#include "game/frame/boot/boot_seams.h"
+#include "game/frame/fixed_position.h"
+#include "game/frame/fixed_ratio.h"
+#include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_base_network_progress.h"
 #include "game/frame/popups/ui_fade.h"
 #include "game/frame/popups/ui_popup.h"
@@ -19,6 +27,8 @@
 #include "game/frame/popups/ui_toast.h"
 #include "game/frame/popups/ui_touch_effect.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/common/ui_asset_direction.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
 namespace {
@@ -33,15 +43,19 @@ constexpr int kDEPTH_FADE = 700;
 constexpr int kDEPTH_TOUCH_IGNORE = 800;
 constexpr int kDEPTH_NETWORK = 900;
 constexpr int kDEPTH_TOUCH_EFFECT = 1000;
-constexpr const char* kATLAS = "Atlas/Common32";
+constexpr const char* kPACKAGE_ATLAS = "Atlas/Common32";
+constexpr float kGAME_WIDTH = 720;
+constexpr float kGAME_HEIGHT = 1280;
+constexpr int kASSET_DIRECTION_POOL = 1;
 
-// The package's common atlas, loaded once; nothing (sprites stay empty) when the package lacks it.
-gfx::AtlasPtr CommonAtlas() {
+// The shared popups are built at boot, before any content bundle is loaded: when the bundles' common atlas
+// is not there yet, their sprites take the package's copy of it.
+gfx::AtlasPtr PackageCommonAtlas() {
     static gfx::AtlasPtr atlas;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        if (auto file = engine::Resources::resolve(kATLAS, {".asset"}))
+        if (auto file = engine::Resources::resolve(kPACKAGE_ATLAS, {".asset"}))
             atlas = gfx::Atlas::load(file->string());
         if (!atlas)
             engine::logInfo("No common atlas in the package: popups draw without sprites");
@@ -51,8 +65,10 @@ gfx::AtlasPtr CommonAtlas() {
 
 ui::Sprite* AddSprite(GameObject* object, const char* spriteName, int width, int height, int depth,
                       ui::SpriteType type = ui::SpriteType::Sliced) {
+    if (SpriteManager::Instance()->LoadAtlas(SpriteManager::kCOMMON_ATLAST_NAME))
+        return parts::AddSprite(object, spriteName, width, height, depth, type);
     auto* sprite = object->addComponent<ui::Sprite>();
-    sprite->setAtlas(CommonAtlas());
+    sprite->setAtlas(PackageCommonAtlas());
     if (sprite->atlas())
         sprite->setSpriteName(spriteName);
     sprite->setSpriteType(type);
@@ -61,18 +77,17 @@ ui::Sprite* AddSprite(GameObject* object, const char* spriteName, int width, int
     return sprite;
 }
 
-ui::Label* AddLabel(GameObject* object, int fontSize, int width, int height, int depth) {
-    auto* label = object->addComponent<ui::Label>();
-    label->setFontSize(fontSize);
-    label->setSize(width, height);
-    label->setDepth(depth);
-    label->setColor(gfx::Color::black());
-    return label;
+// The game area's size, stretched by the screen ratio: covers a taller or a wider screen whole.
+void FitToScreen(GameObject* object) {
+    object->addComponent<FixedRatio>()->m_Type = FixedRatio::kTYPE::FitToRatio;
 }
 
-// A full-screen touch area that swallows presses.
-void AddBlocker(GameObject* object) {
-    object->addComponent<ui::TouchArea>()->setBox({0, 0}, {720, 1560});
+// A full-screen child: a dim or a backdrop that takes every press.
+GameObject* AddScreenCover(GameObject* parent, const char* name) {
+    GameObject* cover = parts::Child(parent, name);
+    cover->addComponent<ui::TouchArea>()->setBox({0, 0}, {kGAME_WIDTH, kGAME_HEIGHT});
+    FitToScreen(cover);
+    return cover;
 }
 
 GameObject* BuildPopUpButton(GameObject* parent) {
@@ -83,7 +98,7 @@ GameObject* BuildPopUpButton(GameObject* parent) {
     layer->m_Button = root->addComponent<ui::Button>();
     root->addComponent<ui::PressedOffset>();
     GameObject* caption = GameObject::create("Label", root);
-    layer->m_ButtonLabelText = AddLabel(caption, 30, 220, 60, 11);
+    layer->m_ButtonLabelText = parts::AddLabel(caption, 30, 220, 60, 11);
     layer->m_ButtonLabelText->setEffect(ui::LabelEffect::Outline);
     UIPopUpSpriteButtonData cancel;
     cancel.m_ButtonSpriteName = "bt_gray";
@@ -105,14 +120,13 @@ GameObject* BuildPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_POPUP);
     auto* layer = root->addComponent<UIPopUp>();
-    GameObject* dim = GameObject::create("Dim", root);
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    GameObject* dim = AddScreenCover(root, "Dim");
+    AddSprite(dim, "white", 720, 1280, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
     GameObject* frame = GameObject::create("Frame", root);
     AddSprite(frame, "popup_frame", 600, 420, 1);
     GameObject* message = GameObject::create("Message", root);
     message->transform().setLocalPosition({0, 50, 0});
-    layer->m_LabelText = AddLabel(message, 30, 520, 220, 2);
+    layer->m_LabelText = parts::AddLabel(message, 30, 520, 220, 2);
     layer->m_LabelText->setOverflow(ui::Overflow::ShrinkContent);
     layer->m_LabelText->setAlign(ui::TextAlign::Center);
     GameObject* buttons = GameObject::create("Buttons", root);
@@ -131,9 +145,10 @@ GameObject* BuildToast(GameObject* parent) {
     layer->m_RootOfPanel = visible->addComponent<ui::Panel>();
     layer->m_RootOfPanel->setDepth(kDEPTH_TOAST);
     visible->transform().setLocalPosition({0, -420, 0});
+    visible->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Bottom;
     layer->m_SpriteBG = AddSprite(visible, "log_box_1", 560, 80, 0);
     GameObject* text = GameObject::create("Label", visible);
-    layer->m_LabelText = AddLabel(text, 28, 520, 60, 1);
+    layer->m_LabelText = parts::AddLabel(text, 28, 520, 60, 1);
     layer->m_LabelText->setColor(gfx::Color::white());
     // Fade in, hold, fade out; the end event returns the toast to its pool.
     auto clip = std::make_shared<ui::AnimationClip>();
@@ -153,9 +168,28 @@ GameObject* BuildNetworkProgress(GameObject* parent) {
     GameObject* root = GameObject::create("UINetworkProgress", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_NETWORK);
     auto* layer = root->addComponent<UINetworkProgress>();
-    AddBlocker(root);
+    AddScreenCover(root, "Blocker");
+    // The spinner: three dots that light up in turn on a dark rounded plate.
     GameObject* spinner = GameObject::create("Spinner", root);
-    AddSprite(spinner, "white", 48, 48, 1, ui::SpriteType::Simple);
+    AddSprite(spinner, "log_box_1", 132, 60, 1)->setColor({0, 0, 0, 0.55f});
+    auto clip = std::make_shared<ui::AnimationClip>();
+    clip->m_Name = "Spin";
+    clip->m_Length = 0.9f;
+    clip->m_Wrap = ui::AnimationWrap::Loop;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Dot" + std::to_string(i);
+        AddSprite(parts::Child(spinner, name, -32.0f + 32.0f * i, 0), "white", 16, 16, 2,
+                  ui::SpriteType::Simple);
+        float lit = 0.3f * i;
+        clip->m_Tracks.push_back(
+            {name,
+             ui::AnimatedProperty::Alpha,
+             {{0, i == 0 ? 1.0f : 0.3f}, {lit, 1}, {lit + 0.3f, 0.3f}, {0.9f, i == 0 ? 1.0f : 0.3f}}});
+    }
+    auto* animator = spinner->addComponent<ui::Animator>();
+    animator->addClip(clip, "Spin");
+    animator->setDefaultClip("Spin");
+    animator->setPlayOnEnable(true);
     spinner->setActive(false);
     layer->m_Root = spinner;
     return root;
@@ -165,9 +199,9 @@ GameObject* BuildFade(GameObject* parent) {
     GameObject* root = GameObject::create("UIFade", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_FADE);
     auto* layer = root->addComponent<UIFade>();
-    layer->m_SpriteBG = AddSprite(root, "white", 720, 1560, 0, ui::SpriteType::Simple);
+    GameObject* cover = AddScreenCover(root, "Background");
+    layer->m_SpriteBG = AddSprite(cover, "white", 720, 1280, 0, ui::SpriteType::Simple);
     layer->m_SpriteBG->setColor(gfx::Color::black());
-    AddBlocker(root);
     return root;
 }
 
@@ -175,7 +209,7 @@ GameObject* BuildTouchIgnore(GameObject* parent) {
     GameObject* root = GameObject::create("UITouchIgnore", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_TOUCH_IGNORE);
     root->addComponent<UITouchIgnore>();
-    AddBlocker(root);
+    AddScreenCover(root, "Blocker");
     return root;
 }
 
@@ -200,9 +234,36 @@ GameObject* BuildTouchEffect(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildAssetDirection(GameObject* parent) {
+    GameObject* root = GameObject::create("UIAssetDirection", parent);
+    auto* marker = root->addComponent<UIAssetDirection>();
+    marker->m_SpriteOfItem =
+        parts::AddSprite(parts::Child(root, "Item", -30, 0), "", 48, 48, 1, ui::SpriteType::Simple);
+    marker->m_LabelOfQty =
+        parts::AddLabel(parts::Child(root, "Qty", 34, 0), 26, 90, 36, 2, gfx::Color::white());
+    marker->m_LabelOfQty->setEffect(ui::LabelEffect::Outline);
+    marker->m_LabelOfQty->setAlign(ui::TextAlign::Left);
+    return root;
+}
+
+void CreateAssetDirectionPool() {
+    PoolManager::Instance()->Create<UIAssetDirection>(Constants::kPATH_UI_ASSET_DIRECTION,
+                                                      kASSET_DIRECTION_POOL);
+}
+
+bool IsCreateAssetDirectionPool(const Action& create) {
+    auto* function = create.target<void (*)()>();
+    return function && *function == &CreateAssetDirectionPool;
+}
+
 }  // namespace
 
 void RegisterCommonTemplates() {
+    engine::Resources::registerTemplate(Constants::kPATH_UI_ASSET_DIRECTION, BuildAssetDirection);
+    // Boot makes the marker's pool at every start; added once, however often the templates are registered.
+    auto& pools = BootSeams::Get().m_CreateGamePools;
+    if (std::none_of(pools.begin(), pools.end(), IsCreateAssetDirectionPool))
+        pools.push_back(&CreateAssetDirectionPool);
     engine::Resources::registerTemplate(Constants::kPATH_UI_POPUP, BuildPopup);
     engine::Resources::registerTemplate(Constants::kPATH_UI_POP_UP_BUTTON, BuildPopUpButton);
     engine::Resources::registerTemplate(Constants::kPATH_UI_TOAST, BuildToast);

@@ -18,6 +18,7 @@
 #include "engine/ui/touch_area.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
+#include "game/frame/fixed_position.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
@@ -173,6 +174,12 @@ GameObject* BuildTitle(GameObject* parent) {
     layer->m_LogoOther = Child(root, "LogoOther", 0, kTITLE_LOGO_Y);
     parts::AddPackageTexture(layer->m_LogoOther, "Textures/Title/title_logo_en", 5);
     BuildTitleButtons(layer, root);
+
+    // On a taller screen the settings button keeps to the top edge and the logo moves up half as far.
+    layer->m_LogoKorean->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::HalfTop;
+    layer->m_LogoOther->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::HalfTop;
+    if (GameObject* setting = layer->m_RootOfOthers->findChild("SettingButton"))
+        setting->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Top;
     return root;
 }
 
@@ -190,6 +197,9 @@ GameObject* BuildBundle(GameObject* parent) {
     parts::AddPlain(Child(layer->m_RootOfLoading, "LabelBack", 0, 44), {0, 0, 0, 0.45f}, 680, 44, 2);
     layer->m_LabelOfProceed =
         parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 44), 26, 660, 40, 3, gfx::Color::white());
+
+    // On a taller screen the progress keeps to the bottom edge.
+    layer->m_RootOfLoading->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Bottom;
     return root;
 }
 

@@ -230,6 +230,31 @@ TEST(ScreenFitTest, PhoneSizes) {
     }
 }
 
+TEST(ScreenFitTest, AZeroOrNegativeSizeKeepsTheLastGoodFit) {
+    struct BadSize {
+        const char* m_Name;
+        float m_W, m_H, m_GameW, m_GameH;
+    };
+    const BadSize cases[] = {
+        {"no screen yet", 0, 0, 720, 1280},      {"zero width", 0, 2340, 720, 1280},
+        {"zero height", 1080, 0, 720, 1280},     {"negative screen", -1080, 2340, 720, 1280},
+        {"zero game area", 1080, 2340, 0, 1280}, {"negative game area", 1080, 2340, 720, -1280},
+    };
+    engine::Scene scene;
+    GameManager* gm = GameManager::Instance();
+    for (const BadSize& c : cases) {
+        gm->ComputeScreenFit(1080, 2340, 720, 1280, ScreenOrientation::Portrait);
+        engine::LogCapture log;
+        gm->ComputeScreenFit(c.m_W, c.m_H, c.m_GameW, c.m_GameH, ScreenOrientation::LandscapeLeft);
+        EXPECT_EQ(gm->Ratio, (engine::Vec2{1, 1.21875f})) << c.m_Name;
+        EXPECT_EQ(gm->FixPixel, (engine::Vec2{0, 140})) << c.m_Name;
+        EXPECT_EQ(gm->DeviceScreenSize, (engine::Vec2{1080, 2340})) << c.m_Name;
+        EXPECT_EQ(gm->GameScreenSize, (engine::Vec2{720, 1280})) << c.m_Name;
+        EXPECT_EQ(gm->GetScreenOrientation(), ScreenOrientation::Portrait) << c.m_Name;
+        EXPECT_TRUE(log.contains("the last fit stays")) << c.m_Name;
+    }
+}
+
 TEST(ScreenFitTest, InitializationReadsThePlatformScreenAndKeepsItAwake) {
     engine::HeadlessSettings settings;
     settings.m_Screen = {1080, 2340};

@@ -5,6 +5,7 @@
 #include "engine/core/calendar.h"
 #include "engine/json/record.h"
 #include "engine/testing/headless_game.h"
+#include "engine/ui/animation.h"
 #include "game/frame/encrypt_manager.h"
 #include "game/frame/enum_extension.h"
 #include "game/frame/game_manager.h"
@@ -105,6 +106,42 @@ TEST(UtilManagerTest, SupportMailCarriesTheDeviceFacts) {
               std::string::npos);
     EXPECT_NE(url.find(UtilManager::Instance()->EscapeURL("<br>\nLOGIN : Guest")), std::string::npos);
     EXPECT_NE(url.find("Body"), std::string::npos);
+}
+
+TEST(UtilManagerTest, GetAnimationStateFindsByOneBasedPositionAndByName) {
+    engine::HeadlessGame game;
+    auto* animator = engine::GameObject::create("Effect")->addComponent<engine::ui::Animator>();
+    for (const char* name : {"Shake", "Flash", "Fade"}) {
+        auto clip = std::make_shared<engine::ui::AnimationClip>();
+        clip->m_Name = name;
+        clip->m_Length = 1.0f;
+        animator->addClip(clip, name);
+    }
+    struct Lookup {
+        const char* m_Name;
+        engine::ui::AnimationState* m_Found;
+        const char* m_Expected;  // nullptr = nothing
+    };
+    UtilManager* util = UtilManager::Instance();
+    const Lookup lookups[] = {
+        {"first", util->GetAnimationState(animator, 1), "Shake"},
+        {"last", util->GetAnimationState(animator, 3), "Fade"},
+        {"zero is before the first", util->GetAnimationState(animator, 0), nullptr},
+        {"past the end", util->GetAnimationState(animator, 4), nullptr},
+        {"negative", util->GetAnimationState(animator, -1), nullptr},
+        {"by name", util->GetAnimationState(animator, std::string_view("Flash")), "Flash"},
+        {"unknown name", util->GetAnimationState(animator, std::string_view("Spin")), nullptr},
+        {"no animation by index", util->GetAnimationState(nullptr, 1), nullptr},
+        {"no animation by name", util->GetAnimationState(nullptr, std::string_view("Shake")), nullptr},
+    };
+    for (const Lookup& l : lookups) {
+        if (!l.m_Expected) {
+            EXPECT_EQ(l.m_Found, nullptr) << l.m_Name;
+            continue;
+        }
+        ASSERT_NE(l.m_Found, nullptr) << l.m_Name;
+        EXPECT_EQ(l.m_Found->m_Name, l.m_Expected) << l.m_Name;
+    }
 }
 
 TEST(UtilManagerTest, KillAppQuits) {

@@ -1,0 +1,270 @@
+// Every registered template of the game (with the built demo package's pictures), instantiated on a tall and
+// on a wide output: the parts held to a screen edge (FixedPosition) move by the screen's fix offset and stay
+// on screen, and the screen covers (FixedRatio) fill the whole visible area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/res/resources.h"
+#include "engine/testing/headless_game.h"
+#include "engine/ui/root_fit.h"
+#include "engine/ui/touch_area.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widget.h"
+#include "game/frame/fixed_position.h"
+#include "game/frame/fixed_ratio.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/k_tag.h"
+#include "game/screens/common/common_templates.h"
+#include "game/screens/episode/lobby_game.h"
+#include "game/screens/story/director_templates.h"
+#include "game/screens/story/story_templates.h"
+#include "game/screens/title/title_templates.h"
+#include "game/tables/constants.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+// Every template path the game names; those this build does not register are skipped.
+const std::vector<std::string>& AllTemplatePaths() {
+    static const std::vector<std::string> paths = {
+#define PATH(name) Constants::name,
+        PATH(kPATH_UI_ATTENDANCE) PATH(kPATH_UI_BUNDLE) PATH(kPATH_UI_ASSET_DIRECTION) PATH(
+            kPATH_UI_FADE) PATH(kPATH_UI_FAVOR_EFFECT) PATH(kPATH_UI_ITEM_POPUP)
+            PATH(kPATH_UI_NETWORK_PROGRESS) PATH(kPATH_UI_TOAST) PATH(kPATH_UI_TOPBAR) PATH(
+                kPATH_UI_TOUCH_EFFECT) PATH(kPATH_UI_TOUCH_IGNORE) PATH(kPATH_UI_CURRENCY_SALE_POP_UP)
+                PATH(kPATH_UI_AGE_SLOT) PATH(kPATH_UI_FREE_CHARGING_SLOT) PATH(kPATH_UI_DIARY) PATH(
+                    kPATH_UI_DIARY_ILLUST) PATH(kPATH_UI_DIARY_MEMORY_BUTTON) PATH(kPATH_UI_DIARY_TAB)
+                    PATH(kPATH_UI_PUZZLE_SLOT) PATH(kPATH_UI_DIARY_ENTER_MEMORY) PATH(kPATH_UI_ENDING) PATH(
+                        kPATH_UI_ENDING_ILLUST) PATH(kPATH_UI_LOBBY) PATH(kPATH_UI_LOBBY_CHARACTER)
+                        PATH(kPATH_UI_LOBBY_NAV) PATH(kPATH_UI_EPISODE) PATH(kPATH_UI_SPECIAL) PATH(
+                            kPATH_UI_STORY_PROGRESS) PATH(kPATH_UI_STORY_PROGRESS_SPOT) PATH(kPATH_UI_MAIL)
+                            PATH(kPATH_UI_MAIL_POPUP) PATH(kPATH_UI_MAIL_REWARD_SLOT) PATH(kPATH_UI_MAIL_SLOT) PATH(
+                                kPATH_UI_MAIL_SELECT_POPUP) PATH(kPATH_UI_MISSION) PATH(kPATH_UI_MISSION_CHANGE)
+                                PATH(kPATH_UI_POPUP) PATH(kPATH_UI_POP_UP_BUTTON) PATH(kPATH_UI_CHARACTER_POPUP) PATH(
+                                    kPATH_UI_CUSTOM_BUTTON) PATH(kPATH_UI_EPISODE_REWARD_POPUP) PATH(kPATH_UI_EPISODE_CHANGE_POPUP)
+                                    PATH(kPATH_UI_INPUT_NAME) PATH(kPATH_UI_STORY_OBJECT_POPUP) PATH(
+                                        kPATH_UI_STONE_POPUP) PATH(kPATH_UI_VIEW_CHANCE)
+                                        PATH(kPATH_UI_VIEW_CHANCE_TITLE) PATH(kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT) PATH(
+                                            kPATH_UI_PRIVACY_POPUP) PATH(kPATH_UI_FREE_CHARGING_POPUP)
+                                            PATH(kPATH_UI_AGE_POPUP) PATH(kPATH_UI_PRIVACY_AGE_AGREE_POPUP) PATH(
+                                                kPATH_UI_GIFT_SLOT) PATH(kPATH_UI_ROOM) PATH(kPATH_UI_ROOM_INFO)
+                                                PATH(kPATH_UI_ROOM_SLOT) PATH(kPATH_UI_SPECIAL_SELECTOR) PATH(
+                                                    kPATH_UI_SETTING) PATH(kPATH_UI_ACCOUNT_LINK) PATH(kPATH_UI_LANGUAGE_POPUP)
+                                                    PATH(kPATH_UI_LANGUAGE_SLOT) PATH(kPATH_UI_RESTORE_ACCOUNT) PATH(
+                                                        kPATH_UI_SHOP) PATH(kPATH_UI_SHOP_CURRENCY_SLOT)
+                                                        PATH(kPATH_UI_SHOP_PACKAGE_SLOT) PATH(
+                                                            kPATH_UI_SHOP_STONE_SLOT) PATH(kPATH_UI_DEBUG)
+                                                            PATH(kPATH_UI_ILLUST) PATH(kPATH_UI_ILLUST_SLOT) PATH(
+                                                                kPATH_UI_LOG) PATH(kPATH_UI_LOG_SLOT)
+                                                                PATH(kPATH_UI_BACKGROUND) PATH(kPATH_UI_CHARACTER) PATH(
+                                                                    kPATH_UI_SCREEN_EFFECT) PATH(kPATH_UI_SCRIPT)
+                                                                    PATH(kPATH_UI_SELECT) PATH(
+                                                                        kPATH_UI_SELECT_TIMER) PATH(kPATH_UI_STORY_OPTION)
+                                                                        PATH(kPATH_UI_STORY_LOGO) PATH(
+                                                                            kPATH_UI_NOTICE) PATH(kPATH_UI_TITLE)
+                                                                            PATH(kPATH_UI_TITLE_LOGO) PATH(
+                                                                                kPATH_UI_WARDROBE)
+                                                                                PATH(kPATH_UI_WARDROBE_TAB)
+                                                                                    PATH(kPATH_UI_WARDROBE_POPUP) PATH(
+                                                                                        kPATH_UI_WARDROBE_SLOT)
+                                                                                        PATH(
+                                                                                            kPATH_UI_TUTORIAL)
+#undef PATH
+                                                                                            StoryTemplates::
+                                                                                                kBACKGROUND,
+        StoryTemplates::kCHARACTER,
+        StoryTemplates::kSCRIPT,
+        StoryTemplates::kLOG,
+        StoryTemplates::kLOG_SLOT,
+        StoryTemplates::kSTORY_OPTION,
+        StoryTemplates::kSTORY_LOGO,
+        StoryTemplates::kDEBUG,
+        DirectorTemplates::kILLUST,
+        DirectorTemplates::kILLUST_SLOT,
+        DirectorTemplates::kSCREEN_EFFECT,
+        DirectorTemplates::kSELECT,
+        DirectorTemplates::kSELECT_SLOT,
+        DirectorTemplates::kSELECT_TIMER,
+    };
+    return paths;
+}
+
+// Position and scale of an object in the UI root's units (no rotations in the templates' layout).
+struct Placement {
+    Vec2 m_Position{0, 0};
+    Vec2 m_Scale{1, 1};
+};
+Placement PlacementUnder(const GameObject* object, const GameObject* root) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = object; o && o != root; o = o->parent())
+        chain.push_back(o);
+    Placement placement;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        engine::Vec3 local = (*it)->transform().localPosition();
+        engine::Vec3 scale = (*it)->transform().localScale();
+        placement.m_Position = {placement.m_Position.x + placement.m_Scale.x * local.x,
+                                placement.m_Position.y + placement.m_Scale.y * local.y};
+        placement.m_Scale = {placement.m_Scale.x * scale.x, placement.m_Scale.y * scale.y};
+    }
+    return placement;
+}
+
+// The rectangle of every widget and touch box of a part (the object and its children), in the UI root's
+// units.
+engine::ui::Rect PartRect(const GameObject* part, const GameObject* root) {
+    engine::ui::Rect united;
+    bool any = false;
+    auto add = [&](const GameObject& owner, engine::ui::Rect local) {
+        if (local.empty())
+            return;
+        Placement p = PlacementUnder(&owner, root);
+        engine::ui::Rect r{p.m_Position.x + p.m_Scale.x * local.x, p.m_Position.y + p.m_Scale.y * local.y,
+                           p.m_Scale.x * local.width, p.m_Scale.y * local.height};
+        united = any ? engine::ui::Rect::unite(united, r) : r;
+        any = true;
+    };
+    for (engine::ui::Widget* widget : part->getComponentsInChildren<engine::ui::Widget>(true))
+        add(widget->gameObject(), widget->localRect());
+    for (engine::ui::TouchArea* area : part->getComponentsInChildren<engine::ui::TouchArea>(true))
+        add(area->gameObject(), area->box());
+    return united;
+}
+
+template <class T>
+T* CarriedComponent(const GameObject* object) {
+    // The fit components remove themselves at the end of the frame they applied in: still on the object.
+    for (const auto& component : object->components()) {
+        if (component->is<T>())
+            return static_cast<T*>(component.get());
+    }
+    return nullptr;
+}
+
+void Walk(GameObject* object, const std::function<void(GameObject*)>& visit) {
+    visit(object);
+    for (GameObject* child : object->children())
+        Walk(child, visit);
+}
+
+std::string PathOf(const GameObject* object, const GameObject* root) {
+    std::string path;
+    for (const GameObject* o = object; o && o != root; o = o->parent())
+        path = "/" + o->name() + path;
+    return path;
+}
+
+struct Output {
+    const char* m_Name;
+    int m_Width;
+    int m_Height;
+};
+
+class AnchoredPartsTest : public ::testing::TestWithParam<Output> {};
+
+TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFillIt) {
+    const Output output = GetParam();
+    engine::HeadlessSettings settings;
+    settings.m_Screen = {output.m_Width, output.m_Height};
+    engine::HeadlessGame game(settings);
+    engine::ui::UiSystem ui(game.app());
+    GameObject* root = GameObject::create("UIRoot");
+    root->setTag("UIRoot");
+    root->addComponent<engine::ui::UiRoot>()->setScreenSize(output.m_Width, output.m_Height);
+    GameManager* gm = GameManager::Instance();
+    gm->Initialization(kTAG::UIRoot, 720, 1280, ScreenOrientation::Portrait);
+    const Vec2 fix = gm->FixPixel;
+    const engine::ui::RootFit fit = engine::ui::computeRootFit(output.m_Width, output.m_Height);
+    const float halfW = fit.m_VirtualWidth / 2, halfH = fit.m_VirtualHeight / 2;
+    constexpr float kSLACK = 0.5f;
+
+    // The built demo package: the templates' pictures have their real sizes.
+    engine::Resources::setRoot(std::filesystem::path(STORY_TEST_SOURCE_DIR) / "build/content/package");
+    RegisterCommonTemplates();
+    RegisterTitleTemplates();
+    StoryTemplates::Register();
+    DirectorTemplates::Register();
+    LobbyGame::Install();
+
+    int anchored = 0, covers = 0;
+    for (const std::string& path : AllTemplatePaths()) {
+        if (!engine::Resources::hasTemplate(path))
+            continue;
+        // The same template with no fix offset, for where each edge part starts.
+        std::map<std::string, Vec2> start;
+        gm->FixPixel = {0, 0};
+        if (GameObject* reference = engine::Resources::instantiate(path, root)) {
+            Walk(reference, [&](GameObject* o) {
+                if (CarriedComponent<FixedPosition>(o))
+                    start[PathOf(o, reference)] = PlacementUnder(o, root).m_Position;
+            });
+            engine::DestroyImmediate(reference);
+        }
+        gm->FixPixel = fix;
+        GameObject* instance = engine::Resources::instantiate(path, root);
+        ASSERT_NE(instance, nullptr) << path;
+        Walk(instance, [&](GameObject* o) {
+            const std::string where = path + PathOf(o, instance) + " on " + output.m_Name;
+            if (auto* edge = CarriedComponent<FixedPosition>(o)) {
+                ++anchored;
+                Vec2 moved = PlacementUnder(o, root).m_Position;
+                Vec2 from = start[PathOf(o, instance)];
+                float expected = 0;
+                switch (edge->m_Type) {
+                    case FixedPosition::kTYPE::Top:
+                        expected = fix.y;
+                        break;
+                    case FixedPosition::kTYPE::Bottom:
+                        expected = -fix.y;
+                        break;
+                    case FixedPosition::kTYPE::HalfTop:
+                        expected = fix.y / 2;
+                        break;
+                    case FixedPosition::kTYPE::HalfBottom:
+                        expected = -fix.y / 2;
+                        break;
+                    default:
+                        break;
+                }
+                EXPECT_FLOAT_EQ(moved.y - from.y, expected) << where;
+                engine::ui::Rect r = PartRect(o, root);
+                EXPECT_GE(r.left(), -halfW - kSLACK) << where;
+                EXPECT_LE(r.right(), halfW + kSLACK) << where;
+                EXPECT_GE(r.bottom(), -halfH - kSLACK) << where;
+                EXPECT_LE(r.top(), halfH + kSLACK) << where;
+            }
+            if (auto* cover = CarriedComponent<FixedRatio>(o);
+                cover && cover->m_Type == FixedRatio::kTYPE::FitToRatio) {
+                ++covers;
+                engine::ui::Rect r = PartRect(o, root);
+                EXPECT_LE(r.left(), -halfW + kSLACK) << where;
+                EXPECT_GE(r.right(), halfW - kSLACK) << where;
+                EXPECT_LE(r.bottom(), -halfH + kSLACK) << where;
+                EXPECT_GE(r.top(), halfH - kSLACK) << where;
+            }
+        });
+        engine::DestroyImmediate(instance);
+    }
+    EXPECT_GT(anchored, 0) << "no template carries an edge part";
+    EXPECT_GT(covers, 0) << "no template carries a screen cover";
+    engine::Resources::clearTemplates();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AnchoredPartsTest,
+                         ::testing::Values(Output{"tall 1080 x 2400", 1080, 2400},
+                                           Output{"wide 1440 x 1080", 1440, 1080},
+                                           Output{"default 720 x 1280", 720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.m_Width) + "x" +
+                                    std::to_string(info.param.m_Height);
+                         });
+
+}  // namespace
