@@ -88,6 +88,14 @@ def emotion(e, n):
     return svg(96, 96, '<g transform="translate(%g %g) scale(%g)">%s</g>' % (48 - 48 * k, 48 - 48 * k, k, shapes[e]))
 
 
+def gear_icon():
+    """A cog on a round plate: the settings button of the top bar and the title."""
+    teeth = "".join('<rect x="28" y="4" width="16" height="16" rx="3" fill="%s" transform="rotate(%d 36 36)"/>'
+                    % (P["cream"], k * 45) for k in range(8))
+    return svg(72, 72, circle(36, 36, 35, P["navy"]) + teeth + circle(36, 36, 21, P["cream"]) +
+               circle(36, 36, 9, P["navy"]))
+
+
 def common32(root=A):
     c = "Common32"
     for name, fill, shade in (("bt_red", P["coral"], "#C9646A"), ("bt_purple", "#8E7DBE", "#6B5B95"),
@@ -119,6 +127,7 @@ def common32(root=A):
     sprite(c, "bought_mark", svg(48, 48, circle(24, 24, 22, P["sage"]) + path("M14 24 L22 32 L36 16", stroke=P["cream"], width=6)), None, root)
     sprite(c, "lock", svg(48, 48, rect(10, 22, 28, 22, P["ink"], 4) + path("M16 22 V16 Q24 4 32 16 V22", stroke=P["ink"], width=5)), None, root)
     sprite(c, "hint_button", svg(72, 72, circle(36, 36, 34, P["gold"]) + text(36, 48, "!", 36, P["cream"])), None, root)
+    sprite(c, "ic_setting", gear_icon(), None, root)
     sprite(c, "timer_bar", svg(64, 16, rect(0, 0, 64, 16, P["mustard"], 8)), (8, 8, 6, 6), root)
     for k in (1, 2, 3):
         col = [P["coral"], P["sea"], P["mustard"]][k - 1]
