@@ -7,6 +7,8 @@
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/label_text.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
 #include "game/assets/sprite_manager.h"
@@ -30,8 +32,8 @@ engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view sprit
     return sprite;
 }
 
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth) {
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth) {
     auto* texture = object->addComponent<engine::ui::TextureWidget>();
     texture->setTexture(engine::gfx::Texture::white());
     texture->setColor(color);
@@ -70,6 +72,12 @@ engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fo
     auto* text = object->addComponent<BundleTextLabel>();
     text->m_TextCode = textCode;
     text->m_IsLocal = isLocal;
+    return label;
+}
+
+engine::ui::Label* KeepInBox(engine::ui::Label* label, bool isCentred) {
+    label->setOverflow(engine::ui::Overflow::ShrinkContent);
+    label->setAlign(isCentred ? engine::ui::TextAlign::Center : engine::ui::TextAlign::Left);
     return label;
 }
 

@@ -22,8 +22,8 @@ engine::GameObject* Child(engine::GameObject* parent, std::string_view name, flo
 engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view spriteName, int width, int height,
                               int depth, engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
 // A box of one colour.
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth);
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth);
 // A picture of the application package at its own size (a warning and an empty widget when it is missing).
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
 engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
@@ -31,6 +31,9 @@ engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width,
 // A label showing a bundle text (local when isLocal), written each time it is shown.
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal = false);
+// Keeps a label's text inside its box: wrapped at its width, the font shrunk until it fits, aligned as
+// asked (centred by default). Returns the label.
+engine::ui::Label* KeepInBox(engine::ui::Label* label, bool isCentred = true);
 // A touch box of that size and a button calling `onClick`.
 engine::ui::Button* AddButton(engine::GameObject* object, int width, int height,
                               std::function<void()> onClick);
