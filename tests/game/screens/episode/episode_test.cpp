@@ -397,6 +397,11 @@ TEST_F(EpisodeTest, CriticalEpisodeShowsItsNoticeAndItsConfirmGoesOn) {
             ASSERT_NE(notice, nullptr);
             EXPECT_EQ(notice->m_LabelText->text(), TextManager::Instance()->GetBundleText(c.m_Line));
             ASSERT_EQ(notice->m_ButtonList.size(), 1u);
+            // The notice covers the progress bar above the list.
+            engine::GameObject& bar = gm().GetObject<UIStoryProgress>()->CacheGameObject();
+            EXPECT_EQ(bar.layer(), notice->CacheGameObject().layer());
+            EXPECT_LT(bar.getComponent<engine::ui::Panel>()->depth(),
+                      notice->CacheGameObject().getComponent<engine::ui::Panel>()->depth());
             EXPECT_TRUE(functions.m_Calls.empty()) << "nothing starts before the notice is confirmed";
             Press(notice, 0);
             game->step(1);
