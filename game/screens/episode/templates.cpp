@@ -173,7 +173,8 @@ GameObject* BuildSpecial(GameObject* parent) {
     GameObject* dim = Child(root, "Dim");
     AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
     AddBlocker(dim);
-    AddTextLabel(Child(root, "Title", 0, 400), 1038, 30, 600, 50, 2)->setColor(engine::gfx::Color::white());
+    AddTextLabel(Child(root, "Title", 0, 400), UIEpisodeButton::kTEXT_DATE, 30, 600, 50, 2)
+        ->setColor(engine::gfx::Color::white());
     for (int i = 0; i < kSPECIAL_OFFSETS; ++i) {
         const float x = (i % 2 == 0) ? -150.0f : 150.0f;
         const float y = (i < 2) ? 180.0f : -120.0f;
