@@ -7,11 +7,7 @@ from art_common import P, circle, ellipse, heart, path, poly, rect, save, star, 
 A = "bundles/atlas/Atlas/"
 
 
-WRITTEN = set()  # (root, atlas, name) of every sprite written in this run
-
-
 def sprite(atlas, name, doc, border=None, root=A):
-    WRITTEN.add((root, atlas, name))
     save(root + atlas + ".atlas/" + name + ".svg", doc)
     if border:
         save(root + atlas + ".atlas/" + name + ".border.json",
@@ -92,6 +88,14 @@ def emotion(e, n):
     return svg(96, 96, '<g transform="translate(%g %g) scale(%g)">%s</g>' % (48 - 48 * k, 48 - 48 * k, k, shapes[e]))
 
 
+def gear_icon():
+    """A cog on a round plate: the settings button of the top bar and the title."""
+    teeth = "".join('<rect x="28" y="4" width="16" height="16" rx="3" fill="%s" transform="rotate(%d 36 36)"/>'
+                    % (P["cream"], k * 45) for k in range(8))
+    return svg(72, 72, circle(36, 36, 35, P["navy"]) + teeth + circle(36, 36, 21, P["cream"]) +
+               circle(36, 36, 9, P["navy"]))
+
+
 def common32(root=A):
     c = "Common32"
     for name, fill, shade in (("bt_red", P["coral"], "#C9646A"), ("bt_purple", "#8E7DBE", "#6B5B95"),
@@ -123,32 +127,12 @@ def common32(root=A):
     sprite(c, "bought_mark", svg(48, 48, circle(24, 24, 22, P["sage"]) + path("M14 24 L22 32 L36 16", stroke=P["cream"], width=6)), None, root)
     sprite(c, "lock", svg(48, 48, rect(10, 22, 28, 22, P["ink"], 4) + path("M16 22 V16 Q24 4 32 16 V22", stroke=P["ink"], width=5)), None, root)
     sprite(c, "hint_button", svg(72, 72, circle(36, 36, 34, P["gold"]) + text(36, 48, "!", 36, P["cream"])), None, root)
+    sprite(c, "ic_setting", gear_icon(), None, root)
     sprite(c, "timer_bar", svg(64, 16, rect(0, 0, 64, 16, P["mustard"], 8)), (8, 8, 6, 6), root)
     for k in (1, 2, 3):
         col = [P["coral"], P["sea"], P["mustard"]][k - 1]
         sprite(c, "freecharging_face_%d" % k, svg(120, 120, circle(60, 60, 56, col) + circle(44, 52, 6, P["ink"]) +
                                                     circle(76, 52, 6, P["ink"]) + path("M42 76 Q60 92 78 76", stroke=P["ink"], width=5)), None, root)
-
-
-def gear_icon(size=64):
-    """A cog on a navy disc: the settings button."""
-    import math
-    c, teeth, outer, inner = size / 2, 8, size * 0.36, size * 0.27
-    points = []
-    for k in range(teeth * 2):
-        a0 = math.pi * k / teeth
-        r = outer if k % 2 == 0 else inner
-        for da in (-0.16, 0.16):
-            points.append((c + r * math.cos(a0 + da), c + r * math.sin(a0 + da)))
-    body = circle(c, c, size / 2 - 1, P["navy"]) + circle(c, c, size / 2 - 4, "none", 'stroke="%s" stroke-width="2"' % P["cream"])
-    body += poly(points, P["cream"]) + circle(c, c, size * 0.12, P["navy"])
-    return svg(size, size, body)
-
-
-def title_setting_icon(root=A):
-    """The title's settings button `ic_setting`, written only when the common atlas does not have it yet."""
-    if (root, "Common32", "ic_setting") not in WRITTEN:
-        sprite("Common32", "ic_setting", gear_icon(), None, root)
 
 
 def common_faces():
@@ -225,7 +209,6 @@ def package_pictures():
         circle(48 + 34 * __import__("math").cos(k * 0.785), 48 + 34 * __import__("math").sin(k * 0.785), 8,
                P["coral"], 'opacity="%g"' % (0.2 + k * 0.1)) for k in range(8))))
     common32("package/Atlas/")
-    title_setting_icon("package/Atlas/")
     for e in range(1, 7):
         for n in (1, 2):
             sprite("Emotion", "Emotion%d_%d" % (e, n), emotion(e, n), None, "package/Atlas/")
@@ -251,7 +234,6 @@ def generate():
         for n in (1, 2):
             sprite("Emotion", "Emotion%d_%d" % (e, n), emotion(e, n))
     common32()
-    title_setting_icon()
     common_faces()
     diary()
     episode_atlas()

@@ -169,6 +169,10 @@ TEMPLATE_LABELS = [
 ]
 for i, pair in enumerate(TEMPLATE_LABELS):
     SERVER_UI[20001 + i] = pair
+# The lobby's stand-in for a panel whose screen this build does not have yet.
+SERVER_UI[20090] = ("곧 문을 열어요", "Opening soon")
+# The episode list's title of a date button, which stands for all the dates of its scene.
+SERVER_UI[20091] = ("데이트", "A date")
 
 # Loading tips.
 TIPS = [

@@ -6,11 +6,13 @@
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/label_text.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
 #include "game/frame/game_manager.h"
+#include "game/screens/episode/critical_notice.h"
 #include "game/screens/episode/episode_templates.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_change_popup.h"
@@ -34,6 +36,19 @@ constexpr int kDEPTH_PROGRESS = 210;
 constexpr int kDEPTH_SPECIAL = 220;
 constexpr int kDEPTH_POPUP = 400;
 constexpr float kBUTTON_GAP = 190;
+constexpr int kBUTTON_HEIGHT = 170;
+// The next-episode box is drawn around the button, a little larger.
+constexpr int kNEXT_BOX_HEIGHT = 186;
+
+// The list sits between the progress bar under the top bar and the navigation bar at the bottom (which
+// stay over every lobby screen): the chapter title, then the scrolling page of buttons.
+constexpr float kPROGRESS_Y = 470;
+constexpr float kCHAPTER_TITLE_Y = 395;
+constexpr float kPAGE_TOP = 345;
+constexpr float kPAGE_BOTTOM = -505;
+constexpr float kPAGE_WIDTH = 640;
+constexpr float kPAGE_CENTER = (kPAGE_TOP + kPAGE_BOTTOM) / 2;
+constexpr float kPAGE_HEIGHT = kPAGE_TOP - kPAGE_BOTTOM;
 
 struct ButtonSpec {
     int m_Index;
@@ -53,17 +68,19 @@ UIEpisodeButton* BuildEpisodeButton(GameObject* parent, const ButtonSpec& spec, 
     auto* button = object->addComponent<UIEpisodeButton>();
     button->dir_seq_index = spec.m_Index;
     button->criticalSceneNum = spec.m_CriticalSceneNum;
-    AddSprite(object, "episode_box_2_select_del_2", 600, 170, 1);
-    button->m_LabelOfNumber = AddLabel(Child(object, "Number", -220, 0), 48, 100, 70, 2);
-    button->m_RootOfClear = Child(object, "Clear", 230, 40);
+    AddSprite(object, "episode_box_2_select_del_2", 600, kBUTTON_HEIGHT, 1);
+    button->m_LabelOfNumber = AddLabel(Child(object, "Number", -230, 0), 48, 90, 70, 2);
+    button->m_LabelOfTitle = AddLabel(Child(object, "Title", 5, 0), 28, 340, 96, 2);
+    KeepInBox(button->m_LabelOfTitle, false);
+    button->m_RootOfClear = Child(object, "Clear", 235, 40);
     AddSprite(button->m_RootOfClear, "bought_mark", 60, 60, 3, ui::SpriteType::Simple);
     button->m_RootOfNext = Child(object, "Next");
-    AddSprite(button->m_RootOfNext, "select_hint", 616, 186, 0);
-    button->m_RootOfLock = Child(object, "Lock", 230, 0);
+    AddSprite(button->m_RootOfNext, "select_hint", 616, kNEXT_BOX_HEIGHT, 0);
+    button->m_RootOfLock = Child(object, "Lock", 235, 0);
     AddSprite(button->m_RootOfLock, "lock", 56, 56, 3, ui::SpriteType::Simple);
-    button->m_RootOfCount = Child(object, "Count", 200, -50);
-    button->m_LabelOfCount = AddLabel(button->m_RootOfCount, 24, 100, 34, 3);
-    AddButton(object, 600, 170, [button] { button->OnTouch(); });
+    button->m_RootOfCount = Child(object, "Count", 235, -50);
+    button->m_LabelOfCount = AddLabel(button->m_RootOfCount, 24, 90, 34, 3);
+    AddButton(object, 600, kBUTTON_HEIGHT, [button] { button->OnTouch(); });
     return button;
 }
 
@@ -73,27 +90,31 @@ GameObject* BuildEpisode(GameObject* parent) {
     auto* layer = root->addComponent<UIEpisode>();
     AddSprite(root, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0.9f, 0.88f, 0.95f, 1});
     AddBlocker(root);
-    GameObject* title = Child(root, "ChapterTitle", 0, 420);
+    GameObject* title = Child(root, "ChapterTitle", 0, kCHAPTER_TITLE_Y);
     AddSprite(title, "name_plate", 560, 80, 1);
-    layer->m_LabelOfChapter = AddLabel(title, 30, 520, 60, 2);
+    layer->m_LabelOfChapter = AddLabel(title, 30, 520, 60, 2, engine::gfx::Color::white());
+    KeepInBox(layer->m_LabelOfChapter);
     AddButton(title, 560, 80, [layer] { layer->OnTouchChapter(); });
 
     for (size_t c = 0; c < kCHAPTERS.size(); ++c) {
-        GameObject* page = Child(root, "Chapter_" + std::to_string(c), 0, -60);
+        GameObject* page = Child(root, "Chapter_" + std::to_string(c), 0, kPAGE_CENTER);
         auto* chapter = page->addComponent<UIChapter>();
         auto* panel = page->addComponent<ui::Panel>();
         panel->setDepth(kDEPTH_EPISODE + 1);
         panel->setClipping(ui::Clipping::SoftClip);
-        panel->setClipRegion({0, 0}, {640, 800});
-        GameObject* content = Child(page, "Content", 0, 250);
-        chapter->m_ScrollView = page->addComponent<ui::ScrollView>();
-        chapter->m_ScrollView->setContent(content);
-        page->addComponent<ui::TouchArea>()->setBox({0, 0}, {640, 800});
+        panel->setClipRegion({0, 0}, {kPAGE_WIDTH, kPAGE_HEIGHT});
+        // The first button's next-episode box touches the page's top edge.
+        GameObject* content = Child(page, "Content", 0, kPAGE_HEIGHT / 2 - kNEXT_BOX_HEIGHT / 2.0f);
+        page->addComponent<ui::TouchArea>()->setBox({0, 0}, {kPAGE_WIDTH, kPAGE_HEIGHT});
         float y = 0;
         for (const ButtonSpec& spec : kCHAPTERS[c]) {
             chapter->episodeBtns.push_back(BuildEpisodeButton(content, spec, y));
             y -= kBUTTON_GAP;
         }
+        // The content is handed over once its buttons are in, so that the view keeps it within its bounds
+        // from where it stands (an empty content would be pulled up to the top edge).
+        chapter->m_ScrollView = page->addComponent<ui::ScrollView>();
+        chapter->m_ScrollView->setContent(content);
         page->setActive(false);
         layer->chapters.push_back(chapter);
     }
@@ -122,12 +143,13 @@ GameObject* BuildStoryProgress(GameObject* parent) {
     GameObject* root = GameObject::create("UIStoryProgress", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_PROGRESS);
     auto* layer = root->addComponent<UIStoryProgress>();
-    GameObject* line = Child(root, "Line", -UIStoryProgress::kBAR_WIDTH / 2.0f, 480);
+    GameObject* line = Child(root, "Line", -UIStoryProgress::kBAR_WIDTH / 2.0f, kPROGRESS_Y);
+    // Both grow to the right from the line's start (the raw pivot: the sprite stays at its object's place).
     auto* back = AddSprite(line, "gauge_bg", UIStoryProgress::kBAR_WIDTH, UIStoryProgress::kBAR_HEIGHT, 0);
-    back->setPivot(ui::Pivot::Left);
+    back->setRawPivot(ui::Pivot::Left);
     GameObject* bar = Child(line, "Bar");
     layer->m_Bar = AddSprite(bar, "gauge_fill", 0, UIStoryProgress::kBAR_HEIGHT, 1);
-    layer->m_Bar->setPivot(ui::Pivot::Left);
+    layer->m_Bar->setRawPivot(ui::Pivot::Left);
     layer->m_ParentOfSpot = &Child(line, "Spots")->transform();
     return root;
 }
@@ -151,7 +173,8 @@ GameObject* BuildSpecial(GameObject* parent) {
     GameObject* dim = Child(root, "Dim");
     AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
     AddBlocker(dim);
-    AddTextLabel(Child(root, "Title", 0, 400), 1038, 30, 600, 50, 2)->setColor(engine::gfx::Color::white());
+    AddTextLabel(Child(root, "Title", 0, 400), UIEpisodeButton::kTEXT_DATE, 30, 600, 50, 2)
+        ->setColor(engine::gfx::Color::white());
     for (int i = 0; i < kSPECIAL_OFFSETS; ++i) {
         const float x = (i % 2 == 0) ? -150.0f : 150.0f;
         const float y = (i < 2) ? 180.0f : -120.0f;
@@ -296,4 +319,5 @@ void RegisterEpisodeTemplates() {
     engine::Resources::registerTemplate(Constants::kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT,
                                         BuildViewChanceElementSlot);
     LobbyLinks::Get().m_OpenEpisodeList = OpenEpisodeList;
+    LobbyLinks::Get().m_ShowCriticalPopup = CriticalNotice::Show;
 }

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kTEXT_WEAR_COSTUME = 1038;
-
 int UserScene() {
     const StoryData* story = DataManager::Instance().UserStoryData();
     return story ? story->SCENE_NUMBER : 0;
@@ -47,6 +45,8 @@ void UIEpisodeButton::RefreshButton() {
         return;
     if (m_LabelOfNumber)
         m_LabelOfNumber->setText(engine::format("{0:00}", m_State.m_Number));
+    if (m_LabelOfTitle)
+        m_LabelOfTitle->setText(TextManager::Instance()->GetBundleText(TitleTextOf(*dirData)));
     if (m_RootOfClear)
         m_RootOfClear->setActive(m_State.m_IsCleared);
     if (m_RootOfNext)
@@ -57,6 +57,18 @@ void UIEpisodeButton::RefreshButton() {
         m_RootOfCount->setActive(m_State.m_IsCountVisible);
     if (m_LabelOfCount)
         m_LabelOfCount->setText(engine::format("{0}/{1}", m_State.m_ClearCount, m_State.m_ClearTotal));
+}
+
+int UIEpisodeButton::TitleTextOf(const DirectionData& data) {
+    // A date button stands for its four variants and an ending button for all endings.
+    switch (data.TYPE) {
+        case DirectionData::kTYPE::Special:
+            return kTEXT_DATE;
+        case DirectionData::kTYPE::Ending:
+            return kTEXT_ENDINGS;
+        default:
+            return data.STRING_INDEX;
+    }
 }
 
 void UIEpisodeButton::OnTouch() {
@@ -82,7 +94,8 @@ void UIEpisodeButton::OnTouch() {
             break;
         case DirectionData::kTYPE::Ending:
             LobbyFeedback::PlayEffect(kSFX::EPISODE);
-            GameManager::Instance()->PushLayer(Constants::kPATH_UI_ENDING, nullptr);
+            if (GameManager::IsBuilt(Constants::kPATH_UI_ENDING))
+                GameManager::Instance()->PushLayer(Constants::kPATH_UI_ENDING, nullptr);
             break;
         case DirectionData::kTYPE::Special:
             if (isCurrent) {
@@ -99,22 +112,37 @@ void UIEpisodeButton::OnTouch() {
 
 void UIEpisodeButton::TouchCritical() {
     const DirectionData* entry = dirData;
-    const bool isCurrent = UserScene() == entry->SCENE_NUMBER.CURRENT;
+    const int scene = entry->SCENE_NUMBER.CURRENT;
+    const bool isCurrent = UserScene() == scene;
     const UserData* user = DataManager::Instance().GetUserData();
     const int worn = user ? user->CLOTHES_INDEX : 0;
-    // The character popup has no critical notice yet: a costume that is not worn is told with a toast, and
-    // an episode without costume conditions is entered without the question.
+    bool hasClothes = false;
     for (const IfData& condition : entry->IF) {
-        if (condition.NEED_TYPE == IfData::kTYPE::Clothes && condition.NEED_INDEX != worn) {
-            LobbyFeedback::PlayEffect(kSFX::LOCK);
-            LobbyFeedback::ShowToast(kTEXT_WEAR_COSTUME);
+        if (condition.NEED_TYPE != IfData::kTYPE::Clothes)
+            continue;
+        if (condition.NEED_INDEX != worn) {
+            LobbyLinks::Get().m_ShowCriticalPopup(scene, true, nullptr);
             return;
         }
+        hasClothes = true;
     }
-    if (isCurrent)
-        Enter();
-    else
-        OpenChangePopup();
+    if (hasClothes) {
+        if (isCurrent)
+            Enter();
+        else
+            OpenChangePopup();
+        return;
+    }
+    engine::Weak<UIEpisodeButton> self(this);
+    LobbyLinks::Get().m_ShowCriticalPopup(scene, false, [self, isCurrent] {
+        UIEpisodeButton* button = self.get();
+        if (!button)
+            return;
+        if (isCurrent)
+            button->Enter();
+        else
+            button->OpenChangePopup();
+    });
 }
 
 void UIEpisodeButton::Enter() {
@@ -171,7 +199,7 @@ void UIEpisode::Show() {
     const DirectionData* next = LobbyLinks::Get().m_GetNextDirectionData();
     SelectChapter(next ? next->CHAPTER - 1 : Chapter());
     EventLog::Instance().Emit({"episode-list", 0, {{"chapter", static_cast<std::int64_t>(Chapter())}}});
-    const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_GetClearRewards();
+    const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_TakeClearRewards();
     if (!rewards.empty())
         LobbyLinks::Get().m_ShowItemPopup(rewards);
     else

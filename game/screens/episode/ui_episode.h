@@ -25,7 +25,11 @@ public:
 
     int dir_seq_index = 0;     // layout
     int criticalSceneNum = 0;  // layout
+    static constexpr int kTEXT_ENDINGS = 20039;
+    static constexpr int kTEXT_DATE = 20091;
+
     engine::ui::Label* m_LabelOfNumber = nullptr;
+    engine::ui::Label* m_LabelOfTitle = nullptr;
     engine::GameObject* m_RootOfClear = nullptr;
     engine::GameObject* m_RootOfNext = nullptr;
     engine::GameObject* m_RootOfLock = nullptr;
@@ -36,6 +40,8 @@ public:
 
     void RefreshButton();
     void OnTouch();
+    // The bundle text of the button's title: the episode's own, or the kind's for dates and endings.
+    static int TitleTextOf(const DirectionData& data);
     const EpisodeButtonState& State() const { return m_State; }
     void DisposeObject() override { dirData = nullptr; }
 

@@ -46,7 +46,8 @@ void UISpecialButton::OnTouch() {
     if (!dirData)
         return;
     if (!IsOwned()) {
-        GameManager::Instance()->PushLayer(Constants::kPATH_UI_WARDROBE_POPUP, nullptr);
+        if (GameManager::IsBuilt(Constants::kPATH_UI_WARDROBE_POPUP))
+            GameManager::Instance()->PushLayer(Constants::kPATH_UI_WARDROBE_POPUP, nullptr);
         return;
     }
     EpisodeEntry::Enter(dirData->INDEX, [] {

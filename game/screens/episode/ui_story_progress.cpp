@@ -1,6 +1,5 @@
 #include "game/screens/episode/ui_story_progress.h"
 
-#include "engine/ui/render_layer.h"
 #include "engine/ui/sprite.h"
 #include "game/assets/sprite_manager.h"
 #include "game/frame/enum_extension.h"
@@ -27,7 +26,9 @@ void UIStoryProgress::Initialization() {
     IsTopCheckable = false;
     PoolManager::Instance()->Create<UIStoryProgressSpot>(Constants::kPATH_UI_STORY_PROGRESS_SPOT, 1);
     UpdateProgress();
-    engine::ui::setLayerRecursively(CacheGameObject(), "Popup");
+    // The bar stays on the interface layer at its panel's depth, just over the list: the popup layer is
+    // drawn over every popup, and a popup opened from the list (the reward offer, the critical notice,
+    // the change popup) must cover the bar.
 }
 
 void UIStoryProgress::Show() {

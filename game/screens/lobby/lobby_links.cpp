@@ -7,6 +7,7 @@
 #include "game/shop/ad_manager.h"
 #include "game/story/director/direction_table.h"
 #include "game/story/director/story_manager.h"
+#include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/user/data_manager.h"
 
@@ -49,10 +50,13 @@ void LobbyLinks::Reset() {
         if (StoryManager* director = StoryManager::Instance())
             director->EnterStory(index, std::move(success));
     };
-    m_GetClearRewards = [] {
+    m_TakeClearRewards = [] {
         if (!StoryManager::HasInstance())
             return std::deque<ItemQtyData>{};
-        return StoryManager::Instance()->ClearRewards.value_or(std::deque<ItemQtyData>{});
+        std::optional<std::deque<ItemQtyData>>& held = StoryManager::Instance()->ClearRewards;
+        std::deque<ItemQtyData> rewards = held.value_or(std::deque<ItemQtyData>{});
+        held.reset();
+        return rewards;
     };
     m_IsPlayingStory = [] {
         return StoryManager::HasInstance() && StoryManager::Instance()->GetCurrentDirectionData() != nullptr;
@@ -69,8 +73,15 @@ void LobbyLinks::Reset() {
                 done(static_cast<kAD_STATE>(static_cast<int>(state)));
         });
     };
+    // The item popup's group installs its own; until then the list's reward offer follows at once, as the
+    // popup's closing would ask for it.
     m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) {
+        GameManager::IsBuilt(Constants::kPATH_UI_ITEM_POPUP);
         engine::logInfo("No item popup: " + std::to_string(items.size()) + " obtained items not shown");
+        ScreenCalls::Notify("UIEpisode", kEPISODE_NOTIFY::CheckEpisodeReward);
+    };
+    m_ShowCriticalPopup = [](int sceneNumber, bool, Action) {
+        engine::logWarning("No critical notice for scene " + std::to_string(sceneNumber));
     };
     m_ShowOfferwall = [](std::function<void(int)> done) {
         if (done)

@@ -41,14 +41,19 @@ struct LobbyLinks {
     // and an episode whose start request the caller has already sent.
     std::function<void(Action successCallback)> m_EnterStory;
     std::function<void(int index, Action successCallback)> m_EnterStoryIndex;
-    // What the last reported clear granted; empty when nothing.
-    std::function<std::deque<ItemQtyData>()> m_GetClearRewards;
+    // What the last reported clear granted, handed over once: the director's list is emptied, so that the
+    // next screen shown does not take the same rewards for a new clear. Empty when nothing.
+    std::function<std::deque<ItemQtyData>()> m_TakeClearRewards;
     std::function<bool()> m_IsPlayingStory;
 
     // A rewarded advertisement; answers exactly one state.
     std::function<void(std::function<void(kAD_STATE)>)> m_ShowRewardedVideo;
-    // The item popup listing obtained items.
+    // The item popup listing obtained items; closing it asks the episode list to offer the main-episode
+    // reward. Without an item popup in this build the offer follows at once.
     std::function<void(const std::deque<ItemQtyData>&)> m_ShowItemPopup;
+    // The critical-episode notice of the character popup for the episode offered at `sceneNumber`: with a
+    // costume to change it leads to the wardrobe, otherwise its confirm runs `confirm`.
+    std::function<void(int sceneNumber, bool withClothes, Action confirm)> m_ShowCriticalPopup;
     // The offerwall; reports the reward it granted (0 = none).
     std::function<void(std::function<void(int reward)>)> m_ShowOfferwall;
 
@@ -71,6 +76,8 @@ struct ScreenCalls {
 // The notifications of screens of other groups, by their receivers' own names and values.
 enum class kWARDROBE_NOTIFY { Refresh = 0, ShowSellIcon = 1, HideSellIcon = 2 };
 STORY_ENUM_NAMES(kWARDROBE_NOTIFY, Refresh, ShowSellIcon, HideSellIcon)
+enum class kEPISODE_NOTIFY { Refresh = 0, CheckEpisodeReward = 1 };
+STORY_ENUM_NAMES(kEPISODE_NOTIFY, Refresh, CheckEpisodeReward)
 enum class kMISSION_NOTIFY { Change = 0, Refresh = 1 };
 STORY_ENUM_NAMES(kMISSION_NOTIFY, Change, Refresh)
 enum class kDIARY_NOTIFY { Refresh = 0, ForceRefresh = 1, RevertTab = 2 };

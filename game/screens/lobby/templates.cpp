@@ -3,19 +3,21 @@
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/label_text.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
 #include "game/screens/lobby/lobby_templates.h"
-#include "game/screens/parts/template_parts.h"
 #include "game/screens/lobby/ui_input_name.h"
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/lobby/ui_lobby_character.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
 #include "game/screens/lobby/ui_top_bar.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
 namespace {
@@ -29,6 +31,29 @@ constexpr int kDEPTH_NAV = 300;
 constexpr int kDEPTH_TOP_BAR = 310;
 constexpr int kDEPTH_INPUT_NAME = 450;
 constexpr int kCHARACTER_COUNT = 5;
+constexpr int kTEXT_EPISODES = 20049;
+constexpr int kTEXT_OPENING_SOON = 20090;
+// The game area's top and bottom edges where the lobby's anchored parts sit.
+constexpr float kTOP_EDGE = 640;
+constexpr float kBOTTOM_EDGE = -640;
+
+// A stand-in for each side panel whose screen this build does not have: the panel's name and a line.
+void BuildPanelPlaceholders(UILobby* layer, GameObject* strip) {
+    const int captions[] = {20032, 20033, 0, 20035, 20036};
+    for (int state = 0; state < 5; ++state) {
+        if (captions[state] == 0)
+            continue;
+        const float x = -UILobbyNav::StripX(static_cast<UILobbyNav::kSTATE>(state));
+        GameObject* panel = Child(strip, "Placeholder_" + std::to_string(state), x, 0);
+        panel->addComponent<ui::Panel>()->setDepth(kDEPTH_LOBBY + 5);
+        AddSprite(panel, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0.89f, 0.93f, 0.95f, 1});
+        AddSprite(Child(panel, "Card", 0, 40), "popup_frame", 520, 360, 1);
+        KeepInBox(AddTextLabel(Child(panel, "Title", 0, 120), captions[state], 40, 460, 60, 2));
+        KeepInBox(AddTextLabel(Child(panel, "Line", 0, 10), kTEXT_OPENING_SOON, 28, 460, 80, 2));
+        panel->setActive(false);
+        layer->m_PanelPlaceholders[static_cast<size_t>(state)] = panel;
+    }
+}
 
 GameObject* BuildLobby(GameObject* parent) {
     GameObject* root = GameObject::create("UILobby", parent);
@@ -55,15 +80,18 @@ GameObject* BuildLobby(GameObject* parent) {
     GameObject* gui = Child(proper, "GUI");
     layer->m_RootOfGUI = gui;
     gui->addComponent<ui::Panel>()->setDepth(kDEPTH_LOBBY + 2);
+    // The parts held to the screen's edges each have their own object, so that anchoring can go on them.
+    GameObject* top = Child(gui, "AnchorTop", 0, kTOP_EDGE);
+    GameObject* bottom = Child(gui, "AnchorBottom", 0, kBOTTOM_EDGE);
 
-    GameObject* story = Child(gui, "StoryButton", 220, -420);
+    // Bottom right, above the navigation bar: the story button with its reward line under it.
+    GameObject* story = Child(bottom, "StoryButton", 220, 310);
     AddSprite(story, "bt_purple", 220, 150, 1);
     AddButton(story, 220, 150, [layer] { layer->OnTouchChapter(); });
     const char* names[] = {"Episode", "Critical", "Ending", "HiddenEnding", "Special"};
-    const int captions[] = {20049, 20049, 20049, 20049, 20049};
     for (int i = 0; i < 5; ++i) {
         GameObject* look = Child(story, names[i]);
-        AddTextLabel(Child(look, "Caption", 0, 45), captions[i], 24, 200, 36, 3)
+        AddTextLabel(Child(look, "Caption", 0, 45), kTEXT_EPISODES, 24, 200, 36, 3)
             ->setColor(engine::gfx::Color::white());
         layer->m_StoryButtons[static_cast<size_t>(i)] = look;
         if (i == 0) {
@@ -78,25 +106,38 @@ GameObject* BuildLobby(GameObject* parent) {
         look->setActive(i == 0);
     }
     GameObject* reward = Child(story, "MainReward", 0, -100);
-    layer->m_LabelOfMainReward = AddLabel(reward, 22, 260, 32, 3);
+    AddSprite(reward, "name_plate", 260, 40, 2);
+    layer->m_LabelOfMainReward = AddLabel(reward, 22, 240, 32, 3, engine::gfx::Color::white());
+    KeepInBox(layer->m_LabelOfMainReward);
 
-    GameObject* mail = Child(gui, "MailButton", -290, 420);
+    // Top left, under the top bar: mail, offerwall and the row of offer icons.
+    GameObject* mail = Child(top, "MailButton", -290, -160);
     AddSprite(mail, "bt_gray", 110, 90, 1);
-    AddTextLabel(Child(mail, "Caption"), 20009, 22, 100, 30, 2);
+    KeepInBox(AddTextLabel(Child(mail, "Caption"), 20009, 22, 100, 30, 2));
     AddButton(mail, 110, 90, [layer] { layer->OnTouchMail(); });
     GameObject* newMail = Child(mail, "New", 45, 35);
     AddSprite(newMail, "bt_red", 24, 24, 3);
     layer->m_RootOfNewMail = newMail;
     newMail->setActive(false);
 
-    GameObject* offer = Child(gui, "OfferwallButton", -290, 300);
+    // The column of offer icons under the mail button, laid out again by UpdatePackageGrid when an icon
+    // comes or goes.
+    GameObject* offers = Child(top, "PackageGrid", -290, -280);
+    auto* grid = offers->addComponent<ui::Grid>();
+    grid->settings().m_Arrangement = ui::GridArrangement::Vertical;
+    grid->settings().m_CellWidth = 120;
+    grid->settings().m_CellHeight = 120;
+    layer->m_PackageGrid = grid;
+    GameObject* offer = Child(offers, "OfferwallButton");
     AddSprite(offer, "bt_gray", 110, 90, 1);
-    AddTextLabel(Child(offer, "Caption"), 1004, 22, 100, 30, 2);
+    KeepInBox(AddTextLabel(Child(offer, "Caption"), 1004, 22, 100, 30, 2));
     AddButton(offer, 110, 90, [layer] { layer->OnTouchOfferwall(); });
     GameObject* sale = Child(offer, "Sale", 45, 35);
     AddSprite(sale, "ad_mark", 30, 30, 3, ui::SpriteType::Simple);
     layer->m_RootOfOfferSale = sale;
     sale->setActive(false);
+
+    BuildPanelPlaceholders(layer, strip);
     return root;
 }
 
@@ -104,7 +145,8 @@ GameObject* BuildLobbyNav(GameObject* parent) {
     GameObject* root = GameObject::create("UILobbyNav", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_NAV);
     auto* layer = root->addComponent<UILobbyNav>();
-    GameObject* bar = Child(root, "Bar", 0, -580);
+    // Held to the bottom edge: its own object, so that anchoring can go on it.
+    GameObject* bar = Child(root, "Bar", 0, kBOTTOM_EDGE + 60);
     AddSprite(bar, "tab_off", 720, 120, 0);
     const char* names[] = {"Patrol", "Wardrobe", "Lobby", "Room", "Diary"};
     const int captions[] = {20032, 20033, 20034, 20035, 20036};
@@ -166,28 +208,40 @@ GameObject* BuildTopBar(GameObject* parent) {
     GameObject* root = GameObject::create("UITopbar", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_TOP_BAR);
     auto* layer = root->addComponent<UITopBar>();
-    GameObject* bar = Child(root, "Bar", 0, 590);
+    // Held to the top edge: its own object, so that anchoring can go on it.
+    GameObject* bar = Child(root, "Bar", 0, kTOP_EDGE - 50);
     AddSprite(bar, "tab_off", 720, 90, 0);
     struct Slot {
         const char* m_Name;
         const char* m_Icon;
         float m_X;
         ui::Label** m_Label;
+        ui::Label** m_Direction;
         std::function<void()> m_OnTouch;
     };
-    Slot slots[] = {
-        {"Ticket", "episode_ticket", -250, &layer->m_LabelOfTicket, [layer] { layer->OnTouchTicket(); }},
-        {"Hint", "hint_button", -60, &layer->m_LabelOfHint, [layer] { layer->OnTouchHint(); }},
-        {"Cash", "episode_jem", 130, &layer->m_LabelOfCash, [layer] { layer->OnTouchCash(); }}};
+    Slot slots[] = {{"Ticket", "episode_ticket", -250, &layer->m_LabelOfTicket, &layer->m_DirectionOfTicket,
+                     [layer] { layer->OnTouchTicket(); }},
+                    {"Hint", "hint_button", -60, &layer->m_LabelOfHint, &layer->m_DirectionOfHint,
+                     [layer] { layer->OnTouchHint(); }},
+                    {"Cash", "episode_jem", 130, &layer->m_LabelOfCash, &layer->m_DirectionOfCash,
+                     [layer] { layer->OnTouchCash(); }}};
     for (Slot& slot : slots) {
         GameObject* object = Child(bar, slot.m_Name, slot.m_X, 0);
         AddSprite(object, "log_box_2", 170, 56, 1);
         AddSprite(Child(object, "Icon", -60, 0), slot.m_Icon, 44, 44, 2, ui::SpriteType::Simple);
-        *slot.m_Label = AddLabel(Child(object, "Count", 20, 0), 26, 110, 40, 2);
+        GameObject* count = Child(object, "Count", 20, 0);
+        *slot.m_Label = AddLabel(count, 26, 110, 40, 2);
+        KeepInBox(*slot.m_Label);
+        // The change marker rises from under the count.
+        GameObject* marker = Child(count, "Direction");
+        *slot.m_Direction = AddLabel(marker, 26, 110, 40, 4);
+        (*slot.m_Direction)->setEffect(ui::LabelEffect::Outline);
+        (*slot.m_Direction)->setEffectColor(engine::gfx::Color::white());
+        marker->setActive(false);
         AddButton(object, 170, 56, slot.m_OnTouch);
     }
     GameObject* setting = Child(bar, "Setting", 300, 0);
-    AddSprite(setting, "bt_gray", 64, 64, 1);
+    AddSprite(setting, "ic_setting", 64, 64, 1, ui::SpriteType::Simple);
     AddButton(setting, 64, 64, [layer] { layer->OnTouchSetting(); });
     return root;
 }
@@ -200,7 +254,8 @@ GameObject* BuildInputName(GameObject* parent) {
     AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
     AddBlocker(dim);
     AddSprite(Child(root, "Frame"), "popup_frame", 600, 380, 1);
-    AddTextLabel(Child(root, "Rule", 0, 120), UIInputName::kTEXT_INVALID, 24, 520, 50, 2, true);
+    // The rule wraps inside the frame in every language (the English one takes two lines).
+    KeepInBox(AddTextLabel(Child(root, "Rule", 0, 110), UIInputName::kTEXT_INVALID, 24, 520, 80, 2, true));
     GameObject* field = Child(root, "Input", 0, 20);
     AddSprite(field, "log_box_2", 440, 70, 2);
     ui::Label* text = AddLabel(Child(field, "Text"), 30, 420, 60, 3);

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/res/resources.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -37,6 +39,28 @@ const char* const kPANELS[] = {Constants::kPATH_UI_WARDROBE, Constants::kPATH_UI
                                Constants::kPATH_UI_DIARY, Constants::kPATH_UI_MISSION};
 const char* const kPANEL_CLASSES[] = {"UIRoom", "UIDiary", "UIMission"};
 
+// The screen of each navigation state's panel; the lobby proper has none.
+const char* PanelPathOf(int state) {
+    switch (static_cast<UILobbyNav::kSTATE>(state)) {
+        case UILobbyNav::kSTATE::Patrol:
+            return Constants::kPATH_UI_MISSION;
+        case UILobbyNav::kSTATE::Wardrobe:
+            return Constants::kPATH_UI_WARDROBE;
+        case UILobbyNav::kSTATE::Room:
+            return Constants::kPATH_UI_ROOM;
+        case UILobbyNav::kSTATE::Diary:
+            return Constants::kPATH_UI_DIARY;
+        case UILobbyNav::kSTATE::Lobby:
+            break;
+    }
+    return nullptr;
+}
+
+// Pushes a screen of another group when this build has it.
+bool PushIfBuilt(const char* path, ActionOf<SLayer*> callback) {
+    return GameManager::IsBuilt(path) && GameManager::Instance()->PushLayer(path, std::move(callback));
+}
+
 }  // namespace
 
 UILobby::kSTORY_BUTTON UILobby::StoryButtonOf(int directionType) {
@@ -58,12 +82,20 @@ void UILobby::Initialization() {
     GameManager* gm = GameManager::Instance();
     gm->Push<UITopBar>(Constants::kPATH_UI_TOPBAR);
     gm->Push<UILobbyNav>(Constants::kPATH_UI_LOBBY_NAV);
-    // The other panels move with the strip. Until their screens exist these pushes find no template.
+    // The other panels move with the strip. A panel whose screen this build does not have keeps its
+    // stand-in.
     for (const char* path : kPANELS) {
-        gm->PushLayer(path, [this](SLayer* layer) {
+        PushIfBuilt(path, [this](SLayer* layer) {
             if (m_Strip)
                 layer->CacheTransform().setParent(&m_Strip->transform(), true);
         });
+    }
+    for (size_t state = 0; state < m_PanelPlaceholders.size(); ++state) {
+        const char* path = PanelPathOf(static_cast<int>(state));
+        if (m_PanelPlaceholders[state] && path && engine::Resources::hasTemplate(path)) {
+            engine::GameObject::destroy(m_PanelPlaceholders[state]);
+            m_PanelPlaceholders[state] = nullptr;
+        }
     }
 
     PoolManager::Instance()->Create<UILobbyCharacter>(Constants::kPATH_UI_LOBBY_CHARACTER, 1);
@@ -154,11 +186,11 @@ void UILobby::Show() {
         if (m_DragArea)
             m_DragArea->setActive(false);
         // Without a tutorial screen the lobby carries on as after it.
-        if (gm->PushLayer(Constants::kPATH_UI_TUTORIAL, nullptr))
+        if (PushIfBuilt(Constants::kPATH_UI_TUTORIAL, nullptr))
             return;
     }
 
-    const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_GetClearRewards();
+    const std::deque<ItemQtyData> rewards = LobbyLinks::Get().m_TakeClearRewards();
     if (!rewards.empty()) {
         GameEvent shown{"clear-rewards", 0, {}};
         for (const ItemQtyData& item : rewards)
@@ -269,7 +301,7 @@ bool UILobby::OpenArrival(kARRIVAL kind) {
             break;
     }
     engine::Weak<UILobby> self(this);
-    const bool opened = GameManager::Instance()->PushLayer(path, [self](SLayer* layer) {
+    const bool opened = PushIfBuilt(path, [self](SLayer* layer) {
         layer->SetDisposeCallback([self] {
             if (UILobby* lobby = self.get())
                 lobby->ShowNextPopup();
@@ -306,6 +338,12 @@ void UILobby::ShowReviewPopup() {
 void UILobby::UpdateNewMail() {
     if (m_RootOfNewMail)
         m_RootOfNewMail->setActive(DataManager::Instance().IsObtainableMail());
+}
+
+void UILobby::ShowPanelPlaceholder(int state) {
+    for (size_t i = 0; i < m_PanelPlaceholders.size(); ++i)
+        if (m_PanelPlaceholders[i])
+            m_PanelPlaceholders[i]->setActive(static_cast<int>(i) == state);
 }
 
 void UILobby::SetVisibleParticles(bool isVisible) {
@@ -361,10 +399,15 @@ void UILobby::Notify(EnumValue value) {
             if (m_Character)
                 m_Character->ResetLayerDepth();
             break;
-        // The share button, the offer icons and the advertisement timer belong to screens built apart.
         case kNOTIFY::UpdatePackageGrid:
+            if (m_PackageGrid)
+                m_PackageGrid->reposition();
+            break;
+        // The share button is the wardrobe panel's: the lobby proper has none.
         case kNOTIFY::ShowShareButton:
         case kNOTIFY::HideShareButton:
+            break;
+        // The advertisement timer belongs to the rewarded-advertisement button, built with the ad screens.
         case kNOTIFY::UpdateRemainAdTime:
             break;
     }
@@ -393,7 +436,7 @@ void UILobby::OnTouchChapter() {
 
 void UILobby::OnTouchMail() {
     LobbyFeedback::PlayEffect(kSFX::CONFIRM);
-    GameManager::Instance()->PushLayer(Constants::kPATH_UI_MAIL, nullptr);
+    PushIfBuilt(Constants::kPATH_UI_MAIL, nullptr);
 }
 
 void UILobby::OnTouchOfferwall() {

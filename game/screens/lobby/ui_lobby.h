@@ -14,6 +14,7 @@
 #include "game/frame/s_layer.h"
 
 namespace engine::ui {
+class Grid;
 class Label;
 class Sprite;
 }  // namespace engine::ui
@@ -83,6 +84,9 @@ public:
     engine::ui::Label* m_LabelOfMainReward = nullptr;
     engine::GameObject* m_RootOfNewMail = nullptr;
     engine::GameObject* m_RootOfOfferSale = nullptr;
+    engine::ui::Grid* m_PackageGrid = nullptr;
+    // By navigation state: the stand-in shown on a side panel whose screen this build does not have.
+    std::array<engine::GameObject*, 5> m_PanelPlaceholders{};
     engine::GameObject* m_DragArea = nullptr;
     engine::GameObject* m_Particles = nullptr;
 
@@ -111,6 +115,9 @@ public:
     void ShowLobbyPopup();
     void ShowReviewPopup();
     void SetVisibleParticles(bool isVisible);
+    // Shows the stand-in of the panel at `state` when that panel's screen is not in this build, and hides
+    // the others.
+    void ShowPanelPlaceholder(int state);
     // The story button shown now; nothing when none is.
     int ShownStoryButton() const;
 

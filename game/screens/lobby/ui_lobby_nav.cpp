@@ -166,8 +166,10 @@ void UILobbyNav::CancelPress() {
 void UILobbyNav::Move(kSTATE state) {
     CancelPress();
     m_State = state;
-    if (UILobby* lobby = GameManager::Instance()->GetObject<UILobby>(); lobby && lobby->m_Strip)
+    if (UILobby* lobby = GameManager::Instance()->GetObject<UILobby>(); lobby && lobby->m_Strip) {
+        lobby->ShowPanelPlaceholder(static_cast<int>(state));
         engine::ui::TweenPosition::begin(*lobby->m_Strip, kTWEEN_DURATION, {StripX(state), 0, 0});
+    }
     UpdateButtons();
     BlockTouches(kTWEEN_DURATION + kONE_FRAME);
     GameManager::Instance()->Notify<UILobby>(state == kSTATE::Lobby ? UILobby::kNOTIFY::ShowMainButton

@@ -17,9 +17,16 @@ public:
     static constexpr int kITEM_HINT = 201;
     static constexpr int kITEM_CASH = 200;
 
+    static constexpr float kDIRECTION_DURATION = 0.8f;
+    static constexpr float kDIRECTION_RISE = 36.0f;
+
     engine::ui::Label* m_LabelOfTicket = nullptr;
     engine::ui::Label* m_LabelOfHint = nullptr;
     engine::ui::Label* m_LabelOfCash = nullptr;
+    // The change markers shown at each count ("+3", "-10"), hidden when idle.
+    engine::ui::Label* m_DirectionOfTicket = nullptr;
+    engine::ui::Label* m_DirectionOfHint = nullptr;
+    engine::ui::Label* m_DirectionOfCash = nullptr;
 
     void Initialization() override;
     void Notify(EnumValue value) override;
@@ -31,5 +38,7 @@ public:
     void OnTouchSetting();
 
 private:
-    static void UpdateLabel(engine::ui::Label* label, int itemCode);
+    // Writes the count of `itemCode`; a count that changes first shows the difference at the label.
+    static void UpdateLabel(engine::ui::Label* label, engine::ui::Label* direction, int itemCode);
+    static void ShowDirection(engine::ui::Label* direction, long long difference);
 };

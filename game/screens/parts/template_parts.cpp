@@ -8,6 +8,8 @@
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/label_text.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
 #include "game/assets/sprite_manager.h"
@@ -99,6 +101,12 @@ engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fo
     auto* text = object->addComponent<BundleTextLabel>();
     text->m_TextCode = textCode;
     text->m_IsLocal = isLocal;
+    return label;
+}
+
+engine::ui::Label* KeepInBox(engine::ui::Label* label, bool isCentred) {
+    label->setOverflow(engine::ui::Overflow::ShrinkContent);
+    label->setAlign(isCentred ? engine::ui::TextAlign::Center : engine::ui::TextAlign::Left);
     return label;
 }
 

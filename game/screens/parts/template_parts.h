@@ -36,6 +36,9 @@ engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width,
 // A label showing a bundle text (local when isLocal), written each time it is shown.
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal = false);
+// Keeps a label's text inside its box: wrapped at its width, the font shrunk until it fits, aligned as
+// asked (centred by default). Returns the label.
+engine::ui::Label* KeepInBox(engine::ui::Label* label, bool isCentred = true);
 // A touch box of that size and a button calling `onClick`.
 engine::ui::Button* AddButton(engine::GameObject* object, int width, int height,
                               std::function<void()> onClick);

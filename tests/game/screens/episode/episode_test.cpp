@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
+#include "game/frame/popups/ui_popup.h"
 #include "game/frame/preference_manager.h"
+#include "game/screens/episode/critical_notice.h"
 #include "game/screens/episode/episode_rules.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_change_popup.h"
@@ -11,6 +15,9 @@
 #include "game/screens/episode/ui_story_progress.h"
 #include "game/screens/episode/ui_view_chance.h"
 #include "game/screens/lobby/ui_lobby.h"
+#include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/screens/lobby/ui_top_bar.h"
+#include "game/story/director/story_manager.h"
 #include "tests/game/screens/lobby/screen_fixture.h"
 
 namespace {
@@ -294,6 +301,217 @@ TEST_F(EpisodeTest, RewardPopupConfirmAndAdvertisement) {
         Answer(R"({"STORY": {"REWARD_SCENE_NUMBER": 2}})");
         EXPECT_FALSE(gm().HasKey<UIEpisodeRewardPopup>()) << c.m_Name << ": closed on the answer";
     }
+}
+
+// The director holds what the last clear granted; the lobby or the list that comes back shows it once.
+struct ClearRewardTest : EpisodeTest {
+    std::vector<size_t> itemPopups;  // the size of every list the item popup was given
+    void SetUp() override {
+        EpisodeTest::SetUp();
+        LobbyLinks& links = LobbyLinks::Get();
+        links.m_ShowItemPopup = [this, shown = links.m_ShowItemPopup](const std::deque<ItemQtyData>& items) {
+            itemPopups.push_back(items.size());
+            shown(items);
+        };
+        StoryManager::Instance()->ClearRewards = std::deque<ItemQtyData>{{201, 1, 0}, {211, 2, 0}};
+    }
+    void TearDown() override {
+        if (StoryManager::HasInstance())
+            StoryManager::Instance()->DisposeObject();
+        EpisodeTest::TearDown();
+    }
+    static PlayerFacts UnclaimedReward() {
+        PlayerFacts f;
+        f.scene = 3;
+        f.rewardScene = 2;
+        f.clears = {{100, 1}, {101, 1}, {102, 1}};
+        return f;
+    }
+};
+
+TEST_F(ClearRewardTest, MainEpisodeRewardIsOfferedAfterAClearThatGrantedItems) {
+    const bool viaLobbyCases[] = {true, false};
+    for (bool viaLobby : viaLobbyCases) {
+        SCOPED_TRACE(viaLobby ? "back in the lobby, then the list" : "back in the list");
+        itemPopups.clear();
+        StoryManager::Instance()->ClearRewards = std::deque<ItemQtyData>{{201, 1, 0}, {211, 2, 0}};
+        if (viaLobby) {
+            SetPlayer(UnclaimedReward());
+            gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+            EXPECT_EQ(itemPopups, (std::vector<size_t>{2})) << "the lobby shows the rewards";
+            EXPECT_FALSE(StoryManager::Instance()->ClearRewards.has_value()) << "and takes them";
+            EXPECT_FALSE(gm().HasKey<UIEpisodeRewardPopup>());
+        }
+        OpenList(UnclaimedReward());
+        EXPECT_EQ(itemPopups, (std::vector<size_t>{2})) << "the rewards are shown once";
+        EXPECT_FALSE(StoryManager::Instance()->ClearRewards.has_value());
+        EXPECT_TRUE(gm().IsActive<UIEpisodeRewardPopup>()) << "the main-episode reward is offered";
+
+        gm().Pop<UIEpisodeRewardPopup>();
+        list->Hide();
+        list->Show();
+        EXPECT_EQ(itemPopups.size(), 1u) << "showing the list again shows no rewards again";
+        EXPECT_TRUE(gm().IsActive<UIEpisodeRewardPopup>()) << "the unclaimed reward is offered again";
+        gm().Pop<UIEpisodeRewardPopup>();
+        gm().Pop<UIStoryProgress>();
+        gm().Pop<UIEpisode>();
+        gm().Pop<UILobby>();
+    }
+}
+
+TEST_F(EpisodeTest, CriticalEpisodeShowsItsNoticeAndItsConfirmGoesOn) {
+    enum class kAFTER { Enters, ChangePopup, Wardrobe };
+    struct Case {
+        const char* m_Name;
+        int m_Index;
+        int m_Scene;
+        int m_Clothes;
+        int m_Line;    // 0: no notice, the episode starts at once
+        int m_Button;  // the notice's one button
+        kAFTER m_After;
+    };
+    const Case cases[] = {
+        {"no costume condition, current", 103, 3, 0, 1548, CriticalNotice::kTEXT_CONFIRM, kAFTER::Enters},
+        {"no costume condition, played before", 103, 4, 0, 1548, CriticalNotice::kTEXT_CONFIRM,
+         kAFTER::ChangePopup},
+        {"costume not worn", 105, 6, 0, 1517, CriticalNotice::kTEXT_GO_TO_WARDROBE, kAFTER::Wardrobe},
+        {"costume worn", 105, 6, 501, 0, 0, kAFTER::Enters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        PlayerFacts f;
+        f.scene = c.m_Scene;
+        f.clothes = c.m_Clothes;
+        f.items = {{501, 1}};
+        f.clears = {{100, 1}, {101, 1}, {102, 1}, {103, 1}, {104, 1}, {110, 1}};
+        SetPlayer(f);
+        gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+        OpenList(f);
+        functions.m_Calls.clear();
+        list->SelectChapter(LobbyLinks::Get().m_GetDirectionData(c.m_Index)->CHAPTER - 1);
+        Button(c.m_Index)->OnTouch();
+        UIPopUp* notice = OpenPopup();
+        if (c.m_Line == 0) {
+            EXPECT_EQ(notice, nullptr);
+        } else {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->m_LabelText->text(), TextManager::Instance()->GetBundleText(c.m_Line));
+            ASSERT_EQ(notice->m_ButtonList.size(), 1u);
+            // The notice covers the progress bar above the list.
+            engine::GameObject& bar = gm().GetObject<UIStoryProgress>()->CacheGameObject();
+            EXPECT_EQ(bar.layer(), notice->CacheGameObject().layer());
+            EXPECT_LT(bar.getComponent<engine::ui::Panel>()->depth(),
+                      notice->CacheGameObject().getComponent<engine::ui::Panel>()->depth());
+            EXPECT_TRUE(functions.m_Calls.empty()) << "nothing starts before the notice is confirmed";
+            Press(notice, 0);
+            game->step(1);
+            EXPECT_EQ(OpenPopup(), nullptr) << "the notice closes";
+        }
+        switch (c.m_After) {
+            case kAFTER::Enters:
+                ASSERT_EQ(functions.m_Calls.size(), 1u);
+                EXPECT_EQ(LastRequest()["INDEX"], c.m_Index);
+                break;
+            case kAFTER::ChangePopup:
+                EXPECT_TRUE(functions.m_Calls.empty());
+                EXPECT_TRUE(gm().IsActive<UIEpisodeChangePopup>());
+                break;
+            case kAFTER::Wardrobe:
+                EXPECT_TRUE(functions.m_Calls.empty());
+                EXPECT_FALSE(gm().HasKey<UIEpisode>()) << "the list closes";
+                EXPECT_FALSE(gm().HasKey<UIStoryProgress>());
+                EXPECT_TRUE(gm().IsActive<UILobby>());
+                EXPECT_EQ(gm().GetObject<UILobbyNav>()->STATE(), UILobbyNav::kSTATE::Wardrobe);
+                break;
+        }
+        gm().Pop<UIEpisodeChangePopup>();
+        gm().Pop<UIStoryProgress>();
+        gm().Pop<UIEpisode>();
+        gm().Pop<UILobbyNav>();
+        gm().Pop<UITopBar>();
+        gm().Pop<UILobby>();
+        game->step(30);
+    }
+}
+
+TEST_F(EpisodeTest, CriticalNoticeLineFollowsThePositionOfItsScene) {
+    struct Case {
+        int m_Scene;
+        bool m_WithClothes;
+        int m_Line;
+    };
+    // The demo story's critical episodes: 103 at scene 3, then 105 and 106 at scene 6.
+    const Case cases[] = {{3, false, 1548}, {3, true, 1516}, {6, false, 1549},
+                          {6, true, 1517},  {9, false, 0},   {9, true, 0}};
+    SetPlayer(PlayerFacts{});
+    for (const Case& c : cases)
+        EXPECT_EQ(CriticalNotice::LineOf(CriticalNotice::PositionOf(c.m_Scene), c.m_WithClothes), c.m_Line)
+            << c.m_Scene << " " << c.m_WithClothes;
+    EXPECT_EQ(CriticalNotice::LineOf(2, true), 1518);
+}
+
+// Every button's box lies inside its page's scroll area, and the area lies under the chapter title and
+// the progress bar and above the navigation bar that stays over the lobby's screens.
+TEST_F(EpisodeTest, ListRowsStayInsideTheirScrollAreaAboveTheNavigationBar) {
+    PlayerFacts f;
+    f.scene = 4;
+    f.clears = {{100, 1}, {101, 1}, {102, 1}, {103, 1}};
+    SetPlayer(f);
+    gm().Push<UILobby>(Constants::kPATH_UI_LOBBY);
+    OpenList(f);
+    auto* root = &gm().GetUIRoot()->gameObject();
+    // The top and bottom of a widget in the UI root's units.
+    auto span = [root](const engine::ui::Widget& w) {
+        float top = -1e9f, bottom = 1e9f;
+        for (const engine::Vec3& corner : w.worldCorners()) {
+            const float y = root->transform().inverseTransformPoint(corner).y;
+            top = std::max(top, y);
+            bottom = std::min(bottom, y);
+        }
+        return std::pair<float, float>{top, bottom};
+    };
+    auto navBar = gm().GetObject<UILobbyNav>()->CacheGameObject().findChild("Bar");
+    ASSERT_NE(navBar, nullptr);
+    const float navTop = span(*navBar->getComponent<engine::ui::Widget>()).first;
+    const float titleBottom =
+        span(*list->m_LabelOfChapter->gameObject().getComponent<engine::ui::Sprite>()).second;
+    for (size_t c = 0; c < list->chapters.size(); ++c) {
+        SCOPED_TRACE("chapter " + std::to_string(c));
+        list->SelectChapter(static_cast<int>(c));
+        game->step(60);  // any spring into view settles
+        UIChapter* page = list->chapters[c];
+        auto* panel = page->CacheGameObject().getComponent<engine::ui::Panel>();
+        const engine::Vec3 centre =
+            root->transform().inverseTransformPoint(page->CacheTransform().position());
+        const float areaTop = centre.y + panel->clipRegion().top();
+        const float areaBottom = centre.y + panel->clipRegion().bottom();
+        EXPECT_GT(areaBottom, navTop) << "the scroll area ends above the navigation bar";
+        EXPECT_LE(areaTop, titleBottom) << "and starts under the chapter title";
+        for (UIEpisodeButton* button : page->episodeBtns) {
+            for (auto* widget : button->CacheGameObject().getComponentsInChildren<engine::ui::Sprite>()) {
+                if (!widget->gameObject().activeInHierarchy())
+                    continue;
+                const auto [top, bottom] = span(*widget);
+                EXPECT_LE(top, areaTop + 0.5f) << button->dir_seq_index << " " << widget->gameObject().name();
+                EXPECT_GE(bottom, areaBottom - 0.5f) << button->dir_seq_index;
+            }
+        }
+    }
+    // The progress bar lies on the screen from its first to its last unit.
+    UIStoryProgress* progress = gm().GetObject<UIStoryProgress>();
+    ASSERT_NE(progress, nullptr);
+    auto* back =
+        progress->m_Bar->gameObject().transform().parent()->gameObject().getComponent<engine::ui::Sprite>();
+    ASSERT_NE(back, nullptr);
+    float left = 1e9f, right = -1e9f;
+    for (const engine::Vec3& corner : back->worldCorners()) {
+        const float x = root->transform().inverseTransformPoint(corner).x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    EXPECT_GE(left, -360.0f);
+    EXPECT_LE(right, 360.0f);
+    EXPECT_NEAR(right - left, UIStoryProgress::kBAR_WIDTH, 0.5f);
 }
 
 TEST_F(EpisodeTest, ChapterSelectionIsStoredAndABadStoredChapterIsReset) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "engine/ui/label.h"
+
+#include "engine/core/log.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/root_fit.h"
 #include "engine/ui/tween.h"
+#include "engine/ui/widget.h"
 #include "game/frame/popups/ui_fade.h"
 #include "game/frame/preference_manager.h"
 #include "game/screens/episode/ui_episode.h"
@@ -399,10 +404,84 @@ TEST_F(LobbyTest, TopBarCountsFollowTheRecord) {
     EXPECT_EQ(bar->m_LabelOfCash->text(), "30");
     EXPECT_EQ(bar->m_LabelOfHint->text(), "2");
     EXPECT_EQ(bar->m_LabelOfTicket->text(), "7");
+    EXPECT_FALSE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "the first counts show no marker";
     f.items = {{200, 25}, {201, 2}, {211, 7}};
     SetPlayer(f);
     bar->Notify(UITopBar::kNOTIFY::UpdateCash);
     EXPECT_EQ(bar->m_LabelOfCash->text(), "25");
+    EXPECT_TRUE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "a change is marked at its count";
+    EXPECT_EQ(bar->m_DirectionOfCash->text(), "-5");
+    EXPECT_FALSE(bar->m_DirectionOfHint->gameObject().activeSelf()) << "an unchanged count is not";
+    f.items = {{200, 25}, {201, 12}, {211, 7}};
+    SetPlayer(f);
+    bar->Notify(UITopBar::kNOTIFY::UpdateAssets);
+    EXPECT_EQ(bar->m_DirectionOfHint->text(), "+10");
+    game->step(90);
+    EXPECT_FALSE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "the marker goes once it has risen";
+    EXPECT_FALSE(bar->m_DirectionOfHint->gameObject().activeSelf());
+    EXPECT_EQ(bar->m_LabelOfHint->text(), "12");
+}
+
+TEST_F(LobbyTest, ScreensOfOtherGroupsAreSkippedUntilBuiltAndTheirPanelsShowAStandIn) {
+    engine::LogCapture log;
+    PlayerFacts f = Cleared();
+    f.attendanceDT = 0;  // the attendance is due
+    OpenLobby(f);
+    lobby->OnTouchMail();
+    gm().GetObject<UITopBar>()->OnTouchSetting();
+    gm().GetObject<UITopBar>()->OnTouchCash();
+    // (The test package has no pictures or sounds: their warnings are not the lobby's.)
+    for (const engine::LogLine& line : log.lines())
+        EXPECT_NE(line.m_Level, engine::LogLevel::Error) << line.m_Text;
+    EXPECT_TRUE(log.contains(Constants::kPATH_UI_ATTENDANCE)) << "the skipped screen is named";
+
+    // Every side panel is reachable and shows its stand-in while it is the one on screen.
+    const kSTATE states[] = {kSTATE::Wardrobe, kSTATE::Patrol, kSTATE::Room, kSTATE::Diary, kSTATE::Lobby};
+    for (kSTATE state : states) {
+        nav()->Move(state);
+        Settle();
+        EXPECT_EQ(StripX(), UILobbyNav::StripX(state));
+        for (size_t i = 0; i < lobby->m_PanelPlaceholders.size(); ++i) {
+            engine::GameObject* placeholder = lobby->m_PanelPlaceholders[i];
+            EXPECT_EQ(placeholder == nullptr, i == static_cast<size_t>(kSTATE::Lobby));
+            if (placeholder)
+                EXPECT_EQ(placeholder->activeSelf(), i == static_cast<size_t>(state)) << i;
+        }
+    }
+}
+
+TEST_F(LobbyTest, APanelWhoseScreenIsBuiltHasNoStandIn) {
+    RegisterArrival<ArrivalNotice>(Constants::kPATH_UI_ROOM, "Room");
+    OpenLobby(Cleared());
+    EXPECT_EQ(lobby->m_PanelPlaceholders[static_cast<size_t>(kSTATE::Room)], nullptr);
+    EXPECT_NE(lobby->m_PanelPlaceholders[static_cast<size_t>(kSTATE::Diary)], nullptr);
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"Room"})) << "the built panel is pushed";
+}
+
+// The bars held to the edges lie inside the picture on a tall and on a wide screen.
+TEST_F(LobbyTest, TopAndNavigationBarsStayOnTallAndWideScreens) {
+    OpenLobby(Cleared());
+    auto* root = &gm().GetUIRoot()->gameObject();
+    struct Bar {
+        const char* m_Name;
+        engine::GameObject* m_Object;
+    };
+    const Bar bars[] = {{"top bar", gm().GetObject<UITopBar>()->CacheGameObject().findChild("Bar")},
+                        {"navigation bar", nav()->CacheGameObject().findChild("Bar")}};
+    const std::pair<int, int> screens[] = {{1080, 2400}, {1440, 1080}, {720, 1280}};
+    for (auto [width, height] : screens) {
+        const engine::ui::RootFit fit = engine::ui::computeRootFit(width, height);
+        for (const Bar& bar : bars) {
+            ASSERT_NE(bar.m_Object, nullptr) << bar.m_Name;
+            auto* widget = bar.m_Object->getComponent<engine::ui::Widget>();
+            ASSERT_NE(widget, nullptr) << bar.m_Name;
+            for (const engine::Vec3& corner : widget->worldCorners()) {
+                const engine::Vec3 p = root->transform().inverseTransformPoint(corner);
+                EXPECT_LE(std::fabs(p.y), fit.m_VirtualHeight / 2 + 0.5f) << bar.m_Name << " " << width;
+                EXPECT_LE(std::fabs(p.x), fit.m_VirtualWidth / 2 + 0.5f) << bar.m_Name << " " << width;
+            }
+        }
+    }
 }
 
 TEST_F(LobbyTest, LobbyCharacterTalksAndFallsBackToItsPlainPose) {
