@@ -167,10 +167,8 @@ void UITitle::OnTouchStart() {
             s_StartPush();
         else
             engine::logInfo("No notification manager in this build: no reminders are scheduled");
-        if (NetworkManager* network = NetworkManager::Instance()) {
-            if (auto* tracker = network->gameObject().getComponent<ActiveUserTracker>())
-                tracker->CheckActiveTime();
-        }
+        if (auto* tracker = engine::GameObject::findFirst<ActiveUserTracker>())
+            tracker->CheckActiveTime();
     }
     if (s_EnterLobby) {
         s_EnterLobby();
