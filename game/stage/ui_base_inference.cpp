@@ -28,12 +28,13 @@ void UIBaseInference::fixedUpdate() {
     const engine::ScreenSize device = app->platform().screenSize();
     if (device.m_Width <= 0 || device.m_Height <= 0)
         return;
-    const engine::Vec2 game = GameManager::HasInstance() ? GameManager::Instance()->GameScreenSize
-                                                         : engine::Vec2{720, 1280};
+    const engine::Vec2 game =
+        GameManager::HasInstance() ? GameManager::Instance()->GameScreenSize : engine::Vec2{720, 1280};
     // The pointer counts from the bottom left in device pixels; the areas from the top left in game units.
     const engine::Vec2 p = input.pointerPosition();
     const float x = p.x * game.x / static_cast<float>(device.m_Width);
-    const float y = (static_cast<float>(device.m_Height) - p.y) * game.y / static_cast<float>(device.m_Height);
+    const float y =
+        (static_cast<float>(device.m_Height) - p.y) * game.y / static_cast<float>(device.m_Height);
     if (const VNInferenceData* area = FindArea(x, y))
         OnSelected(area->INDEX);
 }

@@ -30,8 +30,8 @@ engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view sprit
     return sprite;
 }
 
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth) {
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth) {
     auto* texture = object->addComponent<engine::ui::TextureWidget>();
     texture->setTexture(engine::gfx::Texture::white());
     texture->setColor(color);

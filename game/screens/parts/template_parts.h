@@ -23,15 +23,16 @@ engine::GameObject* Child(engine::GameObject* parent, std::string_view name, flo
 engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view spriteName, int width, int height,
                               int depth, engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
 // A box of one colour.
-engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width, int height,
-                                    int depth);
+engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
+                                    int height, int depth);
 // A picture of the application package at its own size (a warning and an empty widget when it is missing).
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
 engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
                             engine::gfx::Color color = engine::gfx::Color::black());
 // A block of text of fixed width: lines wrap at the width and the height follows them.
 engine::ui::Label* AddParagraph(engine::GameObject* object, int fontSize, int width, int height, int depth,
-                                engine::ui::TextAlign align, engine::gfx::Color color = engine::gfx::Color::white());
+                                engine::ui::TextAlign align,
+                                engine::gfx::Color color = engine::gfx::Color::white());
 // A label showing a bundle text (local when isLocal), written each time it is shown.
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal = false);

@@ -5,7 +5,6 @@
 #include "game/screens/parts/template_parts.h"
 
 #include "engine/core/game_object.h"
-#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/button.h"
@@ -35,7 +34,7 @@ constexpr int kILLUST_DEPTH = 20;
 constexpr int kSCREEN_EFFECT_DEPTH = 60;
 constexpr int kSELECT_DEPTH = 70;
 constexpr int kSELECT_TIMER_DEPTH = 71;
-constexpr int kOPTION_W = 370;
+constexpr int kOPTION_W = 360;
 constexpr int kOPTION_H = 72;
 constexpr int kMARK_W = 96;
 const engine::gfx::Color kTEXT_COLOR{0.15f, 0.12f, 0.1f, 1.0f};
@@ -53,10 +52,10 @@ GameObject* BuildIllustSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIIllustSlot", parent);
     auto* slot = root->addComponent<UIIllustSlot>();
     slot->m_Panel = root->addComponent<ui::Panel>();
-    GameObject* picture = GameObject::create("Texture", root);
+    GameObject* picture = parts::Child(root, "Texture");
     slot->m_Texture = picture->addComponent<ui::TextureWidget>();
     slot->m_Texture->setEnabled(false);
-    GameObject* video = GameObject::create("Video", root);
+    GameObject* video = parts::Child(root, "Video");
     slot->m_VideoPlayer = video->addComponent<engine::VideoPlayer>();
     slot->m_VideoPlayer->m_PlayOnEnable = true;
     slot->m_VideoPlayer->setLoop(true);
@@ -65,7 +64,7 @@ GameObject* BuildIllustSlot(GameObject* parent) {
     video->setActive(false);
     slot->m_RootOfVideo = video;
     slot->m_IsUseVideo = true;
-    GameObject* box = GameObject::create("BoxCollider", root);
+    GameObject* box = parts::Child(root, "BoxCollider");
     box->addComponent<ui::TouchArea>();
     auto* button = box->addComponent<ui::Button>();
     button->addOnClick([weak = engine::Weak<UIIllustSlot>(slot)] {
@@ -90,14 +89,10 @@ GameObject* BuildScreenEffect(GameObject* parent) {
     GameObject* root = GameObject::create("UIScreenEffect", parent);
     root->addComponent<ui::Panel>()->setDepth(kSCREEN_EFFECT_DEPTH);
     auto* layer = root->addComponent<UIScreenEffect>();
-    GameObject* picture = GameObject::create("Texture", root);
+    GameObject* picture = parts::Child(root, "Texture");
     layer->m_Texture = picture->addComponent<ui::TextureWidget>();
     layer->m_Texture->setEnabled(false);
-    GameObject* flash = GameObject::create("Flash", root);
-    auto* white = flash->addComponent<ui::TextureWidget>();
-    white->setTexture(engine::gfx::Texture::white());
-    white->setSize(720, 1560);
-    white->setAlpha(0);
+    parts::AddPlain(parts::Child(root, "Flash"), engine::gfx::Color::white(), 720, 1560, 0)->setAlpha(0);
     layer->m_Animation = root->addComponent<ui::Animator>();
     layer->kFLASH_OUT_CLIP = FlashClip();
     layer->m_IsUseAnimation = true;
@@ -159,8 +154,8 @@ GameObject* BuildSelectSlot(GameObject* parent) {
     });
     constexpr float kLABEL_X = -kMARK_W / 2.0f;
     constexpr int kLABEL_W = kOPTION_W - kMARK_W - 24;
-    slot->m_LabelOfOption = parts::AddLabel(parts::Child(root, "Label", kLABEL_X), 26, kLABEL_W, kOPTION_H - 10, 2,
-                                            kTEXT_COLOR);
+    slot->m_LabelOfOption =
+        parts::AddLabel(parts::Child(root, "Label", kLABEL_X), 26, kLABEL_W, kOPTION_H - 10, 2, kTEXT_COLOR);
     slot->m_LabelOfOption->setAlign(ui::TextAlign::Center);
     slot->m_LabelOfOption->setOverflow(ui::Overflow::ShrinkContent);
 

@@ -12,7 +12,6 @@
 #include "game/stage/options/ui_debug.h"
 #include "game/stage/options/ui_story_logo.h"
 #include "game/stage/options/ui_story_option.h"
-#include "game/stage/vn_stage_resources.h"
 
 namespace StoryTemplates {
 namespace {
@@ -38,10 +37,12 @@ const gfx::Color kMARK_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
 const gfx::Color kCAPTION_COLOR{1, 1, 1, 1};
 
 // A captioned button of the bar whose touch runs `handler`.
-GameObject* BarButton(GameObject* parent, const char* name, float x, int textCode, std::function<void()> handler) {
+GameObject* BarButton(GameObject* parent, const char* name, float x, int textCode,
+                      std::function<void()> handler) {
     GameObject* o = parts::Child(parent, name, x, kBAR_Y);
     parts::AddPlain(o, kBUTTON_COLOR, kBUTTON_W, kBUTTON_H, 0);
-    auto* label = parts::AddTextLabel(parts::Child(o, "Label"), textCode, 22, kBUTTON_W - 8, kBUTTON_H - 12, 1);
+    auto* label =
+        parts::AddTextLabel(parts::Child(o, "Label"), textCode, 22, kBUTTON_W - 8, kBUTTON_H - 12, 1);
     label->setColor(kCAPTION_COLOR);
     label->setAlign(ui::TextAlign::Center);
     label->setOverflow(ui::Overflow::ShrinkContent);
@@ -65,8 +66,7 @@ GameObject* BuildStoryOption(GameObject* parent) {
     GameObject* mark = parts::Child(autoButton, "Mark", 0, -kBUTTON_H / 2 + 3);
     parts::AddPlain(mark, kMARK_COLOR, kBUTTON_W - 12, 6, 2);
     layer->m_RootOfAutoMark = mark;
-    layer->m_RootOfSkipButton =
-        BarButton(root, "Skip", 176, kTEXT_SKIP, [layer] { layer->OnTouchSkip(); });
+    layer->m_RootOfSkipButton = BarButton(root, "Skip", 176, kTEXT_SKIP, [layer] { layer->OnTouchSkip(); });
     BarButton(root, "Log", 298, kTEXT_LOG, [layer] { layer->OnTouchLog(); });
     return root;
 }
@@ -103,9 +103,11 @@ GameObject* BuildStoryLogo(GameObject* parent) {
     // The dim takes every touch, so the stage waits for the logo.
     parts::AddBlocker(root);
 
-    layer->m_SpriteOfNameBackground = parts::AddPlain(parts::Child(root, "NameBackground", 0, -60), {1, 1, 1, 1}, 600, 80, 1);
+    layer->m_SpriteOfNameBackground =
+        parts::AddPlain(parts::Child(root, "NameBackground", 0, -60), {1, 1, 1, 1}, 600, 80, 1);
     for (int i = 0; i < UIStoryLogo::kDESIGN_COUNT; ++i) {
-        auto* label = parts::AddLabel(parts::Child(root, "Name_" + std::to_string(i), 0, -60), 30, 580, 70, 3);
+        auto* label =
+            parts::AddLabel(parts::Child(root, "Name_" + std::to_string(i), 0, -60), 30, 580, 70, 3);
         label->setAlign(ui::TextAlign::Center);
         label->setOverflow(ui::Overflow::ShrinkContent);
         layer->m_LabelEpisodeName[i] = label;
@@ -115,13 +117,13 @@ GameObject* BuildStoryLogo(GameObject* parent) {
                             gfx::Color{0.95f, 0.55f, 0.55f, 1}, gfx::Color{0.7f, 0.9f, 0.7f, 1},
                             gfx::Color{0.75f, 0.7f, 0.95f, 1},  gfx::Color{0.6f, 0.85f, 0.95f, 1},
                             gfx::Color{0.95f, 0.75f, 0.9f, 1},  gfx::Color{0.7f, 0.7f, 0.7f, 1}};
+    // The number lies over the designs' panels.
     GameObject* digits = parts::Child(root, "Number", 0, 120);
+    digits->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 2);
     for (int i = 0; i < 2; ++i) {
-        auto* sprite = parts::Child(digits, "Digit_" + std::to_string(i), i == 0 ? -22.0f : 22.0f)
-                           ->addComponent<ui::Sprite>();
-        sprite->setAtlas(VNStageResources::LoadAtlas("Common32"));
-        sprite->setSize(40, 56);
-        sprite->setDepth(kLOGO_DEPTH + 3);
+        auto* sprite =
+            parts::AddSprite(parts::Child(digits, "Digit_" + std::to_string(i), i == 0 ? -22.0f : 22.0f),
+                             "imagefont_0", 40, 56, 1, ui::SpriteType::Simple);
         sprite->setEnabled(false);
         layer->m_ArraySpriteFont[i] = sprite;
     }
@@ -146,8 +148,8 @@ GameObject* BuildDebug(GameObject* parent) {
     auto* label = parts::AddLabel(box, 18, 280, 100, 1, gfx::Color{1, 1, 1, 1});
     label->setAlign(ui::TextAlign::Left);
     layer->m_Label = label;
-    auto* gauge = parts::AddSprite(parts::Child(box, "Gauge", 0, -70), "gauge_fill", 280, 8, 1,
-                                   ui::SpriteType::Filled);
+    auto* gauge =
+        parts::AddSprite(parts::Child(box, "Gauge", 0, -70), "gauge_fill", 280, 8, 1, ui::SpriteType::Filled);
     layer->m_SpriteOfGauge = gauge;
     return root;
 }

@@ -155,14 +155,16 @@ GameObject* BuildScript(GameObject* parent) {
     GameObject* box = parts::Child(root, "TalkBox", 0, -480);
     parts::AddPlain(box, kBOX_COLOR, 680, 260, 0);
     layer->m_RootOfTalkBox = box;
-    layer->m_LabelOfTalkBox = parts::AddParagraph(parts::Child(box, "Label", 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
+    layer->m_LabelOfTalkBox =
+        parts::AddParagraph(parts::Child(box, "Label", 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
     layer->m_LabelOfTalkBox->setRawPivot(ui::Pivot::Top);
 
     GameObject* name = parts::Child(box, "Name", -200, 150);
     parts::AddPlain(name, kNAME_COLOR, 220, 56, 1);
     layer->m_RootOfName = name;
     layer->m_ObjectOfName = name;
-    layer->m_LabelOfName = parts::AddParagraph(parts::Child(name, "Label", 0, 0), 28, 200, 40, 3, ui::TextAlign::Center);
+    layer->m_LabelOfName =
+        parts::AddParagraph(parts::Child(name, "Label", 0, 0), 28, 200, 40, 3, ui::TextAlign::Center);
 
     GameObject* chip = parts::Child(box, "FaceChip", -250, 20);
     layer->m_RootOfFaceChip = chip;
@@ -209,8 +211,10 @@ GameObject* BuildLogSlot(GameObject* parent) {
     slot->m_ObjectOfFace = face;
     slot->m_SpriteOfFace = face->addComponent<ui::Sprite>();
     slot->m_SpriteOfFace->setDepth(3);
-    slot->m_LabelOfName = parts::AddParagraph(parts::Child(root, "Name", 0, 20), 22, 300, 30, 3, ui::TextAlign::Left);
-    slot->m_LabelOfScript = parts::AddParagraph(parts::Child(root, "Script", 0, 0), 26, 500, 34, 3, ui::TextAlign::Left);
+    slot->m_LabelOfName =
+        parts::AddParagraph(parts::Child(root, "Name", 0, 20), 22, 300, 30, 3, ui::TextAlign::Left);
+    slot->m_LabelOfScript =
+        parts::AddParagraph(parts::Child(root, "Script", 0, 0), 26, 500, 34, 3, ui::TextAlign::Left);
     slot->m_SpriteOfBox = parts::Child(root, "Box", 0, 0)->addComponent<ui::Sprite>();
     slot->m_SpriteOfBox->setSpriteType(ui::SpriteType::Sliced);
     slot->m_SpriteOfBox->setDepth(2);

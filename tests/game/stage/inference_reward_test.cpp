@@ -45,12 +45,12 @@ TEST_F(InferenceRewardTest, AReleaseInsideAnAreaReportsItsIndexInGameUnitsFromTh
         std::vector<int> m_Selected;
     };
     const Case cases[] = {
-        {150, 250, {7}},   // inside 7 and 9: the first area in the list wins
-        {100, 200, {7}},   // the left and top edges belong to the area
-        {300, 250, {}},    // the right edge does not
-        {150, 300, {}},    // nor the bottom edge
-        {500, 900, {8}},   // far down the screen: y counts from the top
-        {500, 380, {}},    // the same x near the top is outside every area
+        {150, 250, {7}},  // inside 7 and 9: the first area in the list wins
+        {100, 200, {7}},  // the left and top edges belong to the area
+        {300, 250, {}},   // the right edge does not
+        {150, 300, {}},   // nor the bottom edge
+        {500, 900, {8}},  // far down the screen: y counts from the top
+        {500, 380, {}},   // the same x near the top is outside every area
     };
     for (const Case& c : cases) {
         layer->m_Selected.clear();

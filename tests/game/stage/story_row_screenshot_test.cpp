@@ -8,15 +8,15 @@
 #include "engine/gfx/offscreen_renderer.h"
 #include "engine/gfx/screenshot_compare.h"
 #include "engine/ui/animation.h"
-#include "engine/ui/texture_widget.h"
 #include "engine/ui/scene_renderer.h"
+#include "engine/ui/texture_widget.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
 #include "game/stage/background/ui_base_background.h"
 #include "game/stage/character/ui_base_character.h"
 #include "game/stage/character/ui_character_slot.h"
-#include "game/story/vn_script_player.h"
 #include "game/stage/script/ui_script.h"
+#include "game/story/vn_script_player.h"
 #include "tests/game/stage/stage_fixture.h"
 
 namespace {
@@ -155,9 +155,7 @@ struct StoryRowScreenshotTest : StageFixture {
             return code == 2 ? std::string("유진") : std::string();
         };
     }
-    gfx::TexturePtr Capture() {
-        return static_cast<gfx::OffscreenRenderer*>(&renderer->target())->capture();
-    }
+    gfx::TexturePtr Capture() { return static_cast<gfx::OffscreenRenderer*>(&renderer->target())->capture(); }
     // The screen area of a slot's mouth group, in frame pixels: its place under the UI root (unscaled below
     // it) from the screen centre.
     std::array<int, 4> MouthArea(UICharacterSlot& slot) const {

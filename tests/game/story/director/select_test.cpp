@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
 #include "game/frame/popups/ui_base_network_progress.h"
+#include "game/screens/episode/episode_templates.h"
+#include "game/screens/episode/ui_story_object_popup.h"
 #include "game/stage/select/ui_select.h"
 #include "game/stage/select/ui_select_slot.h"
 #include "game/stage/select/ui_select_timer.h"
-#include "game/screens/episode/episode_templates.h"
-#include "game/screens/episode/ui_story_object_popup.h"
 #include "tests/game/story/director/director_fixture.h"
 
 namespace {
@@ -305,7 +305,8 @@ TEST_F(SelectTest, AnObjectPricedOptionIsBoughtThroughItsPopupAndThenFollowed) {
 TEST_F(SelectTest, EveryButtonOfTheStaircaseStaysOnScreenWithLongLabels) {
     const std::string labels[] = {
         "등대 꼭대기까지 올라가서 바다 건너편에서 깜빡이는 불빛이 무엇인지 끝까지 확인해 본다",
-        "Climb all the way to the top of the lighthouse and find out what the blinking light across the bay is"};
+        "Climb all the way to the top of the lighthouse and find out what the blinking light across the bay "
+        "is"};
     const std::vector<VNSelectData> all = {Option(1, 12, 200, 5), Option(2, 15, 0, 0, {}, true),
                                            Option(3, 18, 211, 1)};
     Start({.scene = 1});
