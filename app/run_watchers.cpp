@@ -20,7 +20,8 @@ std::string CurrentScreen() {
     if (!GameManager::HasInstance())
         return {};
     SLayer* top = GameManager::Instance()->GetTopLayer();
-    if (top)
+    // The story options bar lies over the playing stage: the screen is then the stage itself.
+    if (top && top->type().m_Name != std::string_view("UIStoryOption"))
         return std::string(top->type().m_Name);
     // Nothing over the stage: the story plays, or waits at a choice.
     return LobbyGame::StageScreen();

@@ -116,6 +116,8 @@ def face_svg(p, face):
 
 
 def eyes_svg(p, frame):
+    """A lid over each open eye of the face: frame 1 half shut, frame 2 shut (the stage shows none between
+    blinks)."""
     out = []
     for side in (-1, 1):
         cx = 100 + side * 38
@@ -129,6 +131,7 @@ def eyes_svg(p, frame):
 
 
 def mouth_svg(p, frame):
+    """The speaker's mouth on a patch of skin over the face's own: frame 1 nearly shut, frame 2 open."""
     bg = ellipse(45, 22, 30, 16, p["skin"])
     if frame == 1:
         m = ellipse(45, 24, 10, 6, "#8C3B3B")

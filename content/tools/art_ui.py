@@ -129,6 +129,16 @@ def common32(root=A):
     sprite(c, "hint_button", svg(72, 72, circle(36, 36, 34, P["gold"]) + text(36, 48, "!", 36, P["cream"])), None, root)
     sprite(c, "ic_setting", gear_icon(), None, root)
     sprite(c, "timer_bar", svg(64, 16, rect(0, 0, 64, 16, P["mustard"], 8)), (8, 8, 6, 6), root)
+    # Story stage: the hint mark on an option, the tip bubble pointing at the options, the leave door.
+    sprite(c, "select_hint_mark", svg(40, 40, circle(20, 20, 19, P["cream"]) + star(20, 21, 16, P["gold"]) +
+                                      circle(20, 20, 19, "none", 'stroke="%s" stroke-width="2"' % P["mustard"])), None, root)
+    sprite(c, "select_tip", svg(180, 88, rect(2, 2, 176, 70, P["cream"], 30, 'stroke="%s" stroke-width="4"' % P["mustard"]) +
+                                poly([(120, 70), (146, 70), (150, 86)], P["mustard"]) +
+                                path("M62 54 V28 Q62 20 70 20 Q78 20 78 28 V42 Q92 38 100 46 Q110 40 116 50 V58 Q116 66 106 66 H72 Z",
+                                     fill=P["rose"], stroke=P["ink"], width=3) +
+                                path("M40 26 L50 32 M36 40 L48 40 M40 54 L50 48", stroke=P["mustard"], width=4)), None, root)
+    sprite(c, "story_leave", svg(40, 40, rect(8, 4, 20, 32, "none", 3, 'stroke="%s" stroke-width="4"' % P["cream"]) +
+                                 path("M18 20 H36 M30 13 L37 20 L30 27", stroke=P["cream"], width=4)), None, root)
     for k in (1, 2, 3):
         col = [P["coral"], P["sea"], P["mustard"]][k - 1]
         sprite(c, "freecharging_face_%d" % k, svg(120, 120, circle(60, 60, 56, col) + circle(44, 52, 6, P["ink"]) +

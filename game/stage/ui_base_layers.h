@@ -33,17 +33,35 @@ public:
     virtual void UpdateUI(const std::vector<VNSelectData>& list, float timeLimit) = 0;
 };
 
+// Answer areas on a picture, in game-screen units with the origin at the top left: a release of the primary
+// pointer inside one reports its INDEX through OnSelected. What a selection does is the concrete layer's.
 class UIBaseInference : public UIBaseVNLayer {
     ENGINE_COMPONENT(UIBaseInference, UIBaseVNLayer)
 public:
-    virtual void UpdateUI(const std::string& imageName, const std::vector<VNInferenceData>& list) = 0;
+    virtual void UpdateUI(const std::string& imageName, const std::vector<VNInferenceData>& list);
     virtual void OnSelected(int index) {}
+    void FinishDirection() override {}
+    void DisposeObject() override { m_List.clear(); }
+    const std::vector<VNInferenceData>& Areas() const { return m_List; }
+    // The first area holding the game-screen point, or nullptr.
+    const VNInferenceData* FindArea(float x, float y) const;
+
+protected:
+    void fixedUpdate() override;
+    std::vector<VNInferenceData> m_List;
 };
 
+// Shows a reward of the row until the player finishes the direction.
 class UIBaseReward : public UIBaseVNLayer {
     ENGINE_COMPONENT(UIBaseReward, UIBaseVNLayer)
 public:
-    virtual void UpdateUI(const VNRewardData& data) = 0;
+    virtual void UpdateUI(const VNRewardData& data);
+    void FinishDirection() override;
+    void DisposeObject() override { m_Data = {}; }
+    const VNRewardData& GetData() const { return m_Data; }
+
+protected:
+    VNRewardData m_Data;
 };
 
 // A minimal text layer: shows itself and waits for a tap.

@@ -1,15 +1,14 @@
 #pragma once
 // Buys the story object a priced choice needs, for the price of the shop entry of the same code.
 #include "game/frame/s_layer.h"
+#include "game/story/vn_story_object_popup.h"
 
 namespace engine::ui {
 class Label;
 class Sprite;
 }  // namespace engine::ui
 
-struct VNSelectPayData;
-
-class UIStoryObjectPopup : public SLayer {
+class UIStoryObjectPopup : public SLayer, public VNStoryObjectPopup {
     ENGINE_COMPONENT(UIStoryObjectPopup, SLayer)
 public:
     engine::ui::Label* m_LabelOfDesc = nullptr;
@@ -25,7 +24,7 @@ public:
     } m_Data;
 
     // Defined apart (story_object_popup_pay.cpp): the story records and the tables cannot share a file.
-    void UpdateUI(const VNSelectPayData& data);
+    void UpdateUI(const VNSelectPayData& data) override;
     void UpdateUI(int needIndex, int needQty);
     void OnTouchPurchase();
     void OnEscapeEvent() override;

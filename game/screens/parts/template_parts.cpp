@@ -95,6 +95,14 @@ engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width,
     return label;
 }
 
+engine::ui::Label* AddParagraph(engine::GameObject* object, int fontSize, int width, int height, int depth,
+                                engine::ui::TextAlign align, engine::gfx::Color color) {
+    engine::ui::Label* label = AddLabel(object, fontSize, width, height, depth, color);
+    label->setAlign(align);
+    label->setOverflow(engine::ui::Overflow::ResizeHeight);
+    return label;
+}
+
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal) {
     engine::ui::Label* label = AddLabel(object, fontSize, width, height, depth);

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/gfx/color.h"
+#include "engine/ui/label_text.h"
 #include "engine/ui/sprite.h"
 
 namespace engine::ui {
@@ -33,6 +34,10 @@ engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Col
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
 engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
                             engine::gfx::Color color = engine::gfx::Color::black());
+// A block of text of fixed width: lines wrap at the width and the height follows them.
+engine::ui::Label* AddParagraph(engine::GameObject* object, int fontSize, int width, int height, int depth,
+                                engine::ui::TextAlign align,
+                                engine::gfx::Color color = engine::gfx::Color::white());
 // A label showing a bundle text (local when isLocal), written each time it is shown.
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal = false);

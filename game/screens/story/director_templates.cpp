@@ -2,8 +2,9 @@
 // text box for illustrations, above the text box for the screen effect and the choices.
 #include "game/screens/story/director_templates.h"
 
+#include "game/screens/parts/template_parts.h"
+
 #include "engine/core/game_object.h"
-#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/button.h"
@@ -33,24 +34,10 @@ constexpr int kILLUST_DEPTH = 20;
 constexpr int kSCREEN_EFFECT_DEPTH = 60;
 constexpr int kSELECT_DEPTH = 70;
 constexpr int kSELECT_TIMER_DEPTH = 71;
-const engine::gfx::Color kOPTION_COLOR{0.98f, 0.96f, 0.9f, 0.95f};
+constexpr int kOPTION_W = 360;
+constexpr int kOPTION_H = 72;
+constexpr int kMARK_W = 96;
 const engine::gfx::Color kTEXT_COLOR{0.15f, 0.12f, 0.1f, 1.0f};
-
-GameObject* Child(const char* name, GameObject* parent, float x = 0, float y = 0, bool active = true) {
-    GameObject* o = GameObject::create(name, parent);
-    o->transform().setLocalPosition({x, y, 0});
-    o->setActive(active);
-    return o;
-}
-
-ui::Label* Caption(GameObject* o, int size, int width, int depth) {
-    auto* label = o->addComponent<ui::Label>();
-    label->setFontSize(size);
-    label->setSize(width, size + 8);
-    label->setDepth(depth);
-    label->setColor(kTEXT_COLOR);
-    return label;
-}
 
 GameObject* BuildIllust(GameObject* parent) {
     GameObject* root = GameObject::create("UIIllust", parent);
@@ -65,10 +52,10 @@ GameObject* BuildIllustSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIIllustSlot", parent);
     auto* slot = root->addComponent<UIIllustSlot>();
     slot->m_Panel = root->addComponent<ui::Panel>();
-    GameObject* picture = GameObject::create("Texture", root);
+    GameObject* picture = parts::Child(root, "Texture");
     slot->m_Texture = picture->addComponent<ui::TextureWidget>();
     slot->m_Texture->setEnabled(false);
-    GameObject* video = GameObject::create("Video", root);
+    GameObject* video = parts::Child(root, "Video");
     slot->m_VideoPlayer = video->addComponent<engine::VideoPlayer>();
     slot->m_VideoPlayer->m_PlayOnEnable = true;
     slot->m_VideoPlayer->setLoop(true);
@@ -77,7 +64,7 @@ GameObject* BuildIllustSlot(GameObject* parent) {
     video->setActive(false);
     slot->m_RootOfVideo = video;
     slot->m_IsUseVideo = true;
-    GameObject* box = GameObject::create("BoxCollider", root);
+    GameObject* box = parts::Child(root, "BoxCollider");
     box->addComponent<ui::TouchArea>();
     auto* button = box->addComponent<ui::Button>();
     button->addOnClick([weak = engine::Weak<UIIllustSlot>(slot)] {
@@ -102,14 +89,10 @@ GameObject* BuildScreenEffect(GameObject* parent) {
     GameObject* root = GameObject::create("UIScreenEffect", parent);
     root->addComponent<ui::Panel>()->setDepth(kSCREEN_EFFECT_DEPTH);
     auto* layer = root->addComponent<UIScreenEffect>();
-    GameObject* picture = GameObject::create("Texture", root);
+    GameObject* picture = parts::Child(root, "Texture");
     layer->m_Texture = picture->addComponent<ui::TextureWidget>();
     layer->m_Texture->setEnabled(false);
-    GameObject* flash = GameObject::create("Flash", root);
-    auto* white = flash->addComponent<ui::TextureWidget>();
-    white->setTexture(engine::gfx::Texture::white());
-    white->setSize(720, 1560);
-    white->setAlpha(0);
+    parts::AddPlain(parts::Child(root, "Flash"), engine::gfx::Color::white(), 720, 1560, 0)->setAlpha(0);
     layer->m_Animation = root->addComponent<ui::Animator>();
     layer->kFLASH_OUT_CLIP = FlashClip();
     layer->m_IsUseAnimation = true;
@@ -141,48 +124,70 @@ GameObject* BuildSelect(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kSELECT_DEPTH);
     auto* layer = root->addComponent<UISelect>();
     layer->m_SlotTemplate = kSELECT_SLOT;
-    GameObject* hint = Child("HintButton", root, 280, 420, false);
-    hint->addComponent<ui::Sprite>()->setSize(96, 96);
-    hint->addComponent<ui::TouchArea>()->setBox({0, 0}, {96, 96});
-    hint->addComponent<ui::Button>()->addOnClick([weak = engine::Weak<UISelect>(layer)] {
+    GameObject* hint = parts::Child(root, "HintButton", 290, 420);
+    parts::AddSprite(hint, "hint_button", 88, 88, 2, ui::SpriteType::Simple);
+    parts::AddButton(hint, 88, 88, [weak = engine::Weak<UISelect>(layer)] {
         if (UISelect* select = weak.get())
             select->OnTouchHint();
     });
+    hint->setActive(false);
     layer->m_RootOfHint = hint;
-    GameObject* tip = Child("Tip", root, 150, 420, false);
-    Caption(tip, 24, 240, 3);
+    // The tip points at the options; it has no words, so it reads the same in every language.
+    GameObject* tip = parts::Child(root, "Tip", 130, 420);
+    parts::AddSprite(tip, "select_tip", 180, 88, 2, ui::SpriteType::Simple);
+    tip->setActive(false);
     layer->m_Tip = tip;
     layer->m_TipDisableTime = 3.0f;
     root->setLayerRecursively(ui::kLAYER_UI);
     return root;
 }
 
+// An option button: the label on the left, the mark of what the option needs on the right. The width keeps
+// the third button of the staircase (its centre 140 px right of the first's) inside the 720-wide screen.
 GameObject* BuildSelectSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UISelectSlot", parent);
     auto* slot = root->addComponent<UISelectSlot>();
-    auto* box = root->addComponent<ui::TextureWidget>();
-    box->setTexture(engine::gfx::Texture::white());
-    box->setColor(kOPTION_COLOR);
-    box->setSize(560, 72);
-    root->addComponent<ui::TouchArea>()->setBox({0, 0}, {560, 72});
-    root->addComponent<ui::Button>()->addOnClick([weak = engine::Weak<UISelectSlot>(slot)] {
+    parts::AddSprite(root, "episode_box_2_select_del_2", kOPTION_W, kOPTION_H, 0);
+    parts::AddButton(root, kOPTION_W, kOPTION_H, [weak = engine::Weak<UISelectSlot>(slot)] {
         if (UISelectSlot* s = weak.get())
             s->OnTouch();
     });
-    slot->m_LabelOfOption = Caption(Child("Label", root), 28, 440, 2);
-    GameObject* price = Child("Price", root, 230, 0, false);
-    slot->m_SpriteOfPriceBG = price->addComponent<ui::Sprite>();
-    slot->m_SpriteOfPrice = Child("Icon", price, -20, 0)->addComponent<ui::Sprite>();
-    slot->m_LabelOfPrice = Caption(Child("Qty", price, 24, 0), 24, 60, 3);
+    constexpr float kLABEL_X = -kMARK_W / 2.0f;
+    constexpr int kLABEL_W = kOPTION_W - kMARK_W - 24;
+    slot->m_LabelOfOption =
+        parts::AddLabel(parts::Child(root, "Label", kLABEL_X), 26, kLABEL_W, kOPTION_H - 10, 2, kTEXT_COLOR);
+    slot->m_LabelOfOption->setAlign(ui::TextAlign::Center);
+    slot->m_LabelOfOption->setOverflow(ui::Overflow::ShrinkContent);
+
+    constexpr float kMARK_X = kOPTION_W / 2.0f - kMARK_W / 2.0f - 8;
+    GameObject* price = parts::Child(root, "Price", kMARK_X);
+    slot->m_SpriteOfPriceBG = parts::AddSprite(price, "select_jem", kMARK_W, 44, 2);
+    slot->m_SpriteOfPrice =
+        parts::AddSprite(parts::Child(price, "Icon", -22), "episode_jem", 32, 32, 3, ui::SpriteType::Simple);
+    slot->m_LabelOfPrice = parts::AddLabel(parts::Child(price, "Qty", 18), 24, 44, 34, 3, {1, 1, 1, 1});
     slot->m_RootOfPrice = price;
-    slot->m_RootOfBought = Child("Bought", root, 230, 0, false);
-    slot->m_RootOfHint = Child("HintMark", root, -250, 0, false);
-    slot->m_RootOfAd = Child("AdMark", root, 230, 0, false);
-    GameObject* object = Child("Object", root, 230, 0, false);
+    GameObject* bought = parts::Child(root, "Bought", kMARK_X);
+    parts::AddSprite(bought, "bought_mark", 44, 44, 2, ui::SpriteType::Simple);
+    slot->m_RootOfBought = bought;
+    GameObject* ad = parts::Child(root, "AdMark", kMARK_X);
+    parts::AddSprite(ad, "ad_mark", 44, 44, 2, ui::SpriteType::Simple);
+    slot->m_RootOfAd = ad;
+    GameObject* hintMark = parts::Child(root, "HintMark", -kOPTION_W / 2.0f + 22, kOPTION_H / 2.0f - 10);
+    parts::AddSprite(hintMark, "select_hint_mark", 40, 40, 4, ui::SpriteType::Simple);
+    slot->m_RootOfHint = hintMark;
+    GameObject* object = parts::Child(root, "Object", kMARK_X, 8);
     slot->m_SpriteOfObject = object->addComponent<ui::Sprite>();
-    slot->m_RootOfObjectState = Child("State", object, 0, -20, false);
-    slot->m_LabelOfObjectState = Caption(Child("StateLabel", object, 0, 24), 20, 120, 3);
+    slot->m_SpriteOfObject->setSize(44, 44);
+    slot->m_SpriteOfObject->setDepth(2);
+    GameObject* state = parts::Child(object, "State", 20, 10);
+    parts::AddSprite(state, "bought_mark", 22, 22, 3, ui::SpriteType::Simple);
+    slot->m_RootOfObjectState = state;
+    slot->m_LabelOfObjectState =
+        parts::AddLabel(parts::Child(object, "StateLabel", 0, -34), 16, kMARK_W, 20, 3, kTEXT_COLOR);
+    slot->m_LabelOfObjectState->setAlign(ui::TextAlign::Center);
     slot->m_RootOfObject = object;
+    for (GameObject* mark : {price, bought, ad, hintMark, object})
+        mark->setActive(false);
     root->setLayerRecursively(ui::kLAYER_UI);
     root->setActive(false);
     return root;
@@ -192,10 +197,9 @@ GameObject* BuildSelectTimer(GameObject* parent) {
     GameObject* root = GameObject::create("UISelectTimer", parent);
     root->addComponent<ui::Panel>()->setDepth(kSELECT_TIMER_DEPTH);
     auto* timer = root->addComponent<UISelectTimer>();
-    auto* bar = Child("Slider", root, 0, 300)->addComponent<ui::Sprite>();
-    bar->setSize(560, 16);
-    bar->setSpriteType(ui::SpriteType::Filled);
-    timer->m_Slider = bar;
+    GameObject* slider = parts::Child(root, "Slider", 0, 300);
+    parts::AddSprite(parts::Child(slider, "Back"), "gauge_bg", 560, 20, 0);
+    timer->m_Slider = parts::AddSprite(slider, "timer_bar", 552, 14, 1, ui::SpriteType::Filled);
     root->setLayerRecursively(ui::kLAYER_UI);
     return root;
 }

@@ -1,20 +1,17 @@
 // Layout of the story options bar, the episode logo and the debug overlay. The bar sits along the top edge
-// of the 720 x 1280 game area; the logo is centred with its name plate below the title.
+// of the 720 x 1280 game area; the logo is centred with its name plate below the ornament of its design.
 #include "engine/core/game_object.h"
-#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/animation.h"
-#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture_widget.h"
-#include "engine/ui/touch_area.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/screens/story/story_templates.h"
 #include "game/stage/options/ui_debug.h"
 #include "game/stage/options/ui_story_logo.h"
 #include "game/stage/options/ui_story_option.h"
-#include "game/stage/vn_stage_resources.h"
 
 namespace StoryTemplates {
 namespace {
@@ -27,45 +24,29 @@ constexpr int kOPTION_DEPTH = 60;
 constexpr int kLOGO_DEPTH = 150;
 constexpr int kDEBUG_DEPTH = 300;
 constexpr float kBAR_Y = 590;
-constexpr int kBUTTON_W = 96;
+constexpr int kBUTTON_W = 112;
 constexpr int kBUTTON_H = 52;
+constexpr int kLEAVE_W = 64;
 constexpr float kLOGO_LENGTH = 2.4f;
+// Bundle texts of the bar's captions.
+constexpr int kTEXT_SKIP = 20029;
+constexpr int kTEXT_AUTO = 20030;
+constexpr int kTEXT_LOG = 20031;
 const gfx::Color kBUTTON_COLOR{0.06f, 0.07f, 0.12f, 0.7f};
 const gfx::Color kMARK_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
+const gfx::Color kCAPTION_COLOR{1, 1, 1, 1};
 
-GameObject* Place(const char* name, GameObject* parent, float x, float y) {
-    GameObject* o = GameObject::create(name, parent);
-    o->transform().setLocalPosition({x, y, 0});
-    return o;
-}
-
-ui::TextureWidget* Plain(GameObject* o, gfx::Color color, int w, int h, int depth) {
-    auto* t = o->addComponent<ui::TextureWidget>();
-    t->setTexture(gfx::Texture::white());
-    t->setColor(color);
-    t->setSize(w, h);
-    t->setDepth(depth);
-    return t;
-}
-
-ui::Label* Caption(GameObject* o, const char* text, int size, int w, int depth) {
-    auto* l = o->addComponent<ui::Label>();
-    l->setFontSize(size);
-    l->setAlign(ui::TextAlign::Center);
-    l->setSize(w, size + 10);
-    l->setDepth(depth);
-    l->setText(text);
-    return l;
-}
-
-// A captioned button whose touch runs `handler`.
-GameObject* Button(const char* name, GameObject* parent, float x, const char* caption,
-                   std::function<void()> handler) {
-    GameObject* o = Place(name, parent, x, kBAR_Y);
-    Plain(o, kBUTTON_COLOR, kBUTTON_W, kBUTTON_H, 0);
-    Caption(Place("Label", o, 0, 0), caption, 22, kBUTTON_W, 1);
-    o->addComponent<ui::TouchArea>()->setBox({0, 0}, {kBUTTON_W, kBUTTON_H});
-    o->addComponent<ui::Button>()->addOnClick(std::move(handler));
+// A captioned button of the bar whose touch runs `handler`.
+GameObject* BarButton(GameObject* parent, const char* name, float x, int textCode,
+                      std::function<void()> handler) {
+    GameObject* o = parts::Child(parent, name, x, kBAR_Y);
+    parts::AddPlain(o, kBUTTON_COLOR, kBUTTON_W, kBUTTON_H, 0);
+    auto* label =
+        parts::AddTextLabel(parts::Child(o, "Label"), textCode, 22, kBUTTON_W - 8, kBUTTON_H - 12, 1);
+    label->setColor(kCAPTION_COLOR);
+    label->setAlign(ui::TextAlign::Center);
+    label->setOverflow(ui::Overflow::ShrinkContent);
+    parts::AddButton(o, kBUTTON_W, kBUTTON_H, std::move(handler));
     return o;
 }
 
@@ -73,13 +54,20 @@ GameObject* BuildStoryOption(GameObject* parent) {
     GameObject* root = GameObject::create("UIStoryOption", parent);
     root->addComponent<ui::Panel>()->setDepth(kOPTION_DEPTH);
     auto* layer = root->addComponent<UIStoryOption>();
-    layer->m_RootOfEscapeButton = Button("Leave", root, -300, "나가기", [layer] { layer->OnEscapeEvent(); });
-    GameObject* autoButton = Button("Auto", root, 82, "AUTO", [layer] { layer->OnTouchAuto(); });
-    GameObject* mark = Place("Mark", autoButton, 0, -kBUTTON_H / 2 + 3);
-    Plain(mark, kMARK_COLOR, kBUTTON_W - 12, 6, 2);
+
+    // The leave button is a picture: the same door in every language.
+    GameObject* leave = parts::Child(root, "Leave", -310, kBAR_Y);
+    parts::AddPlain(leave, kBUTTON_COLOR, kLEAVE_W, kBUTTON_H, 0);
+    parts::AddSprite(parts::Child(leave, "Icon"), "story_leave", 40, 40, 1, ui::SpriteType::Simple);
+    parts::AddButton(leave, kLEAVE_W, kBUTTON_H, [layer] { layer->OnEscapeEvent(); });
+    layer->m_RootOfEscapeButton = leave;
+
+    GameObject* autoButton = BarButton(root, "Auto", 54, kTEXT_AUTO, [layer] { layer->OnTouchAuto(); });
+    GameObject* mark = parts::Child(autoButton, "Mark", 0, -kBUTTON_H / 2 + 3);
+    parts::AddPlain(mark, kMARK_COLOR, kBUTTON_W - 12, 6, 2);
     layer->m_RootOfAutoMark = mark;
-    layer->m_RootOfSkipButton = Button("Skip", root, 190, "SKIP", [layer] { layer->OnTouchSkip(); });
-    Button("Log", root, 298, "LOG", [layer] { layer->OnTouchLog(); });
+    layer->m_RootOfSkipButton = BarButton(root, "Skip", 176, kTEXT_SKIP, [layer] { layer->OnTouchSkip(); });
+    BarButton(root, "Log", 298, kTEXT_LOG, [layer] { layer->OnTouchLog(); });
     return root;
 }
 
@@ -96,18 +84,32 @@ std::shared_ptr<ui::AnimationClip> LogoClip(const std::string& name) {
     return clip;
 }
 
+// One logo design: a ring in the type's colour with a lighthouse beam across it; the episode name is
+// written on the plate below, so the design carries no words of its own.
+GameObject* LogoDesign(GameObject* root, DirectionData::kTYPE type, gfx::Color color) {
+    GameObject* logo = parts::Child(root, "Logo_" + std::string(engine::enumName(type)));
+    logo->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 1);
+    parts::AddPlain(parts::Child(logo, "Beam", 0, 120), color, 520, 6, 2);
+    parts::AddPlain(parts::Child(logo, "Ring", 0, 120), color, 150, 150, 1);
+    parts::AddPlain(parts::Child(logo, "Core", 0, 120), {0.06f, 0.07f, 0.12f, 1}, 120, 120, 2);
+    return logo;
+}
+
 GameObject* BuildStoryLogo(GameObject* parent) {
     GameObject* root = GameObject::create("UIStoryLogo", parent);
     root->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH);
     auto* layer = root->addComponent<UIStoryLogo>();
-    Plain(Place("Dim", root, 0, 0), {0, 0, 0, 1}, 720, 1560, 0);
+    parts::AddPlain(parts::Child(root, "Dim"), {0, 0, 0, 1}, 720, 1560, 0);
     // The dim takes every touch, so the stage waits for the logo.
-    root->addComponent<ui::TouchArea>()->setBox({0, 0}, {720, 1560});
+    parts::AddBlocker(root);
 
-    layer->m_SpriteOfNameBackground = Plain(Place("NameBackground", root, 0, -60), {1, 1, 1, 1}, 560, 70, 1);
+    layer->m_SpriteOfNameBackground =
+        parts::AddPlain(parts::Child(root, "NameBackground", 0, -60), {1, 1, 1, 1}, 600, 80, 1);
     for (int i = 0; i < UIStoryLogo::kDESIGN_COUNT; ++i) {
-        auto* label = Caption(Place(("Name_" + std::to_string(i)).c_str(), root, 0, -60), "", 32, 540, 3);
-        label->setColor(gfx::Color::black());
+        auto* label =
+            parts::AddLabel(parts::Child(root, "Name_" + std::to_string(i), 0, -60), 30, 580, 70, 3);
+        label->setAlign(ui::TextAlign::Center);
+        label->setOverflow(ui::Overflow::ShrinkContent);
         layer->m_LabelEpisodeName[i] = label;
     }
     // The name background takes the type's colour (by the type's value).
@@ -115,34 +117,23 @@ GameObject* BuildStoryLogo(GameObject* parent) {
                             gfx::Color{0.95f, 0.55f, 0.55f, 1}, gfx::Color{0.7f, 0.9f, 0.7f, 1},
                             gfx::Color{0.75f, 0.7f, 0.95f, 1},  gfx::Color{0.6f, 0.85f, 0.95f, 1},
                             gfx::Color{0.95f, 0.75f, 0.9f, 1},  gfx::Color{0.7f, 0.7f, 0.7f, 1}};
-    GameObject* digits = Place("Number", root, 0, 200);
+    // The number lies over the designs' panels.
+    GameObject* digits = parts::Child(root, "Number", 0, 120);
+    digits->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 2);
     for (int i = 0; i < 2; ++i) {
-        auto* sprite = Place(("Digit_" + std::to_string(i)).c_str(), digits, i == 0 ? -28.0f : 28.0f, 0)
-                           ->addComponent<ui::Sprite>();
-        sprite->setAtlas(VNStageResources::LoadAtlas("Common32"));
-        sprite->setSize(52, 72);
-        sprite->setDepth(3);
+        auto* sprite =
+            parts::AddSprite(parts::Child(digits, "Digit_" + std::to_string(i), i == 0 ? -22.0f : 22.0f),
+                             "imagefont_0", 40, 56, 1, ui::SpriteType::Simple);
         sprite->setEnabled(false);
         layer->m_ArraySpriteFont[i] = sprite;
     }
-    struct Design {
-        DirectionData::kTYPE m_Type;
-        const char* m_Title;
-    };
-    const Design designs[] = {
-        {DirectionData::kTYPE::Prologue, "PROLOGUE"}, {DirectionData::kTYPE::Main, "EPISODE"},
-        {DirectionData::kTYPE::Critical, "CRITICAL"}, {DirectionData::kTYPE::Gift, "GIFT"},
-        {DirectionData::kTYPE::Ending, "ENDING"},     {DirectionData::kTYPE::Special, "SPECIAL"},
-        {DirectionData::kTYPE::Memory, "MEMORY"},     {DirectionData::kTYPE::Hidden, "HIDDEN"}};
-    for (const Design& design : designs) {
-        GameObject* logo =
-            Place(("Logo_" + std::string(engine::enumName(design.m_Type))).c_str(), root, 0, 0);
-        logo->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 1);
-        Caption(Place("Title", logo, 0, 80), design.m_Title, 48, 600, 2);
+    for (int value = 0; value < static_cast<int>(layer->m_ColorOfType.size()); ++value) {
+        const auto type = static_cast<DirectionData::kTYPE>(value);
+        GameObject* logo = LogoDesign(root, type, layer->m_ColorOfType[value]);
         auto* animator = logo->addComponent<ui::Animator>();
         animator->addClip(LogoClip("Logo"));
         animator->addEventHandler(UIStoryLogo::kEND_EVENT, [layer] { layer->EndAnimationEvent(); });
-        layer->m_ListEpisodeLogo.push_back({design.m_Type, logo, animator, "Logo"});
+        layer->m_ListEpisodeLogo.push_back({type, logo, animator, "Logo"});
     }
     return root;
 }
@@ -151,19 +142,14 @@ GameObject* BuildDebug(GameObject* parent) {
     GameObject* root = GameObject::create("UIDebug", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEBUG_DEPTH);
     auto* layer = root->addComponent<UIDebug>();
-    GameObject* box = Place("Root", root, -200, 480);
+    GameObject* box = parts::Child(root, "Root", -200, 480);
     layer->m_Root = box;
-    Plain(box, {0, 0, 0, 0.6f}, 300, 120, 0);
-    auto* label = box->addComponent<ui::Label>();
-    label->setFontSize(18);
+    parts::AddPlain(box, {0, 0, 0, 0.6f}, 300, 120, 0);
+    auto* label = parts::AddLabel(box, 18, 280, 100, 1, gfx::Color{1, 1, 1, 1});
     label->setAlign(ui::TextAlign::Left);
-    label->setSize(280, 100);
-    label->setDepth(1);
     layer->m_Label = label;
-    auto* gauge = Place("Gauge", box, 0, -70)->addComponent<ui::Sprite>();
-    gauge->setSpriteType(ui::SpriteType::Filled);
-    gauge->setSize(280, 8);
-    gauge->setDepth(1);
+    auto* gauge =
+        parts::AddSprite(parts::Child(box, "Gauge", 0, -70), "gauge_fill", 280, 8, 1, ui::SpriteType::Filled);
     layer->m_SpriteOfGauge = gauge;
     return root;
 }

@@ -3,14 +3,14 @@
 // log. Registering twice replaces the earlier builders.
 namespace StoryTemplates {
 
-inline constexpr const char* kBACKGROUND = "Story/UIBackground";
-inline constexpr const char* kCHARACTER = "Story/UICharacter";
-inline constexpr const char* kSCRIPT = "Story/UIScript";
-inline constexpr const char* kLOG = "Story/UILog";
-inline constexpr const char* kLOG_SLOT = "Story/UILogSlot";
-inline constexpr const char* kSTORY_OPTION = "Story/UIStoryOption";
-inline constexpr const char* kSTORY_LOGO = "Story/UIStoryLogo";
-inline constexpr const char* kDEBUG = "Story/UIDebug";
+inline constexpr const char* kBACKGROUND = "UI/Story/UIBackground";
+inline constexpr const char* kCHARACTER = "UI/Story/UICharacter";
+inline constexpr const char* kSCRIPT = "UI/Story/UIScript";
+inline constexpr const char* kLOG = "UI/Story/UILog";
+inline constexpr const char* kLOG_SLOT = "UI/Story/UILogSlot";
+inline constexpr const char* kSTORY_OPTION = "UI/Story/UIStoryOption";
+inline constexpr const char* kSTORY_LOGO = "UI/Story/UIStoryLogo";
+inline constexpr const char* kDEBUG = "UI/Story/UIDebug";
 
 // Every template of the group, the options bar, the logo and the debug overlay included.
 void Register();

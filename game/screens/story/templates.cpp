@@ -1,7 +1,9 @@
 // Layout of the story stage: sizes, depths and positions of every layer. Character pictures are 640 x 1240
 // with the head centred 250 px below the top; the face, eyes and mouth are placed from the body's top centre.
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
-#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/label.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
+#include "game/screens/parts/template_parts.h"
 #include "game/screens/story/story_templates.h"
 #include "game/stage/background/ui_base_background.h"
 #include "game/stage/character/ui_base_character.h"
@@ -35,36 +38,11 @@ constexpr int kEMOTION_SPRITES = 1;
 const engine::gfx::Color kBOX_COLOR{0.06f, 0.07f, 0.12f, 0.82f};
 const engine::gfx::Color kNAME_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
 
-GameObject* Place(const char* name, GameObject* parent, float x, float y) {
-    GameObject* o = GameObject::create(name, parent);
-    o->transform().setLocalPosition({x, y, 0});
-    return o;
-}
-
-ui::TextureWidget* Plain(GameObject* o, engine::gfx::Color color, int w, int h, int depth) {
-    auto* t = o->addComponent<ui::TextureWidget>();
-    t->setTexture(engine::gfx::Texture::white());
-    t->setColor(color);
-    t->setSize(w, h);
-    t->setDepth(depth);
-    return t;
-}
-
-ui::Label* Text(GameObject* o, int size, int w, int h, int depth, ui::TextAlign align) {
-    auto* l = o->addComponent<ui::Label>();
-    l->setFontSize(size);
-    l->setAlign(align);
-    l->setSize(w, h);
-    l->setDepth(depth);
-    l->setOverflow(ui::Overflow::ResizeHeight);
-    return l;
-}
-
 GameObject* BuildBackground(GameObject* parent) {
     GameObject* root = GameObject::create("UIBackground", parent);
     root->addComponent<ui::Panel>()->setDepth(kBACKGROUND_DEPTH);
     auto* layer = root->addComponent<UIBackground>();
-    auto* texture = Place("Texture", root, 0, 0)->addComponent<ui::TextureWidget>();
+    auto* texture = parts::Child(root, "Texture", 0, 0)->addComponent<ui::TextureWidget>();
     texture->setSize(720, 1560);
     layer->m_Texture = texture;
     layer->m_ListOfStretchTexture = {"bg_black", "bg_white"};
@@ -72,58 +50,77 @@ GameObject* BuildBackground(GameObject* parent) {
     return root;
 }
 
-// A blink: the closed frame shows for a tenth of a second.
-std::shared_ptr<ui::AnimationClip> Flip(const char* name, const char* open, const char* closed, float length,
-                                        ui::AnimationWrap wrap) {
+// A frame animation over widgets named by `frames`: at each step's time the frame of that index shows alone
+// (-1: none). The pose at the clip's end is the rest pose the slot applies when it is filled.
+struct FrameStep {
+    float m_Time;
+    int m_Frame;
+};
+std::shared_ptr<ui::AnimationClip> FrameClip(const char* name, const std::vector<std::string>& frames,
+                                             const std::vector<FrameStep>& steps, float length) {
     auto clip = std::make_shared<ui::AnimationClip>();
     clip->m_Name = name;
     clip->m_Length = length;
-    clip->m_Wrap = wrap;
-    clip->m_Tracks.push_back({open, ui::AnimatedProperty::WidgetEnabled, {{0, 0}, {length, 1}}});
-    clip->m_Tracks.push_back({closed, ui::AnimatedProperty::WidgetEnabled, {{0, 1}, {length, 0}}});
+    clip->m_Wrap = ui::AnimationWrap::Once;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        ui::AnimationTrack track{frames[f], ui::AnimatedProperty::WidgetEnabled, {}};
+        for (const FrameStep& step : steps)
+            track.m_Keys.push_back({step.m_Time, step.m_Frame == static_cast<int>(f) ? 1.0f : 0.0f});
+        clip->m_Tracks.push_back(std::move(track));
+    }
     return clip;
+}
+
+// The eye frames are lids over the open eyes of the face: half shut, shut, half shut, then none.
+std::shared_ptr<ui::AnimationClip> BlinkClip() {
+    return FrameClip("Blink", {"Eyes_1", "Eyes_2"}, {{0, 0}, {0.04f, 1}, {0.1f, 0}, {0.14f, -1}}, 0.14f);
+}
+
+// Talking opens and closes the mouth; a line restarts it until the text box has typed the line.
+std::shared_ptr<ui::AnimationClip> TalkClip() {
+    return FrameClip("Talk", {"Mouth_1", "Mouth_2"}, {{0, 1}, {0.12f, 0}, {0.24f, 0}}, 0.24f);
 }
 
 GameObject* BuildCharacterSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UICharacterSlot", parent);
     auto* slot = root->addComponent<UICharacterSlot>();
-    GameObject* body = Place("Body", root, 0, 0);
+    GameObject* body = parts::Child(root, "Body", 0, 0);
     slot->m_TextureOfBody = body->addComponent<ui::TextureWidget>();
     slot->m_TextureOfBody->setRawPivot(ui::Pivot::Top);
     slot->m_TextureOfBody->setDepth(0);
     slot->m_TextureOfBody->setEnabled(false);
-    slot->m_WidgetOfFace = Place("Face", body, 0, 0)->addComponent<ui::TextureWidget>();
+    slot->m_WidgetOfFace = parts::Child(body, "Face", 0, 0)->addComponent<ui::TextureWidget>();
     slot->m_WidgetOfFace->setEnabled(false);
 
-    GameObject* eyes = Place("Eyes", body, 0, 0);
+    GameObject* eyes = parts::Child(body, "Eyes", 0, 0);
     slot->m_RootOfEyes = eyes;
     for (int i = 1; i <= kEYE_FRAMES; ++i) {
         auto* frame =
-            Place(("Eyes_" + std::to_string(i)).c_str(), eyes, 0, 0)->addComponent<ui::TextureWidget>();
+            parts::Child(eyes, "Eyes_" + std::to_string(i), 0, 0)->addComponent<ui::TextureWidget>();
         frame->setDepth(1);
-        frame->setEnabled(i == 1);
+        frame->setEnabled(false);
         slot->m_TextureOfEyes.push_back(frame);
     }
     slot->m_AnimationOfEyes = eyes->addComponent<ui::Animator>();
-    slot->m_AnimationOfEyes->addClip(Flip("Blink", "Eyes_1", "Eyes_2", 0.1f, ui::AnimationWrap::Once));
+    slot->m_AnimationOfEyes->addClip(BlinkClip());
 
-    GameObject* mouth = Place("Mouth", body, 0, 0);
+    GameObject* mouth = parts::Child(body, "Mouth", 0, 0);
     slot->m_RootOfMouth = mouth;
     for (int i = 1; i <= kMOUTH_FRAMES; ++i) {
         auto* frame =
-            Place(("Mouth_" + std::to_string(i)).c_str(), mouth, 0, 0)->addComponent<ui::TextureWidget>();
+            parts::Child(mouth, "Mouth_" + std::to_string(i), 0, 0)->addComponent<ui::TextureWidget>();
         frame->setDepth(1);
-        frame->setEnabled(i == 1);
+        frame->setEnabled(false);
         slot->m_TextureOfMouth.push_back(frame);
     }
     slot->m_AnimationOfMouth = mouth->addComponent<ui::Animator>();
-    slot->m_AnimationOfMouth->addClip(Flip("Talk", "Mouth_1", "Mouth_2", 0.15f, ui::AnimationWrap::Once));
+    slot->m_AnimationOfMouth->addClip(TalkClip());
 
-    GameObject* emotion = Place("Emotion", body, 120, -60);
+    GameObject* emotion = parts::Child(body, "Emotion", 120, -60);
     slot->m_RootOfEmotion = emotion;
     for (int i = 1; i <= kEMOTION_SPRITES; ++i) {
         auto* sprite =
-            Place(("Emotion_" + std::to_string(i)).c_str(), emotion, 0, 0)->addComponent<ui::Sprite>();
+            parts::Child(emotion, "Emotion_" + std::to_string(i), 0, 0)->addComponent<ui::Sprite>();
         sprite->setDepth(2);
         slot->m_SpritesOfEmotion.push_back(sprite);
     }
@@ -155,26 +152,28 @@ GameObject* BuildScript(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kSCRIPT_DEPTH);
     auto* layer = root->addComponent<UIScript>();
 
-    GameObject* box = Place("TalkBox", root, 0, -480);
-    Plain(box, kBOX_COLOR, 680, 260, 0);
+    GameObject* box = parts::Child(root, "TalkBox", 0, -480);
+    parts::AddPlain(box, kBOX_COLOR, 680, 260, 0);
     layer->m_RootOfTalkBox = box;
-    layer->m_LabelOfTalkBox = Text(Place("Label", box, 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
+    layer->m_LabelOfTalkBox =
+        parts::AddParagraph(parts::Child(box, "Label", 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
     layer->m_LabelOfTalkBox->setRawPivot(ui::Pivot::Top);
 
-    GameObject* name = Place("Name", box, -200, 150);
-    Plain(name, kNAME_COLOR, 220, 56, 1);
+    GameObject* name = parts::Child(box, "Name", -200, 150);
+    parts::AddPlain(name, kNAME_COLOR, 220, 56, 1);
     layer->m_RootOfName = name;
     layer->m_ObjectOfName = name;
-    layer->m_LabelOfName = Text(Place("Label", name, 0, 0), 28, 200, 40, 3, ui::TextAlign::Center);
+    layer->m_LabelOfName =
+        parts::AddParagraph(parts::Child(name, "Label", 0, 0), 28, 200, 40, 3, ui::TextAlign::Center);
 
-    GameObject* chip = Place("FaceChip", box, -250, 20);
+    GameObject* chip = parts::Child(box, "FaceChip", -250, 20);
     layer->m_RootOfFaceChip = chip;
     layer->m_SpriteOfFaceChip = chip->addComponent<ui::Sprite>();
     layer->m_SpriteOfFaceChip->setDepth(3);
     chip->setActive(false);
 
     layer->m_LabelOfNoneTalkBoxScript =
-        Text(Place("StageLabel", root, 0, 0), 34, 620, 40, 2, ui::TextAlign::Center);
+        parts::AddParagraph(parts::Child(root, "StageLabel", 0, 0), 34, 620, 40, 2, ui::TextAlign::Center);
     layer->m_LabelOfNoneTalkBoxScript->setEnabled(false);
 
     layer->m_ListOfPosition = {{0, {0, 0}}, {1, {0, -480}}};
@@ -193,14 +192,14 @@ GameObject* BuildLog(GameObject* parent) {
     GameObject* root = GameObject::create("UILog", parent);
     root->addComponent<ui::Panel>()->setDepth(kLOG_DEPTH);
     auto* layer = root->addComponent<UILog>();
-    Plain(Place("Dim", root, 0, 0), {0, 0, 0, 0.85f}, 720, 1560, 0);
-    GameObject* view = Place("ScrollView", root, 0, 0);
+    parts::AddPlain(parts::Child(root, "Dim", 0, 0), {0, 0, 0, 0.85f}, 720, 1560, 0);
+    GameObject* view = parts::Child(root, "ScrollView", 0, 0);
     auto* panel = view->addComponent<ui::Panel>();
     panel->setDepth(kLOG_DEPTH + 1);
     panel->setClipping(ui::Clipping::SoftClip);
     panel->setClipRegion({0, 0}, {720, 1160});
     layer->m_ScrollView = view->addComponent<ui::ScrollView>();
-    layer->m_Content = Place("Content", view, 0, 560);
+    layer->m_Content = parts::Child(view, "Content", 0, 560);
     layer->m_ScrollView->setContent(layer->m_Content);
     return root;
 }
@@ -208,13 +207,15 @@ GameObject* BuildLog(GameObject* parent) {
 GameObject* BuildLogSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UILogSlot", parent);
     auto* slot = root->addComponent<UILogSlot>();
-    GameObject* face = Place("Face", root, 0, 0);
+    GameObject* face = parts::Child(root, "Face", 0, 0);
     slot->m_ObjectOfFace = face;
     slot->m_SpriteOfFace = face->addComponent<ui::Sprite>();
     slot->m_SpriteOfFace->setDepth(3);
-    slot->m_LabelOfName = Text(Place("Name", root, 0, 20), 22, 300, 30, 3, ui::TextAlign::Left);
-    slot->m_LabelOfScript = Text(Place("Script", root, 0, 0), 26, 500, 34, 3, ui::TextAlign::Left);
-    slot->m_SpriteOfBox = Place("Box", root, 0, 0)->addComponent<ui::Sprite>();
+    slot->m_LabelOfName =
+        parts::AddParagraph(parts::Child(root, "Name", 0, 20), 22, 300, 30, 3, ui::TextAlign::Left);
+    slot->m_LabelOfScript =
+        parts::AddParagraph(parts::Child(root, "Script", 0, 0), 26, 500, 34, 3, ui::TextAlign::Left);
+    slot->m_SpriteOfBox = parts::Child(root, "Box", 0, 0)->addComponent<ui::Sprite>();
     slot->m_SpriteOfBox->setSpriteType(ui::SpriteType::Sliced);
     slot->m_SpriteOfBox->setDepth(2);
     slot->m_TouchBox = root->addComponent<ui::TouchArea>();

@@ -8,8 +8,23 @@
 #include "game/stage/vn_stage_resources.h"
 #include "game/story/vn_script_player.h"
 
+namespace {
+
+// Loading shows every frame; the end of a frame animation is its rest pose (the open eyes, the closed mouth).
+void ApplyRestPose(engine::ui::Animator* animation) {
+    if (!animation)
+        return;
+    animation->stop();
+    if (engine::ui::AnimationState* state = animation->state(1))
+        animation->jumpToEnd(*state);
+}
+
+}  // namespace
+
 void UICharacterSlot::UpdateUI(const VNCharacterData& data, int depth) {
     UIBaseCharacterSlot::UpdateUI(data, depth);
+    ApplyRestPose(m_AnimationOfEyes);
+    ApplyRestPose(m_AnimationOfMouth);
     if (m_RootOfMouth)
         m_RootOfMouth->setActive(m_IsActiveMouth);
     if (m_RootOfEyes)

@@ -14,7 +14,7 @@ class Sprite;
 class UIDebug : public UIBaseVNDebug {
     ENGINE_COMPONENT(UIDebug, UIBaseVNDebug)
 public:
-    static constexpr const char* kTEMPLATE = "Story/UIDebug";
+    static constexpr const char* kTEMPLATE = "UI/Story/UIDebug";
     // The current direction's script file; the director installs it.
     static inline std::function<std::string()> DirectionFile;
 

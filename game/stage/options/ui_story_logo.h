@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/gfx/color.h"
 #include "game/frame/s_layer.h"
+#include "game/story/vn_story_logo.h"
 #include "game/tables/table_records.h"
 
 namespace engine::ui {
@@ -24,10 +25,10 @@ struct EpisodeLogo {
     std::string m_ClipName;  // the clip LOGO_ANIMATION plays; its end event calls EndAnimationEvent
 };
 
-class UIStoryLogo : public SLayer {
+class UIStoryLogo : public SLayer, public VNStoryLogo {
     ENGINE_COMPONENT(UIStoryLogo, SLayer)
 public:
-    static constexpr const char* kTEMPLATE = "Story/UIStoryLogo";
+    static constexpr const char* kTEMPLATE = "UI/Story/UIStoryLogo";
     static constexpr const char* kDIGIT_SPRITE_PREFIX = "imagefont_";
     static constexpr const char* kEND_EVENT = "EndAnimationEvent";
     static constexpr float kPOP_DELAY = 0.1f;
@@ -42,7 +43,7 @@ public:
     std::array<engine::gfx::Color, 8> m_ColorOfType{};
 
     void Initialization() override;
-    void UpdateUI(const DirectionData& data, Action callback);
+    void UpdateUI(const DirectionData& data, Action callback) override;
     void EndAnimationEvent();
     void DisposeObject() override;
 

@@ -7,7 +7,7 @@
 class UIStoryOption : public SLayer {
     ENGINE_COMPONENT(UIStoryOption, SLayer)
 public:
-    static constexpr const char* kTEMPLATE = "Story/UIStoryOption";
+    static constexpr const char* kTEMPLATE = "UI/Story/UIStoryOption";
     // Bundle text of the leave question.
     static constexpr int kLEAVE_TEXT_CODE = 1507;
 

@@ -15,8 +15,8 @@ class ScrollView;
 class UILog : public SLayer {
     ENGINE_COMPONENT(UILog, SLayer)
 public:
-    static constexpr const char* kTEMPLATE = "Story/UILog";
-    static constexpr const char* kSLOT_TEMPLATE = "Story/UILogSlot";
+    static constexpr const char* kTEMPLATE = "UI/Story/UILog";
+    static constexpr const char* kSLOT_TEMPLATE = "UI/Story/UILogSlot";
 
     static void Clear() { Table().clear(); }
     static void AddLog(int index, const VNScriptData& data);

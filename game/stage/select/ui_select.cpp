@@ -159,7 +159,7 @@ void UISelect::OnTouchHint() {
         }
         return;
     }
-    if (ScreenLinks::Push(kPATH_CHARACTER_POPUP))
+    if (GameManager::IsBuilt(kPATH_CHARACTER_POPUP) && ScreenLinks::Push(kPATH_CHARACTER_POPUP))
         ScreenLinks::Notify("UICharacterPopup", kCHARACTER_POPUP_NOTIFY::Hint);
 }
 
@@ -194,9 +194,11 @@ void UISelect::ClaimRewards(const VNSelectData& data) {
             for (const auto& element : *rewards) {
                 SelectRewardData reward;
                 engine::json::overwrite(reward, element);
-                // The reward displays come with their screens; an absent one leaves the stack as it is.
-                ScreenLinks::Push(reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP
-                                                                               : kPATH_FAVOR_EFFECT);
+                // A display this build does not have yet is skipped; the reward itself is in the record.
+                const char* display =
+                    reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP : kPATH_FAVOR_EFFECT;
+                if (GameManager::IsBuilt(display))
+                    ScreenLinks::Push(display);
             }
         }
         select->TakeOption(data);

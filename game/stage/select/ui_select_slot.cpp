@@ -15,6 +15,7 @@
 #include "game/stage/select/ui_select.h"
 #include "game/stage/vn_stage_resources.h"
 #include "game/story/vn_script_player.h"
+#include "game/story/vn_story_object_popup.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
 #include "game/user/data_manager.h"
@@ -28,6 +29,17 @@ void SetActive(engine::GameObject* object, bool active) {
 
 std::string BundleText(int code) {
     return TextManager::HasInstance() ? TextManager::Instance()->GetBundleText(code) : std::string();
+}
+
+// Gems and tickets have their price pictures in the common atlas; any other item shows its own icon.
+constexpr const char* kCOMMON_ATLAS = "Common32";
+constexpr const char* kITEM_ATLAS = "Item";
+
+void SetSprite(engine::ui::Sprite* sprite, const char* atlas, const std::string& name) {
+    if (!sprite)
+        return;
+    sprite->setAtlas(VNStageResources::LoadAtlas(atlas));
+    sprite->setSpriteName(name);
 }
 
 void ShowToast(int code) {
@@ -55,7 +67,7 @@ UISelectSlot::kSTATE UISelectSlot::GetState() const {
 void UISelectSlot::ShowObjectIcon(int itemCode, bool shrink) {
     if (!m_SpriteOfObject)
         return;
-    m_SpriteOfObject->setSpriteName(std::to_string(itemCode));
+    SetSprite(m_SpriteOfObject, kITEM_ATLAS, std::to_string(itemCode));
     m_SpriteOfObject->makePixelPerfect();
     if (shrink) {
         const int w = m_SpriteOfObject->width();
@@ -75,19 +87,14 @@ void UISelectSlot::UpdateState() {
         case kSTATE::NeedPurchase: {
             SetActive(m_RootOfPrice, true);
             const int code = m_Data.PAY.NEED_INDEX;
-            if (m_SpriteOfPrice) {
-                if (code == DataManager::kITEM_GEM)
-                    m_SpriteOfPrice->setSpriteName(kPAY_GEM_SPRITE_NAME);
-                else if (code == DataManager::kITEM_TICKET)
-                    m_SpriteOfPrice->setSpriteName(kPAY_TICKET_SPRITE_NAME);
-                else
-                    m_SpriteOfPrice->setSpriteName(std::to_string(code));
-            }
-            if (m_SpriteOfPriceBG) {
-                if (code == DataManager::kITEM_GEM)
-                    m_SpriteOfPriceBG->setSpriteName(kPAY_GEM_BG_SPRITE_NAME);
-                else if (code == DataManager::kITEM_TICKET)
-                    m_SpriteOfPriceBG->setSpriteName(kPAY_TICKET_BG_SPRITE_NAME);
+            if (code == DataManager::kITEM_GEM) {
+                SetSprite(m_SpriteOfPrice, kCOMMON_ATLAS, kPAY_GEM_SPRITE_NAME);
+                SetSprite(m_SpriteOfPriceBG, kCOMMON_ATLAS, kPAY_GEM_BG_SPRITE_NAME);
+            } else if (code == DataManager::kITEM_TICKET) {
+                SetSprite(m_SpriteOfPrice, kCOMMON_ATLAS, kPAY_TICKET_SPRITE_NAME);
+                SetSprite(m_SpriteOfPriceBG, kCOMMON_ATLAS, kPAY_TICKET_BG_SPRITE_NAME);
+            } else {
+                SetSprite(m_SpriteOfPrice, kITEM_ATLAS, std::to_string(code));
             }
             if (m_LabelOfPrice)
                 m_LabelOfPrice->setText(std::to_string(m_Data.PAY.NEED_QTY));
@@ -167,8 +174,10 @@ void UISelectSlot::OnTouch() {
             break;
         }
         case kSTATE::NeedObject:
-            if (GameManager::HasInstance()) {
-                GameManager::Instance()->PushLayer(kPATH_STORY_OBJECT_POPUP, [self](SLayer* popup) {
+            if (GameManager::HasInstance() && GameManager::IsBuilt(kPATH_STORY_OBJECT_POPUP)) {
+                GameManager::Instance()->PushLayer(kPATH_STORY_OBJECT_POPUP, [self, data](SLayer* popup) {
+                    if (auto* objectPopup = dynamic_cast<VNStoryObjectPopup*>(popup))
+                        objectPopup->UpdateUI(data.PAY);
                     popup->SetDisposeCallback([self] {
                         if (UISelectSlot* slot = self.get())
                             slot->UpdateState();

@@ -1,4 +1,6 @@
+#include "engine/ui/animation.h"
 #include "engine/ui/texture_widget.h"
+#include "engine/ui/ui_system.h"
 #include "game/stage/character/face_composite.h"
 #include "game/stage/character/ui_base_character.h"
 #include "game/stage/character/ui_character_slot.h"
@@ -113,3 +115,37 @@ TEST_F(CharacterTest, AMissingBodyLeavesAnEmptyWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+int EnabledFrames(const std::vector<engine::ui::TextureWidget*>& frames) {
+    int enabled = 0;
+    for (const engine::ui::TextureWidget* frame : frames)
+        enabled += frame->enabled() ? 1 : 0;
+    return enabled;
+}
+
+}  // namespace
+
+// The eye frames are lids drawn over the open eyes of the face: none shows between blinks, and a blink shows
+// them one at a time and ends with none again.
+TEST_F(CharacterTest, EyesRestOpenAndABlinkShowsOneLidAtATime) {
+    engine::ui::UiSystem toolkit(game.app());  // runs the frame animations
+    layer->UpdateUI({{.CODE = 2, .FACE = 1, .MOUTH = false}}, 0, [&] { ++callbacks; });
+    UICharacterSlot* s = slot(0);
+    ASSERT_EQ(s->m_TextureOfEyes.size(), 2u);
+    ASSERT_TRUE(s->m_TextureOfEyes[0]->texture()) << "the frames are loaded";
+    EXPECT_EQ(EnabledFrames(s->m_TextureOfEyes), 0) << "a filled slot shows the face's open eyes";
+    EXPECT_EQ(EnabledFrames(s->m_TextureOfMouth), 1) << "the mouth rests on one frame";
+
+    bool blinked = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        game.step();
+        const int lids = EnabledFrames(s->m_TextureOfEyes);
+        EXPECT_LE(lids, 1) << "frame " << frame;
+        blinked = blinked || lids == 1;
+    }
+    EXPECT_TRUE(blinked) << "a blink comes within two seconds";
+    ASSERT_TRUE(game.stepUntil([&] { return !s->m_AnimationOfEyes->isPlaying(); }, 30));
+    EXPECT_EQ(EnabledFrames(s->m_TextureOfEyes), 0) << "after the blink the eyes are open again";
+}

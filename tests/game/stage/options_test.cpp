@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/unicode.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene_renderer.h"
@@ -25,6 +26,8 @@
 #include "game/stage/script/ui_log_slot.h"
 #include "game/story/vn_script_player.h"
 #include "game/tables/constants.h"
+#include "game/tables/localization_settings.h"
+#include "game/tables/text_manager.h"
 #include "game/user/data_manager.h"
 #include "tests/game/stage/stage_fixture.h"
 
@@ -273,6 +276,32 @@ TEST_F(LogoTest, TheStoryStartsWhenTheAnimationEndsAndTheLogoLeavesATenthOfASeco
     game.step(6);
     EXPECT_EQ(gm().GetObject<UIStoryLogo>(), nullptr);
     EXPECT_EQ(started, 1);
+}
+
+// The name comes from the entry's INDEX, not its STRING_INDEX.
+TEST_F(LogoTest, TheNameIsTheBundleTextOfTheEntrysIndexInTheDesignOfItsType) {
+    // The table's column is the current language's.
+    const std::string column =
+        engine::toUpperInvariant(LocalizationSettings::Instance()->GetCurrentLanguage());
+    TextManager::Instance()->LoadJson(R"([{"INDEX": 140, "SCRIPT": {")" + column + R"(": "A Gift for Doyun"}},
+                                          {"INDEX": 940, "SCRIPT": {")" +
+                                          column + R"(": "Another text"}}])",
+                                      false, true);
+    UIStoryLogo* logo = PushLogo();
+    ASSERT_NE(logo, nullptr);
+    DirectionData data;
+    data.INDEX = 140;
+    data.STRING_INDEX = 940;
+    data.TYPE = DirectionData::kTYPE::Gift;
+    logo->UpdateUI(data, nullptr);
+    ASSERT_EQ(TextManager::Instance()->GetBundleText(140), "A Gift for Doyun");
+    EXPECT_EQ(logo->m_LabelEpisodeName[UIStoryLogo::DesignOf(DirectionData::kTYPE::Gift)]->text(),
+              "A Gift for Doyun");
+    for (int design = 0; design < UIStoryLogo::kDESIGN_COUNT; ++design) {
+        if (design != UIStoryLogo::DesignOf(DirectionData::kTYPE::Gift))
+            EXPECT_EQ(logo->m_LabelEpisodeName[design]->text(), "") << design;
+    }
+    EXPECT_FALSE(logo->m_ArraySpriteFont[0]->enabled()) << "only main episodes show a number";
 }
 
 TEST_F(LogoTest, ATypeWithoutADesignStillStartsTheStory) {

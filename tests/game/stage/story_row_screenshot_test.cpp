@@ -1,16 +1,22 @@
 // A story row drawn whole: a background, two characters with their faces painted into the bodies, and the
 // text box with a Korean line under the speaker's name plate, rendered offscreen at 720 x 1280 and held
 // against the reference picture (STORY_UPDATE_SCREENSHOTS=1 rewrites it).
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/offscreen_renderer.h"
 #include "engine/gfx/screenshot_compare.h"
+#include "engine/ui/animation.h"
 #include "engine/ui/scene_renderer.h"
+#include "engine/ui/texture_widget.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
 #include "game/stage/background/ui_base_background.h"
 #include "game/stage/character/ui_base_character.h"
+#include "game/stage/character/ui_character_slot.h"
 #include "game/stage/script/ui_script.h"
+#include "game/story/vn_script_player.h"
 #include "tests/game/stage/stage_fixture.h"
 
 namespace {
@@ -59,32 +65,59 @@ gfx::TexturePtr Body(const char* name, gfx::Color32 hair, gfx::Color32 clothes) 
     return t;
 }
 
-// The face: skin with cheeks and brows, 200 x 220.
+// The face: skin, brows, open eyes, cheeks and a closed mouth, 200 x 220. Painted 250 px below the body's
+// top, its eyes sit under the eye frames (262 px) and its mouth under the mouth frames (312 px).
+const gfx::Color32 kSKIN{245, 214, 190, 255};
 gfx::TexturePtr Face(const char* name) {
     auto t = gfx::Texture::create(200, 220, name);
-    Ellipse(*t, 100, 110, 92, 108, {245, 214, 190, 255});
-    Ellipse(*t, 45, 145, 16, 9, {240, 160, 160, 255});
-    Ellipse(*t, 155, 145, 16, 9, {240, 160, 160, 255});
-    Box(*t, 40, 72, 80, 78, {90, 60, 40, 255});
-    Box(*t, 120, 72, 160, 78, {90, 60, 40, 255});
+    Ellipse(*t, 100, 110, 92, 108, kSKIN);
+    Ellipse(*t, 45, 150, 16, 9, {240, 160, 160, 255});
+    Ellipse(*t, 155, 150, 16, 9, {240, 160, 160, 255});
+    Box(*t, 40, 92, 80, 98, {90, 60, 40, 255});
+    Box(*t, 120, 92, 160, 98, {90, 60, 40, 255});
+    for (float cx : {60.0f, 140.0f})
+        Ellipse(*t, cx, 122, 11, 13, {50, 40, 70, 255});
+    Box(*t, 88, 171, 112, 174, {170, 70, 80, 255});
     return t;
 }
 
-gfx::TexturePtr Eyes(const char* name, bool open) {
+// A lid over each eye (140 x 30, eyes 80 px apart): half shut or shut.
+gfx::TexturePtr Eyes(const char* name, bool half) {
     auto t = gfx::Texture::create(140, 30, name);
     for (float cx : {30.0f, 110.0f}) {
-        if (open)
-            Ellipse(*t, cx, 15, 14, 14, {50, 40, 70, 255});
-        else
-            Box(*t, static_cast<int>(cx) - 14, 13, static_cast<int>(cx) + 14, 17, {50, 40, 70, 255});
+        Box(*t, static_cast<int>(cx) - 14, 0, static_cast<int>(cx) + 14, half ? 15 : 30, kSKIN);
+        Box(*t, static_cast<int>(cx) - 14, half ? 13 : 14, static_cast<int>(cx) + 14, half ? 16 : 17,
+            {50, 40, 70, 255});
     }
     return t;
 }
 
+// The mouth over the face's own: nearly shut or open, on skin.
 gfx::TexturePtr Mouth(const char* name, bool open) {
     auto t = gfx::Texture::create(50, 24, name);
-    Ellipse(*t, 25, 12, 20, open ? 10.0f : 3.0f, {200, 80, 90, 255});
+    Box(*t, 0, 0, 50, 24, kSKIN);
+    Ellipse(*t, 25, 12, 14, open ? 10.0f : 3.0f, {200, 80, 90, 255});
     return t;
+}
+
+struct TypingPlayer : VNScriptPlayer {
+    UIScript* m_Script = nullptr;
+    int GetCurrentIndex() const override { return 0; }
+    bool GetIsScriptDirection() const override { return m_Script && m_Script->GetIsScriptDirection(); }
+    std::string GetText(int) override { return {}; }
+    kAUTO GetAuto() const override { return kAUTO::None; }
+    void SetAuto(kAUTO) override {}
+    void Skip() override {}
+    void GiveUp() override {}
+};
+
+// The pixels of a region of the frame (rows from the bottom).
+std::vector<gfx::Color32> Region(const gfx::Texture& frame, int x0, int y0, int w, int h) {
+    std::vector<gfx::Color32> pixels;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            pixels.push_back(frame.pixel(x, y));
+    return pixels;
 }
 
 struct StoryRowScreenshotTest : StageFixture {
@@ -121,6 +154,18 @@ struct StoryRowScreenshotTest : StageFixture {
         VNStageText::Get().BundleText = [](int code) {
             return code == 2 ? std::string("유진") : std::string();
         };
+    }
+    gfx::TexturePtr Capture() { return static_cast<gfx::OffscreenRenderer*>(&renderer->target())->capture(); }
+    // The screen area of a slot's mouth group, in frame pixels: its place under the UI root (unscaled below
+    // it) from the screen centre.
+    std::array<int, 4> MouthArea(UICharacterSlot& slot) const {
+        engine::Vec3 centre{};
+        for (const engine::Transform* t = &slot.m_RootOfMouth->transform(); t && t != &uiRoot->transform();
+             t = t->parent())
+            centre = centre + t->localPosition();
+        const engine::ui::TextureWidget* frame = slot.m_TextureOfMouth.front();
+        return {360 + static_cast<int>(centre.x) - frame->width() / 2,
+                640 + static_cast<int>(centre.y) - frame->height() / 2, frame->width(), frame->height()};
     }
     void TearDown() override {
         game.app().setRenderer(nullptr);
@@ -163,6 +208,57 @@ TEST_F(StoryRowScreenshotTest, BackgroundTwoCharactersAndTheTextBoxWithAKoreanLi
         *frame, std::string(STORY_TEST_SOURCE_DIR) + "/tests/game/stage/reference/story_row.png",
         std::string(STORY_TEST_BINARY_DIR) + "/screenshots", options);
     EXPECT_TRUE(result.m_Match) << result.m_Message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryRowScreenshotTest, TheSpeakersMouthMovesWhileTheLineIsTypedAndTheListenersStaysStill) {
+    gm().Push<UIBackground>(StoryTemplates::kBACKGROUND);
+    gm().Push<UICharacter>(StoryTemplates::kCHARACTER);
+    gm().Push<UIScript>(StoryTemplates::kSCRIPT);
+    auto* characters = gm().GetObject<UICharacter>();
+    auto* script = gm().GetObject<UIScript>();
+    ASSERT_TRUE(characters && script);
+    TypingPlayer player;
+    player.m_Script = script;
+    gm().GetObject<UIBackground>()->UpdateUI({.IMAGE_NAME = "bg_park"}, nullptr);
+    characters->UpdateUI(
+        {{.CODE = 2, .BODY = 1, .FACE = 1, .MOUTH = false, .POSITION = VNCharacterData::kPOSITION::Left},
+         {.CODE = 3, .BODY = 1, .FACE = 1, .MOUTH = true, .POSITION = VNCharacterData::kPOSITION::Right}},
+        0, nullptr);
+    script->UpdateUI({.NAME_CODE = 2,
+                      .KOREAN = "오늘은 바람이 참 좋다. 같이 바닷가까지 천천히 걸어가 볼래?",
+                      .TYPE = VNScriptData::kTYPE::BottomTalkBox},
+                     false, nullptr);
+    auto* speaker = static_cast<UICharacterSlot*>(characters->m_List.at(0));
+    auto* listener = static_cast<UICharacterSlot*>(characters->m_List.at(1));
+    const auto speaking = MouthArea(*speaker);
+    const auto silent = MouthArea(*listener);
+
+    std::vector<std::vector<gfx::Color32>> mouths;
+    std::vector<gfx::Color32> listenerFirst;
+    for (int shot = 0; shot < 4; ++shot) {
+        game.step(4);
+        ASSERT_TRUE(script->GetIsScriptDirection()) << "the line is still being typed at shot " << shot;
+        gfx::TexturePtr frame = Capture();
+        ASSERT_NE(frame, nullptr);
+        mouths.push_back(Region(*frame, speaking[0], speaking[1], speaking[2], speaking[3]));
+        const auto listenerMouth = Region(*frame, silent[0], silent[1], silent[2], silent[3]);
+        if (shot == 0)
+            listenerFirst = listenerMouth;
+        else
+            EXPECT_EQ(listenerMouth, listenerFirst) << "the silent character's mouth does not move";
+    }
+    bool moved = false;
+    for (size_t i = 1; i < mouths.size(); ++i)
+        moved = moved || mouths[i] != mouths[0];
+    EXPECT_TRUE(moved) << "shots four frames apart show the speaker's mouth open and closed";
+
+    script->FinishDirection();
+    game.step(2);
+    EXPECT_FALSE(speaker->m_RootOfMouth->activeSelf()) << "once typed, the face's own mouth shows";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/json/json.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/k_tag.h"
 #include "game/frame/pool_manager.h"
@@ -17,6 +18,7 @@
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/server/network_manager.h"
+#include "game/stage/options/ui_story_logo.h"
 #include "game/stage/script/ui_log.h"
 #include "game/stage/script/vn_stage_text.h"
 #include "game/story/director/story_manager.h"
@@ -58,8 +60,12 @@ struct DirectorFixture : PackageFixture {
             files[std::string("Scripts/Story/") + episode + ".json"] =
                 ReadContentFile(std::string("Story/") + episode + ".json");
     }
+    // The widget toolkit's frame work: animations (the episode logo's), tweens, touches.
+    std::unique_ptr<engine::ui::UiSystem> toolkit;
+
     // Builds the bundle from `files` and starts the game objects.
     void Start(const UserFacts& facts) {
+        toolkit = std::make_unique<engine::ui::UiSystem>(game->app());
         MakeScriptsBundle(files);
         TableManager::Instance()->LoadDefaultBundles();
         VNStoryParse::SetBundleTextReader([](std::string_view bundle, std::string_view path) {
@@ -95,6 +101,7 @@ struct DirectorFixture : PackageFixture {
         if (StoryManager::HasInstance())
             StoryManager::Instance()->DisposeObject();
         DataManager::Dispose();
+        toolkit.reset();
         PackageFixture::TearDown();
     }
 
@@ -107,6 +114,15 @@ struct DirectorFixture : PackageFixture {
     void Answer(size_t index, const std::string& text) {
         functions.answer(index, text);
         game->step(2);
+    }
+    // Steps until the episode logo has played and left; the story plays from then on.
+    void PlayThroughLogo() {
+        game->stepUntil([] { return !GameManager::Instance()->HasKey<UIStoryLogo>(); }, 600);
+    }
+    // Enters an episode from a list that has sent its own start request, and lets the logo play.
+    void EnterEpisode(int index) {
+        director->EnterStory(index, nullptr);
+        PlayThroughLogo();
     }
     // Steps until the fade of the way back has run out.
     void StepThroughFade() { game->step(static_cast<int>(UIFade::kDURING * 60) + 10); }

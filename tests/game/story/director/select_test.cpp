@@ -4,7 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
 #include "game/frame/popups/ui_base_network_progress.h"
+#include "game/screens/episode/episode_templates.h"
+#include "game/screens/episode/ui_story_object_popup.h"
 #include "game/stage/select/ui_select.h"
 #include "game/stage/select/ui_select_slot.h"
 #include "game/stage/select/ui_select_timer.h"
@@ -42,7 +45,7 @@ struct SelectTest : DirectorFixture {
     // Enters EP_MAIN_01 (at its first row) with the player's record and opens a choice.
     void Open(const UserFacts& facts, const std::vector<VNSelectData>& options, float timeLimit = 0) {
         Start(facts);
-        director->EnterStory(101, nullptr);
+        EnterEpisode(101);
         select = gm().GetObject<UISelect>();
         ASSERT_NE(select, nullptr);
         select->UpdateUI(options, timeLimit);
@@ -79,7 +82,7 @@ TEST_F(SelectTest, AnOptionBoughtBeforeIsTakenWithoutPaying) {
     Start({.scene = 1});
     const auto story = engine::json::parse(R"({"PURCHASE_SELECT": {"2": {"DT": 1}}})");
     DataManager::Instance().ParseToStory(&*story);
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     select = gm().GetObject<UISelect>();
     select->UpdateUI({Option(2, 15, 200, 5)}, 0);
     EXPECT_EQ(Slot(0).GetState(), kSTATE::Purchased);
@@ -180,7 +183,7 @@ TEST_F(SelectTest, TimeOutPicksByTheRule) {
                 Open({.scene = 1, .clears = {{101, 0}}}, c.options);
                 started = true;
             } else {
-                director->EnterStory(101, nullptr);
+                EnterEpisode(101);
                 select->UpdateUI(c.options, 0);
             }
             select->TimeOut();
@@ -246,7 +249,7 @@ TEST_F(SelectTest, ReplayTakesTheEarlierOptionWithoutAsking) {
 
 TEST_F(SelectTest, AChoiceWithoutOptions) {
     Start({.scene = 1});
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     select = gm().GetObject<UISelect>();
     engine::LogCapture log;
     select->UpdateUI({}, 5);
@@ -255,6 +258,90 @@ TEST_F(SelectTest, AChoiceWithoutOptions) {
     select->TimeOut();  // nothing to take
     select->ShowHint();
     game->step(400);
+}
+
+}  // namespace
+
+namespace {
+
+// Option 4 costs one story object 301, which the shop sells for 3 gems.
+TEST_F(SelectTest, AnObjectPricedOptionIsBoughtThroughItsPopupAndThenFollowed) {
+    files["Scripts/SHOP.json"] = ReadContentFile("SHOP.json");
+    Open({.scene = 1, .items = {{200, 5}}}, {Option(4, 12, 301, 1, {10}), Option(5, 15)});
+    RegisterEpisodeTemplates();
+    ASSERT_EQ(Slot(0).GetState(), kSTATE::NeedObject);
+    EXPECT_TRUE(Slot(0).m_RootOfObject->activeSelf());
+
+    Slot(0).OnTouch();
+    auto* popup = gm().GetObject<UIStoryObjectPopup>();
+    ASSERT_NE(popup, nullptr) << "the object the option needs is offered";
+    EXPECT_EQ(popup->m_Data.NEED_INDEX, 301);
+    EXPECT_EQ(popup->m_Data.NEED_QTY, 1);
+    EXPECT_EQ(popup->m_LabelOfQty->text(), "1");
+    EXPECT_EQ(popup->m_LabelOfPrice->text(), "3") << "the shop's price of the object";
+    EXPECT_EQ(Calls(), 0u) << "nothing is bought before the player asks";
+
+    popup->OnTouchPurchase();
+    ASSERT_EQ(Calls(), 1u);
+    EXPECT_EQ(ApiType(0), NetworkManager::kAPI_TYPE_SHOP_PURCHASE);
+    EXPECT_EQ(Argument(0)["INDEX"].get<int>(), 301);
+    Answer(0, R"({"ITEM": {"200": {"ITEM_CODE": 200, "QTY": 2}, "301": {"ITEM_CODE": 301, "QTY": 1}}})");
+    EXPECT_FALSE(gm().HasKey<UIStoryObjectPopup>()) << "the popup closes on the answer";
+    EXPECT_EQ(DataManager::Instance().GetItemQty(301), 1);
+    EXPECT_EQ(Slot(0).GetState(), kSTATE::PurcaseObject);
+    EXPECT_TRUE(Slot(0).m_RootOfObjectState->activeSelf()) << "the button shows the object as owned";
+    EXPECT_EQ(director->GetCurrentIndex(), 1) << "buying the object does not take the option";
+
+    Slot(0).OnTouch();
+    ASSERT_EQ(Calls(), 2u);
+    EXPECT_EQ(ApiType(1), kREWARD);
+    Answer(1, R"({"STORY": {"SELECT_REWARD": [{"TYPE": 1, "ITEM_CODE": 2, "QTY": 10}]}})");
+    EXPECT_EQ(director->GetSelectIndexs(), (std::vector<int>{4}));
+    EXPECT_EQ(director->GetCurrentIndex(), 13) << "the option's branch is followed";
+}
+
+// Every widget of every button lies inside the 720 x 1280 screen (UI origin at its centre), and a long label
+// stays inside its button.
+TEST_F(SelectTest, EveryButtonOfTheStaircaseStaysOnScreenWithLongLabels) {
+    const std::string labels[] = {
+        "등대 꼭대기까지 올라가서 바다 건너편에서 깜빡이는 불빛이 무엇인지 끝까지 확인해 본다",
+        "Climb all the way to the top of the lighthouse and find out what the blinking light across the bay "
+        "is"};
+    const std::vector<VNSelectData> all = {Option(1, 12, 200, 5), Option(2, 15, 0, 0, {}, true),
+                                           Option(3, 18, 211, 1)};
+    Start({.scene = 1});
+    EnterEpisode(101);
+    select = gm().GetObject<UISelect>();
+    ASSERT_NE(select, nullptr);
+    for (size_t count = 1; count <= all.size(); ++count) {
+        for (const std::string& label : labels) {
+            SCOPED_TRACE(std::to_string(count) + " options, " + label.substr(0, 12));
+            select->UpdateUI(std::vector<VNSelectData>(all.begin(), all.begin() + count), 0);
+            ASSERT_EQ(select->Slots().size(), count);
+            for (UISelectSlot* slot : select->Slots())
+                slot->m_LabelOfOption->setText(label);
+            game->step();
+            for (UISelectSlot* slot : select->Slots()) {
+                const std::vector<engine::ui::Widget*> widgets =
+                    slot->CacheGameObject().getComponentsInChildren<engine::ui::Widget>();
+                ASSERT_FALSE(widgets.empty());
+                for (engine::ui::Widget* widget : widgets) {
+                    if (!widget->gameObject().activeInHierarchy())
+                        continue;
+                    for (const engine::Vec3& corner : widget->worldCorners()) {
+                        const engine::Vec3 p = gm().GetUIRoot()->inverseTransformPoint(corner);
+                        EXPECT_GE(p.x, -360.5f) << widget->gameObject().name();
+                        EXPECT_LE(p.x, 360.5f) << widget->gameObject().name();
+                        EXPECT_GE(p.y, -640.5f) << widget->gameObject().name();
+                        EXPECT_LE(p.y, 640.5f) << widget->gameObject().name();
+                    }
+                }
+                const auto printed = slot->m_LabelOfOption->printedSize();
+                EXPECT_LE(printed.x, slot->m_LabelOfOption->width() + 0.5f);
+                EXPECT_LE(printed.y, slot->m_LabelOfOption->height() + 0.5f);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "game/environment/game_environment.h"
 #include "game/shop/ad_manager.h"
+#include "game/stage/options/ui_story_option.h"
 #include "game/story/vn_story_logo.h"
+#include "game/tables/text_manager.h"
 #include "sdk/ads/ad_network.h"
 #include "tests/game/story/director/director_fixture.h"
 
@@ -81,9 +85,43 @@ TEST_F(StoryManagerTest, SceneZeroEntersThePrologueAfterTheStartRequest) {
     EXPECT_FALSE(director->IsPlay()) << "nothing plays before the answer";
     Answer(0, "{}");
     EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(gm().IsTop<UIStoryLogo>()) << "the prologue opens with its logo";
+    EXPECT_FALSE(director->IsPlay()) << "the story waits for the logo";
+    PlayThroughLogo();
     EXPECT_TRUE(director->IsPlay());
     EXPECT_EQ(director->GetCurrentIndex(), 1);
     EXPECT_FALSE(director->IsReplay());
+}
+
+// The director pushes the options bar and the logo by the paths the game's own registration uses.
+TEST_F(StoryManagerTest, AnEpisodeOpensWithTheLogoOverTheOptionsBarAndPlaysWhenTheLogoLeaves) {
+    Start({.scene = 1});
+    TextManager::Instance()->LoadBundleTextFile(ReadContentFile("STRING_SERVER.json"));
+    engine::LogCapture log;
+    director->EnterStory(101, nullptr);
+    UIStoryOption* options = gm().GetObject<UIStoryOption>();
+    UIStoryLogo* logo = gm().GetObject<UIStoryLogo>();
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(gm().IsTop<UIStoryLogo>());
+    EXPECT_FALSE(director->IsPlay());
+    const std::string title = TextManager::Instance()->GetBundleText(101);
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(logo->m_LabelEpisodeName[UIStoryLogo::DesignOf(DirectionData::kTYPE::Main)]->text(), title)
+        << "the name is the bundle text of the entry's INDEX";
+    EXPECT_EQ(logo->m_ArraySpriteFont[0]->spriteName(), "imagefont_0");
+    EXPECT_EQ(logo->m_ArraySpriteFont[1]->spriteName(), "imagefont_1");
+
+    PlayThroughLogo();
+    EXPECT_FALSE(gm().HasKey<UIStoryLogo>());
+    EXPECT_TRUE(gm().IsTop<UIStoryOption>()) << "the stage takes taps again under the options bar";
+    EXPECT_TRUE(director->IsPlay());
+    EXPECT_EQ(director->GetCurrentIndex(), 1);
+    EXPECT_FALSE(log.contains("Unknown template"));
+
+    director->FinishEpisode(VNStoryData::kESCAPE::None, true);
+    StepThroughFade();
+    EXPECT_FALSE(gm().HasKey<UIStoryOption>()) << "the bar leaves with the episode";
 }
 
 TEST_F(StoryManagerTest, AFailedStartLeavesThePlayerWhereTheyWere) {
@@ -97,7 +135,7 @@ TEST_F(StoryManagerTest, AFailedStartLeavesThePlayerWhereTheyWere) {
 
 TEST_F(StoryManagerTest, ClearRequestCarriesTheChosenOptionsInOrder) {
     Start({.scene = 1});
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     ASSERT_TRUE(director->IsPlay());
     ASSERT_TRUE(GameEnvironmentHooks::Get().m_CurrentDirectionIndex);
     EXPECT_EQ(GameEnvironmentHooks::Get().m_CurrentDirectionIndex(), 101) << "the record's question is wired";
@@ -121,7 +159,7 @@ TEST_F(StoryManagerTest, ClearRequestCarriesTheChosenOptionsInOrder) {
 
 TEST_F(StoryManagerTest, AFailedClearKeepsTheStoryOnItsLastRow) {
     Start({.scene = 1});
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     director->FinishEpisode(VNStoryData::kESCAPE::None, false);
     Answer(0, R"({"ERROR": {"CODE": 5000, "INDEX": 0}})");
     StepThroughFade();
@@ -134,7 +172,7 @@ TEST_F(StoryManagerTest, AFailedClearKeepsTheStoryOnItsLastRow) {
 TEST_F(StoryManagerTest, AReplayedClearedEpisodeJumpsGrantsNothingAndReturns) {
     Start({.scene = 1, .clears = {{101, 0}}});
     director->ClearRewards = std::deque<ItemQtyData>{ItemQtyData{}};
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     EXPECT_TRUE(director->IsDoNotSaveStory());
     director->FinishEpisode(VNStoryData::kESCAPE::None, false);
     ASSERT_EQ(Calls(), 1u);
@@ -149,7 +187,7 @@ TEST_F(StoryManagerTest, AReplayedClearedEpisodeJumpsGrantsNothingAndReturns) {
 
 TEST_F(StoryManagerTest, GivingUpSendsNothing) {
     Start({.scene = 1});
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     director->AddSelectIndex(10111);
     director->FinishEpisode(VNStoryData::kESCAPE::None, true);
     StepThroughFade();
@@ -166,7 +204,7 @@ TEST_F(StoryManagerTest, AnEndingShowsTheEndingScreenAndEmptiesTheName) {
         return root;
     });
     Start({.scene = 7});
-    director->EnterStory(120, nullptr);
+    EnterEpisode(120);
     director->FinishEpisode(VNStoryData::kESCAPE::None, false);
     ASSERT_EQ(ApiType(0), kCLEAR);
     Answer(0, "{}");
@@ -194,7 +232,7 @@ TEST_F(StoryManagerTest, InterstitialOnlyAfterTheValueEpisodeIsCleared) {
             SetUser(DataManager::Instance(), c.facts);
         }
         const size_t before = Calls();
-        director->EnterStory(101, nullptr);
+        EnterEpisode(101);
         director->FinishEpisode(VNStoryData::kESCAPE::None, false);
         ASSERT_EQ(Calls(), before + 1);
         Answer(before, "{}");
@@ -210,7 +248,7 @@ TEST_F(StoryManagerTest, AMissingOrEmptyEpisodeReturnsWithThePopup) {
     Start({.scene = 1});
     for (int index : {101, 120}) {
         engine::LogCapture log;
-        director->EnterStory(index, nullptr);
+        EnterEpisode(index);
         EXPECT_FALSE(director->IsPlay());
         EXPECT_EQ(director->GetCurrentDirectionData(), nullptr);
         EXPECT_NE(engine::GameObject::findFirst<UIPopUp>(), nullptr);
@@ -244,7 +282,7 @@ TEST_F(StoryManagerTest, MusicFadeOutLastsTwoSecondsAndRestartsOnANewFade) {
 
 TEST_F(StoryManagerTest, SkippedLinesReachTheLog) {
     Start({.scene = 1});
-    director->EnterStory(101, nullptr);
+    EnterEpisode(101);
     director->Skip();
     EXPECT_GT(UILog::Entries().size(), 1u);
 }
