@@ -207,6 +207,7 @@ LOCAL = {
     11008: ("나이 확인", "Age check"),
     11009: ("동의하고 시작", "Agree and start"),
     11010: ("개인정보처리방침", "Privacy policy"),
+    11011: ("다운로드 중 {0}% ({1:0.00MB}/{2:0.00MB})", "Downloading {0}% ({1:0.00MB}/{2:0.00MB})"),
 }
 for k in range(2, 10):
     LOCAL[k] = NAMES[k]

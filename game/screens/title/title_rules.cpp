@@ -6,7 +6,8 @@
 
 namespace title_rules {
 
-Progress DownloadProgress(const std::vector<std::int64_t>& sizes, int index, float progress) {
+Progress DownloadProgress(const std::vector<std::int64_t>& sizes, int index, float progress,
+                          std::string_view labelFormat) {
     std::int64_t total = 0;
     for (auto size : sizes)
         total += size;
@@ -18,8 +19,8 @@ Progress DownloadProgress(const std::vector<std::int64_t>& sizes, int index, flo
     double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
     Progress out;
     out.m_Fill = static_cast<float>(fraction);
-    out.m_Label = engine::format("Downloading {0}% ({1:0.00MB}/{2:0.00MB})", static_cast<int>(fraction * 100),
-                                 done / 1048576.0, total / 1048576.0);
+    out.m_Label =
+        engine::format(labelFormat, static_cast<int>(fraction * 100), done / 1048576.0, total / 1048576.0);
     return out;
 }
 

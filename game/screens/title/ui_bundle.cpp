@@ -175,7 +175,14 @@ void UIBundle::StartLoad() {
 void UIBundle::OnProgress(float progress) {
     if (m_BundleSizes.empty())
         return;
-    auto shown = title_rules::DownloadProgress(m_BundleSizes, m_CurrentProceedIndex, progress);
+    if (m_ProgressFormat.empty()) {
+        TextManager* texts = TextManager::Instance();
+        m_ProgressFormat = texts ? texts->GetLocalText(title_rules::kTEXT_DOWNLOADING) : std::string();
+        if (m_ProgressFormat.empty())
+            m_ProgressFormat = title_rules::kDOWNLOADING_FORMAT;
+    }
+    auto shown =
+        title_rules::DownloadProgress(m_BundleSizes, m_CurrentProceedIndex, progress, m_ProgressFormat);
     if (m_SpriteOfProceed)
         m_SpriteOfProceed->setFillAmount(shown.m_Fill);
     if (m_LabelOfProceed)

@@ -65,5 +65,6 @@ private:
     std::vector<std::int64_t> m_BundleSizes;
     int m_Attempts = 0;
     int m_LastPercent = -1;
+    std::string m_ProgressFormat;  // the progress label in the player's language, read at the first progress
     bool m_Closing = false;
 };

@@ -33,6 +33,12 @@ TEST(DownloadProgress, LabelAndFillFollowTheFinishedBundlesAndTheCurrentOne) {
     }
 }
 
+TEST(DownloadProgress, TheLabelTakesThePlayersLanguageForm) {
+    auto shown =
+        title_rules::DownloadProgress({kMB, 3 * kMB}, 1, 0.5f, "다운로드 중 {0}% ({1:0.00MB}/{2:0.00MB})");
+    EXPECT_EQ(shown.m_Label, "다운로드 중 62% (2.50MB/4.00MB)");
+}
+
 TEST(DownloadQuestion, SizeIsRoundedUpToWholeMegabytes) {
     EXPECT_EQ(title_rules::DownloadQuestionMegabytes(0.2), 1);
     EXPECT_EQ(title_rules::DownloadQuestionMegabytes(3.0), 3);
