@@ -257,7 +257,9 @@ int RunGame(const GameOptions& options) {
             });
             tour = runObject->addComponent<TourRunner>();
             tour->m_Stops = TourStops();
-            tour->m_HasTemplate = [](const std::string& path) { return engine::Resources::hasTemplate(path); };
+            tour->m_HasTemplate = [](const std::string& path) {
+                return engine::Resources::hasTemplate(path);
+            };
             // The bot plays the prologue as a new player; the tour starts in the lobby that follows.
             tour->m_StartWhen = [&clears] { return clears > 0 && CurrentScreen() == "UILobby"; };
             tour->m_OnStart = [bot] {

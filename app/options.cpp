@@ -41,7 +41,8 @@ std::string UsageText() {
            "                        episode-cleared, ending, tour-done); exit 0 when reached\n"
            "  --strict              end at the first error log line, non-zero, naming it (every error line\n"
            "                        is a log-error event in any run)\n"
-           "  --tour                with --bot: after the prologue visit every screen the lobby reaches, take\n"
+           "  --tour                with --bot: after the prologue visit every screen the lobby reaches, "
+           "take\n"
            "                        one action and a screenshot at each (tour-stop events; tour-done when\n"
            "                        every stop succeeded)\n";
 }

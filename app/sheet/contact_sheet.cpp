@@ -111,7 +111,8 @@ bool WriteContactSheet(const std::vector<Shot>& shots, const std::string& title,
 
     std::vector<gfx::TexturePtr> keep;  // the pictures live until the sheet is drawn
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const float x = static_cast<float>(layout.m_Gap + static_cast<int>(i) % columns * (cellW + layout.m_Gap));
+        const float x =
+            static_cast<float>(layout.m_Gap + static_cast<int>(i) % columns * (cellW + layout.m_Gap));
         const float y = static_cast<float>(layout.m_TitleHeight + layout.m_Gap +
                                            static_cast<int>(i) / columns * (cellH + layout.m_Gap));
         canvas.Fill(x, y, static_cast<float>(cellW), static_cast<float>(cellH), kCELL, 0);
@@ -120,9 +121,11 @@ bool WriteContactSheet(const std::vector<Shot>& shots, const std::string& title,
             error = "cannot read " + shots[i].m_Path;
             return false;
         }
-        const float scale = std::min(static_cast<float>(cellW) / static_cast<float>(picture->width()),
-                                     static_cast<float>(layout.m_CellHeight) / static_cast<float>(picture->height()));
-        const float w = static_cast<float>(picture->width()) * scale, h = static_cast<float>(picture->height()) * scale;
+        const float scale =
+            std::min(static_cast<float>(cellW) / static_cast<float>(picture->width()),
+                     static_cast<float>(layout.m_CellHeight) / static_cast<float>(picture->height()));
+        const float w = static_cast<float>(picture->width()) * scale,
+                    h = static_cast<float>(picture->height()) * scale;
         canvas.Picture(picture, x + (static_cast<float>(cellW) - w) / 2, y, w, h);
         keep.push_back(std::move(picture));
         const std::string label = std::to_string(i + 1) + ". " + shots[i].m_Label;

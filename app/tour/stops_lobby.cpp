@@ -52,7 +52,9 @@ std::vector<TourStop> LobbyStops() {
     talk.m_Screen = "UILobby";
     talk.m_Action = "press Character";
     talk.m_Ready = AtLobby;
-    talk.m_Act = [](TourContext&, std::string& detail) { return TourMoves::Press(Live<UILobby>(), "Character", detail); };
+    talk.m_Act = [](TourContext&, std::string& detail) {
+        return TourMoves::Press(Live<UILobby>(), "Character", detail);
+    };
     talk.m_Check = [](TourContext&, std::string& detail) {
         UILobby* lobby = Live<UILobby>();
         UILobbyCharacter* character = lobby ? lobby->m_Character : nullptr;

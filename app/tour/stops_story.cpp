@@ -4,14 +4,14 @@
 
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_popup_button.h"
 #include "game/screens/episode/lobby_game.h"
 #include "game/stage/options/ui_story_option.h"
 #include "game/stage/script/ui_log.h"
 #include "game/tables/constants.h"
-#include "engine/core/game_object.h"
-#include "engine/ui/button.h"
 
 namespace {
 
@@ -153,7 +153,9 @@ std::vector<TourStop> StoryStops() {
     log.m_Action = "press Log";
     log.m_Templates = {Constants::kPATH_UI_STORY_OPTION, UILog::kTEMPLATE};
     log.m_Ready = AtOptions;
-    log.m_Act = [](TourContext&, std::string& detail) { return TourMoves::Press(Live<UIStoryOption>(), "Log", detail); };
+    log.m_Act = [](TourContext&, std::string& detail) {
+        return TourMoves::Press(Live<UIStoryOption>(), "Log", detail);
+    };
     log.m_Check = [](TourContext&, std::string& detail) {
         if (!TourMoves::Shows("UILog", detail))
             return false;

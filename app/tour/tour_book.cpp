@@ -28,8 +28,8 @@ void TourBook::Record(const std::string& screen, const std::string& action, kTOU
 }
 
 int TourBook::Count(kTOUR_RESULT result) const {
-    return static_cast<int>(
-        std::count_if(m_Entries.begin(), m_Entries.end(), [result](const Entry& e) { return e.m_Result == result; }));
+    return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(),
+                                          [result](const Entry& e) { return e.m_Result == result; }));
 }
 
 bool TourBook::Finish() {

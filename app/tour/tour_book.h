@@ -1,7 +1,7 @@
 #pragma once
 // The bookkeeping of the screen tour: each stop's outcome goes into the events as `tour-stop`; at the end
-// `tour-done` when no stop failed, `tour-failed` otherwise. A stop whose screen is not built yet is listed and
-// fails nothing; a built screen whose action fails fails the tour.
+// `tour-done` when no stop failed, `tour-failed` otherwise. A stop whose screen is not built yet is listed
+// and fails nothing; a built screen whose action fails fails the tour.
 #include <string>
 #include <vector>
 

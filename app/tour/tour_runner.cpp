@@ -98,7 +98,8 @@ void TourRunner::update() {
         case kPHASE::Act: {
             std::string detail;
             if (!m_Stops[m_Index].m_Act(m_Context, detail)) {
-                Book(kTOUR_RESULT::Failed, "the action could not be taken" + (detail.empty() ? "" : ": " + detail));
+                Book(kTOUR_RESULT::Failed,
+                     "the action could not be taken" + (detail.empty() ? "" : ": " + detail));
                 return;
             }
             Enter(kPHASE::Check);
@@ -118,7 +119,8 @@ void TourRunner::update() {
             const TourStop& stop = m_Stops[m_Index];
             std::string detail;
             if (stop.m_Leave && !stop.m_Leave(m_Context, detail)) {
-                Book(kTOUR_RESULT::Failed, "could not leave the screen" + (detail.empty() ? "" : ": " + detail));
+                Book(kTOUR_RESULT::Failed,
+                     "could not leave the screen" + (detail.empty() ? "" : ": " + detail));
                 return;
             }
             Enter(kPHASE::Left);

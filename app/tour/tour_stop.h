@@ -15,9 +15,10 @@ struct TourContext {
 struct TourStop {
     using Step = std::function<bool(TourContext& context, std::string& detail)>;
 
-    std::string m_Screen;    // the screen's name on the contact sheet and in the event: "UIMail"
-    std::string m_Action;    // the action, as a reviewer reads it: "press MailButton"
-    // The templates the screen and the way to it are built from; the stop is "not built" while one is missing.
+    std::string m_Screen;  // the screen's name on the contact sheet and in the event: "UIMail"
+    std::string m_Action;  // the action, as a reviewer reads it: "press MailButton"
+    // The templates the screen and the way to it are built from; the stop is "not built" while one is
+    // missing.
     std::vector<std::string> m_Templates;
     // True once the game is where the action can be taken (optional: then right away).
     Step m_Ready;
