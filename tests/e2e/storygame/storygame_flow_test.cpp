@@ -73,11 +73,13 @@ protected:
             std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
     }
 
-    GameRun Start(const std::string& name, const std::string& args, const std::string& env = "") {
+    // `strict`: an error line ends the run; a test of a failing environment checks its error lines itself.
+    GameRun Start(const std::string& name, const std::string& args, const std::string& env = "",
+                  bool strict = true) {
         GameRun run;
         fs::path events = m_Dir / (name + ".jsonl");
         fs::path output = m_Dir / (name + ".out");
-        std::string command = env + " " + (kBin / "storygame").string() + " --headless --strict --data-dir " +
+        std::string command = env + " " + (kBin / "storygame").string() + " --headless" + (strict ? " --strict" : "") + " --data-dir " +
                               (m_Dir / "data").string() + " --events " + events.string() + " " + args +
                               " > " + output.string() + " 2>&1";
         struct rusage before {};
@@ -197,8 +199,13 @@ TEST_F(StorygameFlow, AnOutdatedClientStopsAtTheUpdatePopupAndChecksAgainOnRetur
 }
 
 TEST_F(StorygameFlow, AnUnreachableServerIsRetriedCalmlyAndTheScreenStays) {
-    GameRun run = Start("unreachable", "--bot --until signed-in --frames 600 --server http://127.0.0.1:9");
+    GameRun run =
+        Start("unreachable", "--bot --until signed-in --frames 600 --server http://127.0.0.1:9", "", false);
     EXPECT_EQ(run.m_Exit, 4) << run.m_Output;
+    // The only error lines are the failed connections themselves.
+    for (const auto* error : run.Of("log-error"))
+        EXPECT_NE((*error)["text"].get<std::string>().find("Couldn't connect to server"), std::string::npos)
+            << (*error)["text"];
     EXPECT_NE(run.m_Output.find("last screen UIBundle"), std::string::npos) << run.m_Output;
     int tries = static_cast<int>(run.Of("request-sent").size());
     EXPECT_GE(tries, 3);
