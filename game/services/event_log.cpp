@@ -152,6 +152,6 @@ void EventLog::TourDone(int stops, int failed, int notBuilt) {
 }
 void EventLog::TourFailed(int stops, int failed, int notBuilt) {
     Emit(Make("tour-failed", {{"stops", std::int64_t{stops}},
-                            {"failed", std::int64_t{failed}},
-                            {"not_built", std::int64_t{notBuilt}}}));
+                              {"failed", std::int64_t{failed}},
+                              {"not_built", std::int64_t{notBuilt}}}));
 }

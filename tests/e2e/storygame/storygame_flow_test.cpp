@@ -79,9 +79,9 @@ protected:
         GameRun run;
         fs::path events = m_Dir / (name + ".jsonl");
         fs::path output = m_Dir / (name + ".out");
-        std::string command = env + " " + (kBin / "storygame").string() + " --headless" + (strict ? " --strict" : "") + " --data-dir " +
-                              (m_Dir / "data").string() + " --events " + events.string() + " " + args +
-                              " > " + output.string() + " 2>&1";
+        std::string command = env + " " + (kBin / "storygame").string() + " --headless" +
+                              (strict ? " --strict" : "") + " --data-dir " + (m_Dir / "data").string() +
+                              " --events " + events.string() + " " + args + " > " + output.string() + " 2>&1";
         struct rusage before {};
         getrusage(RUSAGE_CHILDREN, &before);
         int status = std::system(command.c_str());

@@ -108,7 +108,8 @@ TEST(HeadlessSeedTest, TheSeedSettingFixesTheEngineRandomSource) {
         s.m_Seed = seed;
         App app(std::make_unique<HeadlessPlatform>(s));
         std::vector<int> out;
-        for (int i = 0; i < 8; ++i) out.push_back(randomSource().below(1000));
+        for (int i = 0; i < 8; ++i)
+            out.push_back(randomSource().below(1000));
         return out;
     };
     EXPECT_EQ(draw(7), draw(7));
