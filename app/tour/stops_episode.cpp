@@ -154,6 +154,7 @@ std::vector<TourStop> EpisodeStops() {
 
     TourStop locked = TouchEpisode("UIToast (locked episode)", "locked", &UIEpisodeButton::m_RootOfLock);
     locked.m_Templates.push_back(Constants::kPATH_UI_TOAST);
+    locked.m_ShotFrames = 8;
     locked.m_Check = [](TourContext&, std::string& detail) {
         if (!engine::GameObject::findFirst<UIToast>(false)) {
             detail = "no toast";

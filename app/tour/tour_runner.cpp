@@ -108,13 +108,15 @@ void TourRunner::update() {
         case kPHASE::Check:
             Wait(m_Stops[m_Index].m_Check, "the action showed no result", kPHASE::Shot);
             return;
-        case kPHASE::Shot:
-            if (++m_Frames < kSHOT_FRAMES)
+        case kPHASE::Shot: {
+            const int wait = m_Stops[m_Index].m_ShotFrames < 0 ? kSHOT_FRAMES : m_Stops[m_Index].m_ShotFrames;
+            if (++m_Frames < wait)
                 return;
             if (m_Shoot)
                 m_Shoot(static_cast<int>(m_Index) + 1, m_Stops[m_Index].m_Screen);
             Enter(kPHASE::Leave);
             return;
+        }
         case kPHASE::Leave: {
             const TourStop& stop = m_Stops[m_Index];
             std::string detail;

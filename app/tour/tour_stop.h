@@ -32,6 +32,8 @@ struct TourStop {
     // A stop that may be passed by: when `m_Offered` is false the screen is not offered now (the reward popup
     // without an unclaimed reward) and the stop is listed as "not offered".
     Step m_Offered;
+    // Frames between the result and the screenshot; below 0 the runner's default (a fading toast wants less).
+    int m_ShotFrames = -1;
 };
 
 std::vector<TourStop> LobbyStops();
