@@ -7,8 +7,10 @@
 #include <memory>
 #include <thread>
 
+#include "app/error_line_watch.h"
 #include "app/logging_function_service.h"
 #include "app/run_watchers.h"
+#include "app/tour/tour_runner.h"
 #include "backend/server/embedded_server.h"
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
@@ -84,6 +86,8 @@ struct Goal {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+    // From the start: error lines of the whole run become events, and end a strict run.
+    ErrorLineWatch errors(options.m_Strict);
     // The platform first: a window needs a display.
     std::unique_ptr<engine::Platform> platform;
     SDL_Window* window = nullptr;
@@ -236,10 +240,35 @@ int RunGame(const GameOptions& options) {
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
         runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
+        BotPlayer* bot = nullptr;
         if (options.m_Bot) {
-            auto* bot = runObject->addComponent<BotPlayer>();
+            bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
             bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
+        }
+        ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
+        TourRunner* tour = nullptr;
+        int clears = 0;
+        int clearListener = 0;
+        if (options.m_Tour) {
+            clearListener = log.AddListener([&clears](const GameEvent& event) {
+                if (event.m_Kind == "episode-cleared")
+                    ++clears;
+            });
+            tour = runObject->addComponent<TourRunner>();
+            tour->m_Stops = TourStops();
+            tour->m_HasTemplate = [](const std::string& path) {
+                return engine::Resources::hasTemplate(path);
+            };
+            // The bot plays the prologue as a new player; the tour starts in the lobby that follows.
+            tour->m_StartWhen = [&clears] { return clears > 0 && CurrentScreen() == "UILobby"; };
+            tour->m_OnStart = [bot] {
+                if (bot)
+                    bot->m_Paused = true;
+            };
+            tour->m_Shoot = [&tourShooter](int number, const std::string& screen) {
+                tourShooter.Shoot("tour-", number, screen);
+            };
         }
 
         FirstScene::Build();
@@ -259,15 +288,24 @@ int RunGame(const GameOptions& options) {
             }
             services.update();
             ++frame;
+            if (!errors.Poll())
+                break;
             if (goal.m_Reached)
+                break;
+            if (tour && tour->Done())
                 break;
             if (frameLimit > 0 && frame >= frameLimit)
                 break;
             if (headless)  // headless frames are not paced; waiting on the network must not spin a core
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (options.m_Until) {
+        if (clearListener)
+            log.RemoveListener(clearListener);
+        if (goalListener)
             log.RemoveListener(goalListener);
+        if (tour && !(tour->Done() && tour->Book().Count(kTOUR_RESULT::Failed) == 0) && !options.m_Until)
+            exitCode = 4;
+        if (options.m_Until && !errors.Failed()) {
             if (goal.m_Reached) {
                 std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n",
                              goal.m_Target.m_Kind.c_str(), goal.m_Target.m_Count, frame);
@@ -278,6 +316,14 @@ int RunGame(const GameOptions& options) {
                              quit ? "the game quit" : "stopped", frame, goal.m_Seen, CurrentScreen().c_str());
                 exitCode = 4;
             }
+        }
+        if (errors.Failed()) {
+            std::fprintf(stderr, "storygame: strict run ended at frame %d by an error line: %s\n", frame,
+                         errors.FirstError().c_str());
+            exitCode = 5;
+        } else if (errors.Errors() > 0) {
+            std::fprintf(stderr, "storygame: %d error lines (log-error events); the first: %s\n",
+                         errors.Errors(), errors.FirstError().c_str());
         }
         log.Close();
         app.scene().destroyAll();

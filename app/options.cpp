@@ -38,7 +38,13 @@ std::string UsageText() {
            "  --bot                 play like a patient player\n"
            "  --bot-choices first|cheapest|random|cover\n"
            "  --until EVENT[:N]     stop at the N-th event of that kind (signed-in, lobby, row, choice,\n"
-           "                        episode-cleared, ending); exit 0 when reached\n";
+           "                        episode-cleared, ending, tour-done); exit 0 when reached\n"
+           "  --strict              end at the first error log line, non-zero, naming it (every error line\n"
+           "                        is a log-error event in any run)\n"
+           "  --tour                with --bot: after the prologue visit every screen the lobby reaches, "
+           "take\n"
+           "                        one action and a screenshot at each (tour-stop events; tour-done when\n"
+           "                        every stop succeeded)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -109,6 +115,10 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
                 return std::nullopt;
         } else if (a == "--bot") {
             o.m_Bot = true;
+        } else if (a == "--strict") {
+            o.m_Strict = true;
+        } else if (a == "--tour") {
+            o.m_Tour = true;
         } else if (a == "--bot-choices") {
             if (!value(o.m_BotChoices))
                 return std::nullopt;
@@ -140,6 +150,10 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.m_Tour && !o.m_Bot) {
+        error = "--tour needs --bot (the bot plays the prologue first)";
+        return std::nullopt;
     }
     return o;
 }

@@ -25,6 +25,8 @@ struct GameOptions {
     bool m_Bot = false;
     std::string m_BotChoices = "first";
     std::optional<UntilTarget> m_Until;
+    bool m_Strict = false;  // the first error log line ends the run, non-zero
+    bool m_Tour = false;    // with --bot: the screen tour after the prologue
     bool m_Help = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/run_watchers.h"
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/game_object.h"
@@ -20,11 +22,11 @@ std::string CurrentScreen() {
     if (!GameManager::HasInstance())
         return {};
     SLayer* top = GameManager::Instance()->GetTopLayer();
-    // The story options bar lies over the playing stage: the screen is then the stage itself.
+    // Nothing over the stage but its options bar: the story plays, or waits at a choice.
     if (top && top->type().m_Name != std::string_view("UIStoryOption"))
         return std::string(top->type().m_Name);
-    // Nothing over the stage: the story plays, or waits at a choice.
-    return LobbyGame::StageScreen();
+    std::string stage = LobbyGame::StageScreen();
+    return stage.empty() && top ? std::string(top->type().m_Name) : stage;
 }
 
 engine::GameObject* FindButton(engine::GameObject* root, const std::string& name) {
@@ -39,16 +41,47 @@ engine::GameObject* FindButton(engine::GameObject* root, const std::string& name
     return nullptr;
 }
 
-LayerWatcher::LayerWatcher() = default;
-LayerWatcher::~LayerWatcher() = default;
-
-void LayerWatcher::Configure(engine::ui::UiSystem* ui, std::string screenshotDir) {
-    m_Ui = ui;
-    m_Dir = std::move(screenshotDir);
+ScreenShooter::ScreenShooter(engine::ui::UiSystem* ui, std::string dir) : m_Ui(ui), m_Dir(std::move(dir)) {
     if (!m_Dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(m_Dir, ec);
     }
+}
+
+ScreenShooter::~ScreenShooter() = default;
+
+bool ScreenShooter::Shoot(const std::string& prefix, int number, const std::string& label) {
+    if (!Enabled())
+        return false;
+    int width = m_Ui->screenWidth(), height = m_Ui->screenHeight();
+    if (!m_Renderer || m_Renderer->width() != width || m_Renderer->height() != height)
+        m_Renderer = engine::gfx::OffscreenRenderer::create(width, height);
+    if (!m_Renderer)
+        return false;
+    engine::gfx::DrawList list;
+    m_Ui->buildDrawList(list);
+    if (!m_Renderer->render(list))
+        return false;
+    // File names keep letters, digits and a few signs; the label's other characters become '_'.
+    std::string safe;
+    for (char c : label)
+        safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    char name[160];
+    std::snprintf(name, sizeof name, "%s%03d-%s.png", prefix.c_str(), number, safe.c_str());
+    std::string path = (std::filesystem::path(m_Dir) / name).string();
+    if (!m_Renderer->saveScreenshot(path)) {
+        engine::logWarning("screenshot not written: " + path);
+        return false;
+    }
+    EventLog::Instance().Screenshot(path, label);
+    return true;
+}
+
+LayerWatcher::LayerWatcher() = default;
+LayerWatcher::~LayerWatcher() = default;
+
+void LayerWatcher::Configure(engine::ui::UiSystem* ui, std::string screenshotDir) {
+    m_Shooter = std::make_unique<ScreenShooter>(ui, std::move(screenshotDir));
 }
 
 void LayerWatcher::update() {
@@ -84,24 +117,8 @@ void LayerWatcher::update() {
 
 void LayerWatcher::Shoot() {
     m_ShotPending = false;
-    if (m_Dir.empty() || !m_Ui)
-        return;
-    int width = m_Ui->screenWidth(), height = m_Ui->screenHeight();
-    if (!m_Renderer || m_Renderer->width() != width || m_Renderer->height() != height)
-        m_Renderer = engine::gfx::OffscreenRenderer::create(width, height);
-    if (!m_Renderer)
-        return;
-    engine::gfx::DrawList list;
-    m_Ui->buildDrawList(list);
-    if (!m_Renderer->render(list))
-        return;
-    char name[64];
-    std::snprintf(name, sizeof name, "%03d-%s.png", ++m_Shots, m_Screen.c_str());
-    std::string path = (std::filesystem::path(m_Dir) / name).string();
-    if (m_Renderer->saveScreenshot(path))
-        EventLog::Instance().Screenshot(path, m_Screen);
-    else
-        engine::logWarning("screenshot not written: " + path);
+    if (m_Shooter && m_Shooter->Enabled() && m_Shooter->Shoot("", m_Shots + 1, m_Screen))
+        ++m_Shots;
 }
 
 void BotPlayer::onCreate() {
@@ -127,7 +144,7 @@ void BotPlayer::update() {
         m_Screen = screen;
         m_Frames = 0;
     }
-    if (screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
+    if (m_Paused || screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
         return;
     m_Frames = 0;  // try again after another pause when nothing happens
     if (screen == "UIPopUp") {

@@ -21,10 +21,26 @@ class GameObject;
 }
 class SLayer;
 
-// The class name of the screen the player looks at: the top layer, or the generic popup over it.
+// The class name of the screen the player looks at: the top layer, or the generic popup over it; "Story" or
+// "UISelect" while nothing but the story's options bar lies over the stage.
 std::string CurrentScreen();
 // The first active object named `name` below `root` (itself included) that has a button.
 engine::GameObject* FindButton(engine::GameObject* root, const std::string& name);
+
+// Writes what the screen shows to numbered PNGs in a folder, each with a `screenshot` event.
+class ScreenShooter {
+public:
+    ScreenShooter(engine::ui::UiSystem* ui, std::string dir);
+    ~ScreenShooter();
+    // "<dir>/<prefix><number>-<label>.png"; false when there is no folder or it could not be written.
+    bool Shoot(const std::string& prefix, int number, const std::string& label);
+    bool Enabled() const { return m_Ui && !m_Dir.empty(); }
+
+private:
+    engine::ui::UiSystem* m_Ui = nullptr;
+    std::string m_Dir;
+    std::unique_ptr<engine::gfx::OffscreenRenderer> m_Renderer;
+};
 
 class LayerWatcher : public engine::Component {
     ENGINE_COMPONENT(LayerWatcher, engine::Component)
@@ -42,9 +58,7 @@ protected:
 private:
     void Shoot();
 
-    engine::ui::UiSystem* m_Ui = nullptr;
-    std::string m_Dir;
-    std::unique_ptr<engine::gfx::OffscreenRenderer> m_Renderer;
+    std::unique_ptr<ScreenShooter> m_Shooter;
     std::map<std::string, int> m_Live;  // class -> count in the registry
     std::string m_Screen;
     int m_ScreenFrames = 0;
@@ -65,6 +79,9 @@ public:
     // Moves that need more than a button name, by screen class (the top layer, or nothing for the stage's
     // screens); tried before the policy.
     std::map<std::string, std::function<bool(SLayer* top)>> m_Actions;
+
+    // A paused bot presses nothing (the screen tour drives the game then).
+    bool m_Paused = false;
 
     void onCreate() override;
     int Presses() const { return m_Presses; }

@@ -117,6 +117,9 @@ bool App::step() {
     }
     m_LastNow = now;
     Time::beginFrame(std::min(delta, Time::kMAX_DELTA), now);
+    // Injected input waits while the application has no focus, as a finger would.
+    for (InputEvent& event : m_Injected.takeFrame())
+        events.m_Input.push_back(std::move(event));
     m_Input.beginFrame(events.m_Input);
 
     MainThread::drain();

@@ -16,6 +16,7 @@
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 
 namespace engine {
 
@@ -30,6 +31,9 @@ public:
     Platform& platform() { return *m_Platform; }
     Scene& scene() { return m_Scene; }
     Input& input() { return m_Input; }
+    // Input a program adds itself (a bot, a tour): merged after the platform's events into every frame's
+    // snapshot, whatever the platform, so scripted taps reach a window exactly as they reach a headless run.
+    ScriptedInput& injectedInput() { return m_Injected; }
     // The screen size read when the app was made; later window resizes do not change it.
     ScreenSize startupScreenSize() const { return m_StartupScreen; }
 
@@ -60,6 +64,7 @@ private:
 
     std::unique_ptr<Platform> m_Platform;
     Input m_Input;
+    ScriptedInput m_Injected;
     Scene m_Scene;
     ScreenSize m_StartupScreen;
     std::unique_ptr<Renderer> m_Renderer;

@@ -76,6 +76,13 @@ bool LogCapture::contains(std::string_view fragment) const {
                        [&](const LogLine& line) { return line.m_Text.find(fragment) != std::string::npos; });
 }
 
+std::vector<LogLine> LogCapture::take() {
+    std::lock_guard lock(m_State->m_Mutex);
+    std::vector<LogLine> out;
+    out.swap(m_State->m_Lines);
+    return out;
+}
+
 void LogCapture::clear() {
     std::lock_guard lock(m_State->m_Mutex);
     m_State->m_Lines.clear();

@@ -42,6 +42,8 @@ public:
     std::vector<LogLine> lines() const;
     bool contains(std::string_view fragment) const;
     void clear();
+    // The lines so far, removed from the capture in one step (no line logged meanwhile is lost).
+    std::vector<LogLine> take();
 
     struct State;
 

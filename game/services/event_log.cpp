@@ -138,3 +138,20 @@ void EventLog::Ending(int episode) {
 void EventLog::Screenshot(const std::string& path, const std::string& c) {
     Emit(Make("screenshot", {{"path", path}, {"class", c}}));
 }
+void EventLog::LogError(const std::string& text) {
+    Emit(Make("log-error", {{"text", text}}));
+}
+void EventLog::TourStop(const std::string& screen, const std::string& action, const std::string& result,
+                        const std::string& detail) {
+    Emit(Make("tour-stop", {{"screen", screen}, {"action", action}, {"result", result}, {"detail", detail}}));
+}
+void EventLog::TourDone(int stops, int failed, int notBuilt) {
+    Emit(Make("tour-done", {{"stops", std::int64_t{stops}},
+                            {"failed", std::int64_t{failed}},
+                            {"not_built", std::int64_t{notBuilt}}}));
+}
+void EventLog::TourFailed(int stops, int failed, int notBuilt) {
+    Emit(Make("tour-failed", {{"stops", std::int64_t{stops}},
+                              {"failed", std::int64_t{failed}},
+                              {"not_built", std::int64_t{notBuilt}}}));
+}

@@ -59,6 +59,14 @@ public:
     void EpisodeCleared(int episode);
     void Ending(int episode);
     void Screenshot(const std::string& path, const std::string& layerClass);
+    // An error-level log line of the run, with its text.
+    void LogError(const std::string& text);
+    // One stop of the screen tour: the screen, the action taken there and how it went ("ok", "failed",
+    // "not built"), with what was seen.
+    void TourStop(const std::string& screen, const std::string& action, const std::string& result,
+                  const std::string& detail);
+    void TourDone(int stops, int failed, int notBuilt);
+    void TourFailed(int stops, int failed, int notBuilt);
 
 private:
     std::unique_ptr<std::ofstream> m_File;

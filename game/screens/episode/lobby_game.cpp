@@ -6,7 +6,6 @@
 
 #include "engine/app/app.h"
 #include "engine/core/random.h"
-#include "engine/app/headless_platform.h"
 #include "engine/ui/text_input.h"
 #include "game/frame/game_manager.h"
 #include "game/screens/episode/episode_templates.h"
@@ -96,6 +95,11 @@ std::string LobbyGame::StageScreen() {
 
 namespace {
 
+// Where the bot taps the stage, as fractions of the screen from its bottom-left corner: the middle of the
+// picture, above the text box.
+constexpr float kSTAGE_TAP_X = 0.5f;
+constexpr float kSTAGE_TAP_Y = 0.78f;
+
 // Free options cost nothing, an advertisement costs a little time, a paid one its price.
 int BotCost(const VNSelectData& data) {
     if (data.PAY.NEED_QTY > 0)
@@ -146,10 +150,11 @@ bool LobbyGame::BotStoryMove(const std::string& choices) {
     if (state != StoryManager::kSTATE::Talk && state != StoryManager::kSTATE::SelectTalk)
         return false;
     // A tap on the stage above the text box: it finishes the row's presentation or moves to the next row.
+    // It goes in with the frame's input, so it reaches the game in a window as it does headless.
     engine::App* app = engine::App::current();
-    auto* headless = app ? dynamic_cast<engine::HeadlessPlatform*>(&app->platform()) : nullptr;
-    if (!headless)
+    if (!app)
         return false;
-    headless->input().tap({360, 1000});
+    const engine::ScreenSize screen = app->platform().screenSize();
+    app->injectedInput().tap({screen.m_Width * kSTAGE_TAP_X, screen.m_Height * kSTAGE_TAP_Y});
     return true;
 }

@@ -22,6 +22,7 @@
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/json/json.h"
 #include "engine/net/web_client.h"
@@ -126,6 +127,10 @@ protected:
     }
 
     void TearDown() override {
+        // Strict: an error log line of the flow fails it.
+        for (const engine::LogLine& line : m_Log.lines())
+            if (line.m_Level == engine::LogLevel::Error)
+                ADD_FAILURE() << "error line: " << line.m_Text;
         EventLog::Instance().RemoveListener(m_Listener);
         BackendManager::OnConnect.unsubscribe(m_Connect);
         if (m_App)
@@ -264,6 +269,7 @@ protected:
         Boot()->ReStart();
     }
 
+    engine::LogCapture m_Log;  // every line of the flow, from the fixture's start
     fs::path m_Dir;
     fs::path m_Data;
     backend::EmbeddedServer m_Server;

@@ -1,7 +1,8 @@
 // The first playable slice: a fresh data folder, the embedded server and the demo content. storygame runs
 // headless with its bot until the second episode clear; the events show the way there in order, the server's
 // database holds both clears, the scene the direction table moves to and the granted favor, and the
-// screenshots show the lobby, the episode list, a story row and the choice layer.
+// screenshots show the lobby, the episode list, a story row and the choice layer. The runs are strict: an
+// error log line ends them non-zero.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -63,8 +64,8 @@ protected:
     // Runs storygame headless with its bot in the test's folder; the events it wrote, in order.
     std::vector<Event> Play(const std::string& arguments) {
         const std::string command = "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
-                                    " --headless --bot --data-dir data --events ev.jsonl " + arguments +
-                                    " > run.out 2>&1";
+                                    " --headless --strict --bot --data-dir data --events ev.jsonl " +
+                                    arguments + " > run.out 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (m_Dir / "run.out");
         std::vector<Event> list;
@@ -85,7 +86,7 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
     const fs::path shots = m_Dir / "shots";
     const std::string command =
         "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
-        " --headless --bot --until episode-cleared:2 --data-dir data --events ev.jsonl"
+        " --headless --strict --bot --until episode-cleared:2 --data-dir data --events ev.jsonl"
         " --screenshot-dir shots > run.out 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

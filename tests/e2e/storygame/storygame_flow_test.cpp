@@ -1,5 +1,6 @@
 // Runs the storygame program headless with its bot against the embedded server and the built demo content,
-// and reads what it wrote: the events file and the screenshots.
+// and reads what it wrote: the events file and the screenshots. Every run is strict: an error log line ends
+// it non-zero.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,13 +73,15 @@ protected:
             std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
     }
 
-    GameRun Start(const std::string& name, const std::string& args, const std::string& env = "") {
+    // `strict`: an error line ends the run; a test of a failing environment checks its error lines itself.
+    GameRun Start(const std::string& name, const std::string& args, const std::string& env = "",
+                  bool strict = true) {
         GameRun run;
         fs::path events = m_Dir / (name + ".jsonl");
         fs::path output = m_Dir / (name + ".out");
-        std::string command = env + " " + (kBin / "storygame").string() + " --headless --data-dir " +
-                              (m_Dir / "data").string() + " --events " + events.string() + " " + args +
-                              " > " + output.string() + " 2>&1";
+        std::string command = env + " " + (kBin / "storygame").string() + " --headless" +
+                              (strict ? " --strict" : "") + " --data-dir " + (m_Dir / "data").string() +
+                              " --events " + events.string() + " " + args + " > " + output.string() + " 2>&1";
         struct rusage before {};
         getrusage(RUSAGE_CHILDREN, &before);
         int status = std::system(command.c_str());
@@ -195,13 +199,51 @@ TEST_F(StorygameFlow, AnOutdatedClientStopsAtTheUpdatePopupAndChecksAgainOnRetur
 }
 
 TEST_F(StorygameFlow, AnUnreachableServerIsRetriedCalmlyAndTheScreenStays) {
-    GameRun run = Start("unreachable", "--bot --until signed-in --frames 600 --server http://127.0.0.1:9");
+    GameRun run =
+        Start("unreachable", "--bot --until signed-in --frames 600 --server http://127.0.0.1:9", "", false);
     EXPECT_EQ(run.m_Exit, 4) << run.m_Output;
+    // The only error lines are the failed connections themselves.
+    for (const auto* error : run.Of("log-error"))
+        EXPECT_NE((*error)["text"].get<std::string>().find("Couldn't connect to server"), std::string::npos)
+            << (*error)["text"];
     EXPECT_NE(run.m_Output.find("last screen UIBundle"), std::string::npos) << run.m_Output;
     int tries = static_cast<int>(run.Of("request-sent").size());
     EXPECT_GE(tries, 3);
     EXPECT_LE(tries, 600 / 60 + 2) << "retries wait a second of game time each";
     EXPECT_FALSE(run.Has("bundle-question"));
+}
+
+// The screen tour after the prologue: every stop is booked, none fails, each stop that was taken left its
+// screenshot, and the stops of the lobby, the episode list and the story are there.
+TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
+    fs::path shots = m_Dir / "shots";
+    GameRun run =
+        Start("tour", "--bot --tour --until tour-done --language English --screenshot-dir " + shots.string());
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+    auto stops = run.Of("tour-stop");
+    ASSERT_FALSE(stops.empty());
+    std::set<std::string> screens;
+    for (const auto* stop : stops) {
+        const std::string screen = (*stop)["screen"].get<std::string>();
+        const std::string result = (*stop)["result"].get<std::string>();
+        screens.insert(screen);
+        EXPECT_NE(result, "failed") << screen << ": " << (*stop)["detail"];
+        if (result == "ok")
+            EXPECT_FALSE(Shots(shots, "").empty());
+    }
+    for (const char* screen : {"UILobby", "UIEpisode", "UIEpisode/ChapterSelector", "UIEpisodeChangePopup",
+                               "Story (next episode)", "Story", "UIStoryOption/Auto", "UILog",
+                               "UIPopUp (leave question, yes)", "UILobbyNav/Diary", "UISetting"})
+        EXPECT_TRUE(screens.count(screen)) << screen;
+    ASSERT_EQ(run.Of("tour-done").size(), 1u);
+    EXPECT_EQ((*run.Of("tour-done")[0])["failed"], 0);
+    int tourShots = 0;
+    for (const auto& shot : Shots(shots, ""))
+        tourShots += shot.filename().string().rfind("tour-", 0) == 0;
+    int taken = 0;
+    for (const auto* stop : stops)
+        taken += (*stop)["result"] == "ok";
+    EXPECT_EQ(tourShots, taken) << "one screenshot per stop taken";
 }
 
 TEST_F(StorygameFlow, AWindowWithoutADisplaySaysHowToRunHeadless) {

@@ -108,7 +108,8 @@ TEST(HeadlessSeedTest, TheSeedSettingFixesTheEngineRandomSource) {
         s.m_Seed = seed;
         App app(std::make_unique<HeadlessPlatform>(s));
         std::vector<int> out;
-        for (int i = 0; i < 8; ++i) out.push_back(randomSource().below(1000));
+        for (int i = 0; i < 8; ++i)
+            out.push_back(randomSource().below(1000));
         return out;
     };
     EXPECT_EQ(draw(7), draw(7));
@@ -169,3 +170,49 @@ TEST_F(HeadlessAppTest, PlatformQuitEndsTheLoop) {
 }
 
 }  // namespace
+
+// A platform with its own input, as a window delivers it: the scripted queue is not its own.
+class WindowLikePlatform : public ClockPlatform {
+public:
+    std::vector<InputEvent> m_Events;
+    void pollEvents(PlatformEvents& out) override {
+        ClockPlatform::pollEvents(out);
+        out.m_Input = std::move(m_Events);
+        m_Events.clear();
+    }
+    bool hasWindow() const override { return true; }
+};
+
+TEST(AppInjectedInputTest, InjectedTapsReachTheSnapshotOfAnyPlatformAfterItsOwnEvents) {
+    auto owned = std::make_unique<WindowLikePlatform>();
+    WindowLikePlatform* platform = owned.get();
+    App app(std::move(owned));
+    app.injectedInput().tap({100, 200});
+    app.step();
+    ASSERT_TRUE(app.input().pointerDown()) << "the injected press arrives in the next frame";
+    EXPECT_EQ(app.input().pointerPosition(), (Vec2{100, 200}));
+    app.step();
+    EXPECT_TRUE(app.input().pointerUp());
+
+    // The platform's own touch and an injected back key in the same frame: both are seen.
+    platform->m_Events = {InputEvent::touch(InputEventKind::TouchBegan, 5, {10, 10})};
+    app.injectedInput().back();
+    app.step();
+    EXPECT_TRUE(app.input().backPressed());
+    ASSERT_EQ(app.input().touchCount(), 1u);
+    EXPECT_EQ(app.input().touches()[0].m_Id, 5);
+}
+
+TEST(AppInjectedInputTest, InjectedInputWaitsWhileTheApplicationHasNoFocus) {
+    auto owned = std::make_unique<WindowLikePlatform>();
+    WindowLikePlatform* platform = owned.get();
+    App app(std::move(owned));
+    app.step();
+    platform->m_Focus = {false};
+    app.injectedInput().back();
+    app.step();
+    EXPECT_FALSE(app.input().backPressed());
+    platform->m_Focus = {true};
+    app.step();
+    EXPECT_TRUE(app.input().backPressed()) << "the press is delivered once the focus is back";
+}

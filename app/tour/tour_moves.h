@@ -1,0 +1,30 @@
+#pragma once
+// What the tour's stops do with the game: press a screen's button by its object name, press the back key
+// and tap the stage through the frame's input, and ask what the player looks at.
+#include <string>
+
+#include "game/frame/game_manager.h"
+
+class SLayer;
+
+namespace TourMoves {
+
+// The live layer of that class, or nothing.
+template <class T>
+T* Live() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetObject<T>() : nullptr;
+}
+
+// Presses the active button named `button` below the layer (its click handlers run as a touch would);
+// "Parent/Button" looks for it below the object at that path.
+bool Press(SLayer* layer, const std::string& button, std::string& detail);
+// The back key, delivered with the next frame's input.
+void Back();
+// A tap on the stage above the text box, with the next frames' input.
+void TapStage();
+// True when the player looks at `screen`; otherwise `detail` names what is shown.
+bool Shows(const std::string& screen, std::string& detail);
+// The active object at `path` below the layer.
+bool IsActive(SLayer* layer, const std::string& path);
+
+}  // namespace TourMoves

@@ -1,0 +1,9 @@
+#include "app/tour/tour_stop.h"
+
+std::vector<TourStop> TourStops() {
+    std::vector<TourStop> stops;
+    for (auto part : {LobbyStops, NavigationStops, EpisodeStops, StoryStops})
+        for (TourStop& stop : part())
+            stops.push_back(std::move(stop));
+    return stops;
+}
