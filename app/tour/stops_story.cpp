@@ -11,6 +11,7 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/stage/options/ui_story_option.h"
 #include "game/stage/script/ui_log.h"
+#include "game/story/director/story_manager.h"
 #include "game/tables/constants.h"
 
 namespace {
@@ -84,7 +85,16 @@ std::vector<TourStop> StoryStops() {
     TourStop tap;
     tap.m_Screen = "Story";
     tap.m_Action = "tap the stage";
-    tap.m_Ready = Playing;
+    // Once the episode's logo has made way for the options bar and a row takes taps.
+    tap.m_Ready = [](TourContext& context, std::string& detail) {
+        if (!AtOptions(context, detail))
+            return false;
+        const auto state = StoryManager::Instance()->State();
+        if (state == StoryManager::kSTATE::Talk || state == StoryManager::kSTATE::SelectTalk)
+            return true;
+        detail = "the row does not take taps yet";
+        return false;
+    };
     auto rowsBefore = std::make_shared<int>(0);
     tap.m_Act = [rowsBefore](TourContext& context, std::string&) {
         *rowsBefore = context.m_Rows;

@@ -137,7 +137,8 @@ TEST_P(FirstStart, DownloadsSignsInAsGuestAndLeavesScreenshots) {
     EXPECT_GT((*run.Of("bundle-question")[0])["megabytes"].get<int>(), 0);
     auto progress = run.Of("bundle-progress");
     ASSERT_FALSE(progress.empty());
-    std::regex label(R"(Downloading \d+% \(\d+\.\d\dMB/\d+\.\d\dMB\))");
+    std::regex label(language == "Korean" ? R"(다운로드 중 \d+% \(\d+\.\d\dMB/\d+\.\d\dMB\))"
+                                          : R"(Downloading \d+% \(\d+\.\d\dMB/\d+\.\d\dMB\))");
     for (const auto* p : progress)
         EXPECT_TRUE(std::regex_match((*p)["label"].get<std::string>(), label)) << (*p)["label"];
     EXPECT_EQ((*progress.back())["fill"].get<double>(), 1.0);
