@@ -98,10 +98,12 @@ def head_skin(dx, p, cx, cy):
     d = "M%g %g a%g %g 0 1 0 %g 0 a%g %g 0 1 0 %g 0 Z" % (cx - HEAD_RX, cy, HEAD_RX, HEAD_RY, HEAD_RX * 2, HEAD_RX,
                                                          HEAD_RY, -HEAD_RX * 2)
     clip = dx.clip('<path d="%s"/>' % d)
-    fringe = dx.lin([(0, skin_shade(skin, 0.35), 0.8), (1, skin_shade(skin, 0.35), 0)])
+    # under the fringe, continuous across row 200 where the face picture starts
+    fringe = dx.lin([(0, skin_shade(skin, 0.35), 0.5), (0.6, skin_shade(skin, 0.35), 0.45),
+                     (1, skin_shade(skin, 0.35), 0)])
     return ('<g %s>%s%s%s%s</g>' % (
         clip, path(d, skin_shade(skin)), ellipse(cx - 12, cy - 6, HEAD_RX, HEAD_RY, skin),
-        rect(cx - HEAD_RX, cy - 50, HEAD_RX * 2, 34, fringe),
+        rect(cx - HEAD_RX, cy - HEAD_RY, HEAD_RX * 2, HEAD_RY - 10, fringe),
         ellipse(cx - 40, cy + 40, 30, 18, light(skin, 0.5), 'opacity="0.5" ' + dx.blur(8))) +
         path(d, stroke=line(skin), width=4))
 
@@ -373,15 +375,6 @@ def upper(dx, k, pose):
         for y in (540, 620, 700):
             inside.append(button(290, y, bc, 8) + button(350, y, bc, 8))
         inside.append(path("M320 430 L332 806", stroke=shade(top, 0.35), width=4))
-    if "apron" in ex:
-        a = k["trim"]
-        inside.append(shaded(dx, "M244 520 L396 520 L420 1240 L220 1240 Z", a, shift=(-14, 0), hi_at=(280, 640, 30, 60)))
-        inside.append(path("M244 520 L282 430 M396 520 L358 430", stroke=a, width=8))
-        inside.append(rect(270, 690, 100, 60, shade(a, 0.12), 6, 'stroke="%s" stroke-width="3"' % line(a)))
-        inside.append(seam("M250 530 L390 530", a))
-    if "flour" in ex:
-        inside.append("".join(ellipse(x, y, r, r * 0.8, "#FFFFFF", 'opacity="0.75"')
-                              for x, y, r in ((280, 600, 10), (296, 612, 6), (372, 760, 9), (250, 720, 7))))
     if "placket" in ex:
         inside.append(path("M322 470 L322 806", stroke=shade(top, 0.3), width=3))
         inside.append("".join(button(330, y, light(top, 0.2) if top != "#F1FAEE" else "#C9D6DF", 5)
@@ -397,6 +390,15 @@ def upper(dx, k, pose):
                           shade(top, 0.3), 3, 0.55))
     out.append('<g %s>%s</g>' % (clip, "".join(inside)))
     out.append(collar(dx, k))
+    if "apron" in ex:
+        a = k["trim"]
+        out.append(shaded(dx, "M244 520 L396 520 L420 1240 L220 1240 Z", a, shift=(-14, 0), hi_at=(280, 640, 30, 60)))
+        out.append(path("M244 520 L282 430 M396 520 L358 430", stroke=a, width=8))
+        out.append(rect(270, 690, 100, 60, shade(a, 0.12), 6, 'stroke="%s" stroke-width="3"' % line(a)))
+        out.append(seam("M250 530 L390 530", a))
+    if "flour" in ex:
+        out.append("".join(ellipse(x, y, r, r * 0.8, "#FFFFFF", 'opacity="0.75"')
+                              for x, y, r in ((280, 600, 10), (296, 612, 6), (372, 760, 9), (250, 720, 7))))
     if "satchel" in ex:
         out.append(path("M232 436 L430 760", stroke="#5E3F2C", width=26) + path("M232 436 L430 760", stroke="#8D6A50",
                                                                                width=18))
@@ -558,7 +560,7 @@ def lobby_svg(c, costume, gesture):
 
 def title_svg(c):
     own = [k for (ch, k) in COSTUMES if ch == c and k][0]
-    return svg(320, 900, '<g transform="translate(-40 0) scale(0.62)">%s</g>' % figure(c, own, "wave", face=1))
+    return svg(320, 900, '<g transform="translate(-52 0) scale(0.62)">%s</g>' % figure(c, own, "wave", face=1))
 
 
 def chip_svg(c, size=112, bg="#FFF8EC"):
