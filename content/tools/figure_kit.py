@@ -81,14 +81,19 @@ def cuff(points, color, width):
 
 
 def hand(x, y, skin, angle=0, r=30):
-    """A rounded hand with a thumb; angle turns it (degrees, 0 = fingers down)."""
-    sd = skin_shade(skin)
-    g = (ellipse(0, 0, r, r * 1.12, sd, 'stroke="%s" stroke-width="%g"' % (line(skin), LINE_WIDTH)) +
-         ellipse(-5, -4, r * 0.8, r * 0.92, skin) +
-         ellipse(-r * 0.85, -r * 0.2, r * 0.36, r * 0.5, skin, 'stroke="%s" stroke-width="3"' % line(skin)) +
-         path("M%g %g L%g %g M%g %g L%g %g" % (-8, r * 0.55, -9, r * 0.95, 8, r * 0.5, 8, r * 0.95),
-              stroke=sd, width=3))
-    return '<g transform="translate(%g %g) rotate(%g)">%s</g>' % (x, y, angle, g)
+    """An open hand: palm, four fingers and a thumb; angle turns it (degrees, 0 = fingers down)."""
+    sd, ln = skin_shade(skin), line(skin)
+    edge = 'stroke="%s" stroke-width="3"' % ln
+    g = []
+    for i, fx in enumerate((-0.42, -0.14, 0.14, 0.42)):
+        length = 0.5 if i in (1, 2) else 0.42
+        g.append(ellipse(fx * r, r * (0.74 - (0.5 - length)), r * 0.25, r * length, sd if i == 3 else skin, edge))
+    g.append(ellipse(0, 0, r * 0.92, r, sd, 'stroke="%s" stroke-width="%g"' % (ln, LINE_WIDTH)))
+    g.append(ellipse(-r * 0.14, -r * 0.14, r * 0.7, r * 0.76, skin))
+    g.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s" %s transform="rotate(-24 %g %g)"/>' % (
+        -r * 0.86, r * 0.1, r * 0.3, r * 0.52, skin, edge, -r * 0.86, r * 0.1))
+    g.append(path("M%g %g Q%g %g %g %g" % (-r * 0.5, r * 0.45, 0, r * 0.6, r * 0.5, r * 0.45), stroke=sd, width=2.5))
+    return '<g transform="translate(%g %g) rotate(%g)">%s</g>' % (x, y, angle, "".join(g))
 
 
 def strands(lines, color, width=3, op=0.8):
