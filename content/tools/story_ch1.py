@@ -26,12 +26,12 @@ def prologue():
     e.on(TAEO, body=1, face=1, pos=0, eff=2, dur=0.8)
     e.say(TAEO, "어이, 거기! 새로 온 우체국장 맞지?", "Hey, you there! You're the new postmaster, right?", emo=4,
           bg=("bg_harbor_pano", 2, 1.5))
-    e.say(ME, "네? 어떻게 아셨어요?", "Huh? How did you know?", face=0)
+    e.say(ME, "네? 어떻게 아셨어요?", "Huh? How did you know?", face=0, body=0)
     e.say(TAEO, "이 섬에 우편 가방 메고 내리는 사람은 한 명뿐이거든. 난 강태오, 이 배 선장이야.",
-          "Only one person steps off my boat with a mailbag. I'm Kang Taeo, captain of this ferry.", face=1)
+          "Only one person steps off my boat with a mailbag. I'm Kang Taeo, captain of this ferry.", face=1, body=1)
     e.say(ME, "저는 {0}(이)에요. 오늘부터 우체국을 맡게 됐어요.", "I'm {0}. I'm taking over the post office today.")
     e.say(TAEO, "{0}(이)라… 좋은 이름이네. 옥 할머니가 입이 닳도록 자랑하던 손녀구나.",
-          "{0}, huh… nice name. So you're the granddaughter Grandma Ok never stopped bragging about.", face=90,
+          "{0}, huh… nice name. So you're the granddaughter Grandma Ok never stopped bragging about.", face=90, body=1,
           emo=6)
     e.off()
     e.tell("그렇게 나는 해온 마을에 첫발을 디뎠다.", "And so I set foot in the town of Haeon.", esc=1)
@@ -50,12 +50,12 @@ def prologue():
     e.say(KID, "우체국장 누나! 나중에 {0}(이)랑 놀아도 돼요?", "Postmaster! Can I play with {0} later?", sfx="RUN")
     e.tell("아이는 대답도 듣기 전에 웃으며 뛰어나갔다.", "The kid ran off laughing before I could answer.")
     e.tell("똑똑. 이번엔 조금 무거운 노크 소리.", "Knock, knock. A heavier knock this time.", sfx="KNOCK", vib=1)
-    e.on(DOYUN, body=1, face=0, pos=1, eff=2)
+    e.on(DOYUN, body=0, face=0, pos=1, eff=2)
     e.say(DOYUN, "…우편물, 받으러 왔어요. 등대 앞으로 온 거.", "…I'm here for the mail. The lighthouse's.")
     e.say(ME, "등대요? 아, 혹시 등대지기세요?", "The lighthouse? Oh, are you the keeper?")
     e.say(DOYUN, "서도윤이에요. 할머님께는… 신세를 많이 졌어요.", "Seo Doyun. Your grandmother… was very good to me.",
-          face=2)
-    e.say(DOYUN, "{0}(은)는 할머님이랑 웃는 게 닮았네요.", "{0} has her smile.", face=5, emo=1)
+          face=2, body=2)
+    e.say(DOYUN, "{0}(은)는 할머님이랑 웃는 게 닮았네요.", "{0} has her smile.", face=5, body=0, emo=1)
     e.say(DOYUN, "…그럼.", "…Well, then.", eff=1)
     e.off()
     e.show("il_letter", kind=1, eff=18, dur=0.8)
@@ -64,7 +64,7 @@ def prologue():
     e.say(SENDER, "[i]내일 정오, 항구의 종이 세 번 울릴 거예요.[/i]", "[i]Tomorrow at noon, the harbor bell will ring three times.[/i]",
           box=0)
     e.hide()
-    e.on(ME, body=0, face=4, pos=0)
+    e.on(ME, body=2, face=4, pos=0)
     e.say(ME, "이게 뭐지…? 장난 편지인가?", "What is this…? A prank?", emo=5)
     e.off()
     e.tell("다음 날 정오. 정말로 종이 세 번 울렸다.", "Noon the next day. The bell really did ring three times.",
@@ -73,18 +73,18 @@ def prologue():
     e.say(ME, "누군가에게 이 편지를 보여 줘야겠어. 누구한테 물어볼까?", "I should show this letter to someone. Who should I ask?")
 
     def ask_doyun(e):
-        e.on(DOYUN, body=1, face=0, pos=0, eff=2)
+        e.on(DOYUN, body=0, face=0, pos=0, eff=2)
         e.say(DOYUN, "…이 글씨, 어디서 본 것 같아요.", "…I feel like I've seen this handwriting.",
               bg=("bg_lighthouse_ext", 2, 1.0), bgm="ROMANCE_MOOD")
         e.say(DOYUN, "{0}(와)과 제가 같이 찾아보죠. 등대에서는 마을이 다 보이니까요.",
-              "{0} and I can look into it together. You can see the whole town from the lighthouse.", face=1)
+              "{0} and I can look into it together. You can see the whole town from the lighthouse.", face=1, body=1)
 
     def ask_ian(e):
-        e.on(IAN, body=1, face=4, pos=0, eff=2)
+        e.on(IAN, body=2, face=4, pos=0, eff=2)
         e.say(IAN, "우와, 예언 편지? 완전 신기하다!", "Whoa, a fortune-telling letter? That's amazing!", emo=4,
               bg=("bg_bakery", 2, 1.0), bgm="GENERAL_CITY")
         e.say(IAN, "{0}(을)를 도와줄 사람이라면 여기 있죠! 저만 믿어요.", "If anyone's helping {0}, it's me! Leave it to me.",
-              face=1, emo=1)
+              face=1, body=1, emo=1)
 
     e.choice(1001, [Option("등대의 도윤에게 간다", "Go to Doyun at the lighthouse", ask_doyun,
                            reward=[reward_favor(DOYUN, 5), reward_item(201, 1)]),
@@ -100,7 +100,7 @@ def prologue():
     e.say(GRANDMA, "바다의 딸 {0}(이)여, 두려워 말고 문을 열어라. …할머니가 늘 하던 말이 떠올랐다.",
           "Child of the sea, {0}, open the door without fear. …Grandma's old saying came back to me.", box=2,
           sfx="1")
-    e.on(ME, body=0, face=90, pos=0)
+    e.on(ME, body=1, face=90, pos=0)
     e.say(ME, "좋아. 할머니, 이 편지를 보낸 사람을 꼭 찾을게요.", "All right. Grandma, I'll find whoever is sending these.",
           bgm="1")
     e.off()
@@ -120,22 +120,22 @@ def main_01():
           bg=("bg_harbor_pano", 17, 1.2))
     e.tell("", "", bg=("bg_harbor_pano", 18, 1.2), char=False)
     e.say(ME, "편지대로라면 오늘 밤 등대 불이 꺼져. 도윤 씨한테 알려야 해.",
-          "If the letter is right, the light goes out tonight. I have to tell Doyun.", face=3)
+          "If the letter is right, the light goes out tonight. I have to tell Doyun.", face=3, body=2)
     e.off()
     e.tell("쾅! 바람에 우체국 문이 세게 닫혔다.", "Bang! The wind slammed the post office door.",
            bg=("bg_harbor_pano", 7, 0.5), sfx="DOOR_SUDDEN", vib=1)
     e.tell("", "", bg=("bg_harbor_pano", 15, 0.3))
-    e.on(DOYUN, body=1, face=4, pos=0, eff=8, dur=0.6)
+    e.on(DOYUN, body=2, face=4, pos=0, eff=8, dur=0.6)
     e.say(DOYUN, "괜찮아요? 소리가 커서 와 봤어요.", "Are you okay? I heard the bang and came over.")
     e.say(ME, "도윤 씨! 마침 잘 왔어요. 이 편지 좀 봐요.", "Doyun! Perfect timing. Look at this letter.")
     e.say(DOYUN, "…등대 불이 꺼진다고요? 그럴 리가. 오늘 아침에도 렌즈를 닦았는데.",
-          "…The light goes out? No way. I polished the lens just this morning.", face=0, eff=9, cdur=0.6)
+          "…The light goes out? No way. I polished the lens just this morning.", face=0, body=0, eff=9, cdur=0.6)
     e.say(DOYUN, "등대까지 같이 갈래요? 직접 보면 안심이 될 거예요.",
-          "Want to walk up to the lighthouse with me? Seeing it might put your mind at ease.", face=1)
+          "Want to walk up to the lighthouse with me? Seeing it might put your mind at ease.", face=1, body=1)
 
     def go_together(e):
         e.say(DOYUN, "[FF9A3C]다행이다.[-] 언덕길이 가팔라요. 천천히 가요.",
-              "[FF9A3C]Glad to hear it.[-] The path is steep. Let's take it slow.", face=5, emo=1, sfx="WALK")
+              "[FF9A3C]Glad to hear it.[-] The path is steep. Let's take it slow.", face=5, body=0, emo=1, sfx="WALK")
         e.tell("나란히 걷는 동안 도윤은 등대에 얽힌 이야기를 들려주었다.",
                "As we walked side by side, Doyun told me stories about the lighthouse.")
 
@@ -143,10 +143,10 @@ def main_01():
         e.show("il_town_map", eff=13, dur=0.8, x=0, y=120)
         e.say(ME, "등대는… 언덕 위구나. 지름길도 있네.", "The lighthouse is… up the hill. There's a shortcut, too.")
         e.hide()
-        e.say(DOYUN, "지도 보는 법, 할머님이랑 똑같네요.", "You read maps just like your grandmother.", face=1)
+        e.say(DOYUN, "지도 보는 법, 할머님이랑 똑같네요.", "You read maps just like your grandmother.", face=1, body=1)
 
     def go_alone(e):
-        e.say(DOYUN, "…그래요. 조심해서 와요.", "…Alright. Be careful on the way.", face=2)
+        e.say(DOYUN, "…그래요. 조심해서 와요.", "…Alright. Be careful on the way.", face=2, body=2)
         e.tell("혼자 오른 언덕길은 생각보다 길었다.", "The hill path was longer than I thought when walking alone.",
                sfx="WALK_SLOW")
 
@@ -162,13 +162,13 @@ def main_01():
     e.tell("커다란 렌즈가 오후의 햇빛을 모아 반짝였다.", "The great lens gathered the afternoon sun and sparkled.",
            bg=("bg_lighthouse_top", 8, 1.0, 1.6))
     e.hide()
-    e.on(DOYUN, body=1, face=0, pos=1)
+    e.on(DOYUN, body=0, face=0, pos=1)
     e.say(DOYUN, "전구도, 톱니도, 배터리도 멀쩡해요. 꺼질 이유가 없어요.",
           "The bulb, the gears, the battery… all fine. There's no reason for it to go out.",
           bg=("bg_lighthouse_top", 9, 1.0))
     e.say(ME, "그럼 다행이지만… 오늘 밤은 저도 여기 있을게요.", "That's a relief, but… I'll stay here tonight anyway.",
-          face=0)
-    e.say(DOYUN, "…네. 차라도 끓일게요.", "…Okay. I'll make some tea.", face=5, emo=6)
+          face=0, body=0)
+    e.say(DOYUN, "…네. 차라도 끓일게요.", "…Okay. I'll make some tea.", face=5, body=0, emo=6)
     e.off()
     e.tell("해가 지고, 등대의 불이 바다를 쓸기 시작했다.", "The sun set, and the light began to sweep the sea.",
            bg=("bg_lighthouse_ext", 3, 1.0), bgm="ROMANCE_MOOD")
@@ -176,7 +176,7 @@ def main_01():
            bg=("bg_lighthouse_ext", 10, 2.0, 2))
     e.tell("툭.", "Click.", bg=("bg_lighthouse_ext", 12, 0.6, 5), bgm="1", sfx="SWING", vib=1, box=0)
     e.tell("", "", bg=("bg_black", 2, 0.3))
-    e.on(DOYUN, body=1, face=4, pos=0)
+    e.on(DOYUN, body=2, face=4, pos=0)
     e.say(DOYUN, "[b]불이…![/b] 말도 안 돼!", "[b]The light…![/b] That's impossible!", emo=4, bgm="CRISIS")
     e.say(DOYUN, "배들이 들어오는 시간이에요. 비상등을 켜야 해요!", "The boats are coming in. I need the backup lamp!",
           emo=2)
@@ -184,7 +184,7 @@ def main_01():
     e.tell("도윤이 비상등을 켜자, 희미한 빛이 다시 바다로 뻗어 나갔다.",
            "Doyun switched on the backup lamp, and a faint beam reached out over the sea again.",
            bg=("bg_lighthouse_ext", 11, 2.0, 2), sfx="SWING")
-    e.on(DOYUN, body=1, face=2, pos=0)
+    e.on(DOYUN, body=2, face=2, pos=0)
     e.say(DOYUN, "…편지가 맞았어요. 누군가 이 일을 미리 알고 있었던 거예요.",
           "…The letter was right. Someone knew this would happen.")
     e.say(ME, "보낸 사람을 찾아야 해요. 다음 편지가 오기 전에.", "We have to find the sender. Before the next letter comes.")
@@ -209,26 +209,26 @@ def main_02():
     e.tell("도서관은 조용했고, 먼지 속에서 햇빛이 춤추고 있었다.",
            "The library was quiet, and sunlight danced in the dust.", bg=("bg_library", 4, 1.0), bgm="EDEN",
            sfx="DOOR_SLOW")
-    e.on(HARAM, body=1, face=0, pos=2, eff=2)
+    e.on(HARAM, body=0, face=0, pos=2, eff=2)
     e.say(HARAM, "어서 오세요. …아, 새 우체국장님이시군요. 유하람입니다. 여기 사서예요.",
           "Welcome. …Ah, you must be the new postmaster. I'm Yu Haram, the librarian here.")
     e.say(ME, "이 편지 글씨, 혹시 본 적 있어요?", "Have you ever seen this handwriting?")
     e.say(HARAM, "…흥미롭네요. 필체가 반듯한데, 받침을 쓰는 버릇이 오래된 사람 같아요.",
-          "…Interesting. Neat hand, but the way the strokes end feels old-fashioned.", face=4, emo=5)
+          "…Interesting. Neat hand, but the way the strokes end feels old-fashioned.", face=4, body=2, emo=5)
     e.say(HARAM, "예전 우편 기록과 비교해 볼게요. 시간이 좀 걸리겠지만.",
-          "I'll compare it with the old postal records. It'll take some time, though.", face=1)
+          "I'll compare it with the old postal records. It'll take some time, though.", face=1, body=1)
     e.off()
     e.tell("도서관을 나서자 하늘이 낮게 내려앉아 있었다.", "When I left the library, the sky hung low.",
            bg=("bg_street_evening", 2, 1.0), bgm="GENERAL_ALT", sfx="WIND")
-    e.on(IAN, body=1, face=4, pos=0, eff=2)
+    e.on(IAN, body=2, face=4, pos=0, eff=2)
     e.say(IAN, "우체국장님! 비 오겠어요. 우산 없죠?", "Postmaster! It's going to rain. No umbrella, right?", emo=2)
     e.say(IAN, "어떡할래요? 제 우산 같이 쓸래요? 아니면…", "What'll it be? Share my umbrella? Or…")
 
     def share_umbrella(e):
         e.say(IAN, "헤헤, 좋아요! 어깨 젖으면 안 되니까 이쪽으로 더 와요.",
-              "Heh, great! Come closer so your shoulder doesn't get wet.", face=5, emo=1,
+              "Heh, great! Come closer so your shoulder doesn't get wet.", face=5, body=0, emo=1,
               fx=("fx_heart", 13, 0.8, 1.2))
-        e.say(ME, "(…생각보다 우산이 작네.)", "(…The umbrella's smaller than I thought.)", face=5, chip=1)
+        e.say(ME, "(…생각보다 우산이 작네.)", "(…The umbrella's smaller than I thought.)", face=5, body=0, chip=1)
 
     def borrow_map(e):
         e.off()
@@ -239,7 +239,7 @@ def main_02():
               "If you know where the wind comes from, you won't lose your way.")
 
     def run_home(e):
-        e.say(IAN, "그럼 뛰어요! 하나, 둘, 셋!", "Then run! One, two, three!", face=1, sfx="RUN")
+        e.say(IAN, "그럼 뛰어요! 하나, 둘, 셋!", "Then run! One, two, three!", face=1, body=1, sfx="RUN")
 
     e.choice(1021, [Option("이안의 우산을 같이 쓴다", "Share Ian's umbrella", share_umbrella, pay=(200, 5),
                            reward=[reward_favor(IAN, 15)]),

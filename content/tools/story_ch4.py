@@ -10,10 +10,10 @@ def ending_normal():
     e.tell("축제가 끝나고, 마을에는 다시 평범한 아침이 찾아왔다.",
            "The festival ended, and ordinary mornings returned to the town.", bg=("bg_postoffice_day", 2, 1.0),
            bgm="PEACE", sfx="BELL")
-    e.on(ME, body=0, face=1, pos=0)
+    e.on(ME, body=1, face=1, pos=0)
     e.say(ME, "보낸 사람은 끝내 찾지 못했지만… 괜찮아.", "I never did find the sender… but that's all right.")
     e.say(ME, "이 마을 사람들의 편지를 전하는 게, 이제 내 일이니까.",
-          "Delivering this town's letters is my job now.", face=90)
+          "Delivering this town's letters is my job now.", face=90, body=1)
     e.off()
     e.show("ending_normal", eff=2, dur=1.5)
     e.tell("나는 할머니에게 답장을 썼다. '할머니, 저 여기서 잘 지내요.'",
@@ -49,10 +49,10 @@ def ending_char(char):
     index, bg, bgm, lines, title_ko, title_en = ENDINGS[char]
     e = Episode(index, "EP_ENDING_C%d" % char)
     e.tell("축제가 끝난 다음 날.", "The day after the festival.", bg=(bg, 2, 1.0), bgm=bgm, box=0)
-    e.on(char, body=1, face=5, pos=0, eff=2)
+    e.on(char, body=0, face=5, pos=0, eff=2)
     e.say(char, *lines[0], emo=1)
     e.say(ME, "…네. 좋아요.", "…Yes. I'd love to.", chip=1)
-    e.say(char, *lines[1], face=90, emo=1)
+    e.say(char, *lines[1], face=90, body=1, emo=1)
     e.off()
     e.show("ending_c%d" % char, eff=3, dur=1.5)
     e.tell("편지 한 통에서 시작된 이야기는, 이렇게 새로운 시작이 되었다.",
@@ -69,16 +69,16 @@ def ending_hidden():
     e.on(SENDER, body=0, face=92, pos=0, eff=2, dur=1.5, silent=True)
     e.say(SENDER, "네 사람 모두가 당신 곁에 있네요. 그럼 이제, 제 일도 끝났어요.",
           "All four of them are by your side. Then my work is done.")
-    e.on(SENDER, body=1, face=1, pos=0, eff=2, dur=1.0)
+    e.on(SENDER, body=11, face=1, pos=0, eff=2, dur=1.0)
     e.say(SEOA, "저는 민서아. 옥 선생님 밑에서 일하던 부국장이었어요.",
           "I'm Min Seoa. I was the assistant postmaster under Grandma Ok.", chip=6)
     e.say(SEOA, "선생님은 떠나기 전에, 손녀가 이 마을과 친해질 수 있게 편지를 미리 써 두셨어요.",
           "Before she passed, she wrote these letters so her granddaughter could grow close to this town.",
-          face=2, chip=6)
+          face=2, body=12, chip=6)
     e.say(SEOA, "마을의 모든 날씨와 축제와 사람들을 다 알고 계셨으니까요.",
           "She knew every storm, every festival and every person here.", chip=6)
     e.say(ME, "그럼… 편지를 보낸 건, 할머니였어요?", "Then… the letters were from Grandma?", chip=1)
-    e.say(SEOA, "이게 마지막 편지예요. 당신 앞으로요.", "Here is the last one. Addressed to you.", face=1, chip=6)
+    e.say(SEOA, "이게 마지막 편지예요. 당신 앞으로요.", "Here is the last one. Addressed to you.", face=1, body=11, chip=6)
     e.off()
     e.on(DOYUN, body=1, face=1, pos=1, eff=2)
     e.say(DOYUN, "…우리도 같이 읽어도 될까요?", "…May we read it with you?", sfx="DOOR_SLOW")
@@ -126,10 +126,10 @@ def memory(index, char, file, bg, lines):
     e.tell("— 추억 —", "— A Memory —", box=2, bg=(bg, 3, 1.0), bgm="SAD")
     e.on(char, body=0, face=0, pos=0, eff=2)
     e.say(char, *lines[0])
-    e.say(char, *lines[1], face=90)
+    e.say(char, *lines[1], face=90, body=1)
     e.say(ME, "할머니다운 이야기네요.", "That sounds just like Grandma.", chip=1)
     e.say(char, "그래서 당신을 처음 봤을 때, 왠지 반가웠어요.", "That's why, when I first met you, it felt like seeing an old friend.",
-          face=1, emo=1, bgm="1")
+          face=1, body=1, emo=1, bgm="1")
     return e
 
 
@@ -149,9 +149,9 @@ def gift(index, char, file, bg, first, second):
     e = Episode(index, file)
     e.tell("선물을 건네자, 눈이 동그래졌다.", "When I handed over the gift, their eyes went wide.", bg=(bg, 2, 1.0),
            bgm="ROMANCE_MOOD", sfx="BAG")
-    e.on(char, body=1, face=4, pos=0, eff=2)
+    e.on(char, body=2, face=4, pos=0, eff=2)
     e.say(char, *first, emo=4)
-    e.say(char, *second, face=5, emo=1)
+    e.say(char, *second, face=5, body=0, emo=1)
     e.tell("작은 선물 하나에 하루가 따뜻해졌다.", "One small gift made the whole day warmer.", bgm="1")
     return e
 
