@@ -170,6 +170,17 @@ TEMPLATE_LABELS = [
 for i, pair in enumerate(TEMPLATE_LABELS):
     SERVER_UI[20001 + i] = pair
 
+# Mailbox and notice popup labels (their own block: other screens add theirs elsewhere).
+MAIL_NOTICE_UI = {
+    7040: ("공지", "Notices"),
+    7041: ("닫기", "Close"),
+    7042: ("우편함이 비어 있어요.", "Your mailbox is empty."),
+    7043: ("{0}까지", "Until {0}"),
+    7044: ("선택", "Choose"),
+    7045: ("새 우편", "New"),
+}
+SERVER_UI.update(MAIL_NOTICE_UI)
+
 # Loading tips.
 TIPS = [
     ("선택지에 따라 호감도가 달라져요.", "Your choices change how close you grow to each person."),

@@ -195,8 +195,11 @@ void UISelect::ClaimRewards(const VNSelectData& data) {
                 SelectRewardData reward;
                 engine::json::overwrite(reward, element);
                 // The reward displays come with their screens; an absent one leaves the stack as it is.
-                ScreenLinks::Push(reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP
-                                                                               : kPATH_FAVOR_EFFECT);
+                if (reward.TYPE == SelectRewardData::kTYPE::Item && s_ShowItemReward)
+                    s_ShowItemReward(ItemQtyData{reward.ITEM_CODE, reward.QTY, reward.DT});
+                else
+                    ScreenLinks::Push(reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP
+                                                                                   : kPATH_FAVOR_EFFECT);
             }
         }
         select->TakeOption(data);
