@@ -156,7 +156,8 @@ Outcome collect(CallContext& ctx, const std::string& id, Value& mail, const Valu
         if (qty <= 0)
             continue;
         if (!ctx.tables().item(code)) {
-            engine::logWarning("mail " + id + " names an unknown item " + std::to_string(code) + ": not granted");
+            engine::logWarning("mail " + id + " names an unknown item " + std::to_string(code) +
+                               ": not granted");
             continue;
         }
         ItemType type = ctx.tables().itemType(code);

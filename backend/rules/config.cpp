@@ -25,7 +25,6 @@ void read(const Value& object, const char* key, T& out) {
 
 }  // namespace
 
-
 namespace {
 // Each starting mail: an object with a LOCALIZATION list of texts and a REWARD list of {ITEM_CODE, QTY > 0}.
 bool validNewAccountMails(const Value& mails) {
@@ -42,7 +41,8 @@ bool validNewAccountMails(const Value& mails) {
                 ok &= r.is_object() && r.value("ITEM_CODE", Value()).is_number_integer() &&
                       r.value("QTY", Value()).is_number_integer() && r.value("QTY", int64_t{0}) > 0;
         if (!ok) {
-            engine::logError("newAccountMails holds a mail that is not {LOCALIZATION, REWARD, EXPIRES_IN_MS}");
+            engine::logError(
+                "newAccountMails holds a mail that is not {LOCALIZATION, REWARD, EXPIRES_IN_MS}");
             return false;
         }
     }

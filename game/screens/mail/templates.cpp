@@ -75,11 +75,12 @@ GameObject* BuildMail(GameObject* parent) {
     panel->setDepth(kDEPTH_MAIL + 1);
     panel->setClipping(ui::Clipping::SoftClip);
     panel->setClipRegion({0, 0}, {kLIST_WIDTH, kLIST_HEIGHT});
-    GameObject* content = Child(list, "Content", 0, kLIST_HEIGHT / 2.0f - UIMail::kSLOT_HEIGHT / 2);
+    GameObject* content = Child(list, "Content", 0, kLIST_HEIGHT / 2.0f);
     layer->m_Scrollview = list->addComponent<ui::ScrollView>();
     layer->m_Scrollview->setContent(content);
     list->addComponent<ui::TouchArea>()->setBox({0, 0}, {kLIST_WIDTH, kLIST_HEIGHT});
-    GameObject* grid = Child(content, "Grid");
+    // The first slot hangs below the list's top edge.
+    GameObject* grid = Child(content, "Grid", 0, -(UIMail::kSLOT_HEIGHT / 2 + 10));
     layer->m_Grid = grid->addComponent<ui::Grid>();
     layer->m_Grid->settings().m_Arrangement = ui::GridArrangement::Vertical;
     layer->m_Grid->settings().m_CellWidth = kLIST_WIDTH;
@@ -94,7 +95,8 @@ GameObject* BuildMail(GameObject* parent) {
                [layer] { layer->OnTouchObtainAll(); });
     TextButton(root, "DeleteAllButton", 160, -480, 280, "bt_gray", kTEXT_DELETE_ALL, 3,
                [layer] { layer->OnTouchDeleteAll(); });
-    TextButton(root, "CloseButton", 0, -580, 240, "bt_red", kTEXT_CLOSE, 3, [layer] { layer->OnTouchClose(); });
+    TextButton(root, "CloseButton", 0, -580, 240, "bt_red", kTEXT_CLOSE, 3,
+               [layer] { layer->OnTouchClose(); });
     return root;
 }
 
@@ -102,8 +104,10 @@ GameObject* BuildMailSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIMailSlot", parent);
     auto* slot = root->addComponent<UIMailSlot>();
     AddPlain(root, {0.95f, 0.9f, 0.82f, 1}, kLIST_WIDTH - 20, static_cast<int>(UIMail::kSLOT_HEIGHT), 2);
-    slot->m_SpriteOfIcon = AddSprite(Child(root, "Icon", -230, 0), "white", 90, 90, 3, ui::SpriteType::Simple);
-    slot->m_LabelOfTitle = Fitted(AddLabel(Child(root, "Title", 40, 34), 28, 420, 44, 3, kINK), ui::TextAlign::Left);
+    slot->m_SpriteOfIcon =
+        AddSprite(Child(root, "Icon", -230, 0), "white", 90, 90, 3, ui::SpriteType::Simple);
+    slot->m_LabelOfTitle =
+        Fitted(AddLabel(Child(root, "Title", 40, 34), 28, 420, 44, 3, kINK), ui::TextAlign::Left);
     slot->m_LabelOfMessage =
         Fitted(AddLabel(Child(root, "Message", 40, -24), 22, 420, 64, 3, kINK), ui::TextAlign::Left);
     GameObject* fresh = Child(root, "New", 250, 50);
@@ -162,7 +166,8 @@ GameObject* BuildMailPopup(GameObject* parent) {
     AddSprite(Child(root, "Frame"), "popup_frame", 620, 640, 1);
     layer->m_LabelOfTitle = Fitted(AddLabel(Child(root, "Title", 0, 250), 32, 500, 50, 2, kINK));
     layer->m_LabelOfMessage = Fitted(AddLabel(Child(root, "Message", 0, 140), 24, 540, 130, 2, kINK));
-    layer->m_LabelOfExpire = Fitted(AddLabel(Child(root, "Expire", 0, 60), 20, 540, 30, 2, {0.6f, 0.3f, 0.3f, 1}));
+    layer->m_LabelOfExpire =
+        Fitted(AddLabel(Child(root, "Expire", 0, 60), 20, 540, 30, 2, {0.6f, 0.3f, 0.3f, 1}));
     RewardGrid(root, layer, kDEPTH_MAIL_POPUP + 1);
     GameObject* button = Child(root, "ActionButton", 0, -220);
     AddSprite(button, "bt_purple", 260, 84, 2);
@@ -189,7 +194,8 @@ GameObject* BuildMailSelectPopup(GameObject* parent) {
     layer->m_Grid->settings().m_MaxPerLine = 4;
     layer->m_Grid->settings().m_Align = ui::GridAlign::Center;
     layer->m_Grid->setSortByName(true);
-    TextButton(root, "ConfirmButton", 0, -200, 260, "bt_purple", kTEXT_CHOOSE, 2, [layer] { layer->OnTouch(); });
+    TextButton(root, "ConfirmButton", 0, -200, 260, "bt_purple", kTEXT_CHOOSE, 2,
+               [layer] { layer->OnTouch(); });
     return root;
 }
 

@@ -40,8 +40,10 @@ void UIMailSlot::UpdateUI(const MailData& data) {
         m_RootOfObtained->setActive(data.OBTAIN_DT != 0 && !data.REWARD.empty());
     if (m_SpriteOfIcon) {
         m_SpriteOfIcon->gameObject().setActive(!data.REWARD.empty());
-        if (!data.REWARD.empty())
+        if (!data.REWARD.empty()) {
+            m_SpriteOfIcon->setSpriteName({});  // another atlas may follow: no lookup of the old name
             SpriteManager::Instance()->UpdateItem(m_SpriteOfIcon, data.REWARD.front().ITEM_CODE, false, 80);
+        }
     }
 }
 

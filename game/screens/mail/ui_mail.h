@@ -4,9 +4,9 @@
 // opens the aggregate popup of every obtainable mail; "delete all" removes the finished mails.
 #include <vector>
 
+#include "game/frame/action.h"
 #include "game/frame/s_layer.h"
 #include "game/tables/constants.h"
-#include "game/frame/action.h"
 #include "game/user/user_data.h"
 
 namespace engine::ui {

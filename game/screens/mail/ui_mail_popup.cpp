@@ -40,10 +40,12 @@ void UIMailRewardSlot::UpdateUI(const ItemQtyData& data, bool isDisable, bool is
         return;
     const bool isKnown = TableManager::Instance()->GetItemData(data.ITEM_CODE) != nullptr;
     m_SpriteOfIcon->gameObject().setActive(isKnown);
-    if (isKnown)
+    if (isKnown) {
+        m_SpriteOfIcon->setSpriteName({});  // another atlas may follow: no lookup of the old name
         SpriteManager::Instance()->UpdateItem(m_SpriteOfIcon, data.ITEM_CODE, false, kMAX_CELL_SIZE * 2);
-    else
+    } else {
         engine::logWarning("Mail reward names an unknown item: " + std::to_string(data.ITEM_CODE));
+    }
 }
 
 void UIMailRewardSlot::UpdateFavor(const ItemQtyData& data, bool isSelectable) {
@@ -56,6 +58,7 @@ void UIMailRewardSlot::UpdateFavor(const ItemQtyData& data, bool isSelectable) {
         m_LabelOfQty->setText("+" + std::to_string(data.QTY));
     if (m_SpriteOfIcon) {
         m_SpriteOfIcon->gameObject().setActive(true);
+        m_SpriteOfIcon->setSpriteName({});  // another atlas may follow: no lookup of the old name
         SpriteManager::Instance()->UpdateFaceChip(m_SpriteOfIcon, data.ITEM_CODE);
         SpriteManager::UpdateMaxSize(m_SpriteOfIcon, kMAX_CELL_SIZE * 2);
     }
@@ -244,7 +247,8 @@ void UIMailPopup::ReqObtain() {
     m_IsObtaining = true;
     network->ReqObtainMail(id, selections, [self, isAggregate, id](std::deque<ItemQtyData> items) {
         ScreenCalls::Notify("UIWardrobe", kWARDROBE_NOTIFY::Refresh);
-        EventLog::Instance().Emit({"mail-obtained", 0, {{"mail", id}, {"items", static_cast<std::int64_t>(items.size())}}});
+        EventLog::Instance().Emit(
+            {"mail-obtained", 0, {{"mail", id}, {"items", static_cast<std::int64_t>(items.size())}}});
         UIItemPopup::Show(items);
         GameManager::Instance()->Notify<UIMail>(UIMail::kNOTIFY::Refresh);
         UIMailPopup* popup = self.get();

@@ -101,9 +101,9 @@ void UIMailSelectPopup::OnTouch() {
         if (LobbyFeedback::s_ToastObserver)
             LobbyFeedback::s_ToastObserver(kTEXT_CHOOSE_COUNT);
         if (UIToast* toast = PoolManager::Instance()->Pop<UIToast>())
-            toast->Show(engine::format(TextManager::Instance()->GetBundleText(kTEXT_CHOOSE_COUNT),
-                                       m_Row->SELECT_QTY),
-                        nullptr, 0);
+            toast->Show(
+                engine::format(TextManager::Instance()->GetBundleText(kTEXT_CHOOSE_COUNT), m_Row->SELECT_QTY),
+                nullptr, 0);
         return;
     }
     for (const UIMailRewardSlot* slot : m_ListSlot)

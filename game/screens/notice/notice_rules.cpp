@@ -62,8 +62,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::optional<std::string> ResolveAddress(std::string_view imagePath, std::string_view contentBaseUrl) {
     if (StartsWith(imagePath, "http://") || StartsWith(imagePath, "https://"))
         return std::string(imagePath);
-    const bool hasScheme = imagePath.find("://") != std::string_view::npos ||
-                           imagePath.find(':') != std::string_view::npos;
+    const bool hasScheme =
+        imagePath.find("://") != std::string_view::npos || imagePath.find(':') != std::string_view::npos;
     const bool baseIsWeb = StartsWith(contentBaseUrl, "http://") || StartsWith(contentBaseUrl, "https://");
     if (imagePath.empty() || hasScheme || StartsWith(imagePath, "/") ||
         imagePath.find("..") != std::string_view::npos || !baseIsWeb) {

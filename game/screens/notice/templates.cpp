@@ -89,7 +89,8 @@ GameObject* BuildItemPopup(GameObject* parent) {
     AddSprite(title, "name_plate", 260, 64, 2);
     layer->m_LabelOfTitle = AddTextLabel(title, kTEXT_OBTAINED, 30, 240, 52, 3);
     layer->m_LabelOfTitle->setColor(engine::gfx::Color::white());
-    layer->m_SpriteOfIcon = AddSprite(Child(box, "Icon", 0, 20), "white", 120, 120, 2, ui::SpriteType::Simple);
+    layer->m_SpriteOfIcon =
+        AddSprite(Child(box, "Icon", 0, 20), "white", 120, 120, 2, ui::SpriteType::Simple);
     layer->m_LabelOfItem = AddLabel(Child(box, "Item", 0, -90), 30, 420, 50, 2);
     layer->m_LabelOfItem->setOverflow(ui::Overflow::ShrinkContent);
     GameObject* next = Child(box, "NextButton", 0, -160);
@@ -107,7 +108,9 @@ void Install() {
     engine::Resources::registerTemplate(Constants::kPATH_UI_NOTICE, BuildNotice);
     engine::Resources::registerTemplate(UIBaseNotice::kPATH_SLOT, BuildNoticeSlot);
     engine::Resources::registerTemplate(Constants::kPATH_UI_ITEM_POPUP, BuildItemPopup);
-    LobbyLinks::Get().m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) { UIItemPopup::Show(items); };
+    LobbyLinks::Get().m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) {
+        UIItemPopup::Show(items);
+    };
     // The lobby and the episode list both look at the last clear's rewards when they show: the first to
     // look shows them, so they are never announced twice.
     LobbyLinks::Get().m_GetClearRewards = [read = LobbyLinks::Get().m_GetClearRewards] {

@@ -6,6 +6,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/tween.h"
 #include "game/assets/sprite_manager.h"
 #include "game/frame/game_manager.h"
@@ -65,8 +66,10 @@ void UIItemPopup::UpdateUI(const ItemQtyData& item) {
     if (m_LabelOfItem)
         m_LabelOfItem->setText(
             engine::format(texts->GetBundleText(kTEXT_ITEM), texts->GetBundleText(item.ITEM_CODE), item.QTY));
-    if (m_SpriteOfIcon)
+    if (m_SpriteOfIcon) {
+        m_SpriteOfIcon->setSpriteName({});  // another atlas may follow: no lookup of the old name
         SpriteManager::Instance()->UpdateItem(m_SpriteOfIcon, item.ITEM_CODE, true);
+    }
     if (m_Animation) {
         m_Animation->transform().setLocalScale({0.6f, 0.6f, 1});
         engine::ui::TweenScale::begin(*m_Animation, kAPPEAR_SECONDS, {1, 1, 1});

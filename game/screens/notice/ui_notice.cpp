@@ -42,7 +42,8 @@ engine::gfx::TexturePtr DecodePicture(const std::string& bytes, const std::strin
         engine::logWarning("Notice picture does not decode: " + what);
         return nullptr;
     }
-    if (texture->width() > NoticeRules::kMAX_PICTURE_SIDE || texture->height() > NoticeRules::kMAX_PICTURE_SIDE) {
+    if (texture->width() > NoticeRules::kMAX_PICTURE_SIDE ||
+        texture->height() > NoticeRules::kMAX_PICTURE_SIDE) {
         engine::logWarning("Notice picture too large (" + std::to_string(texture->width()) + " x " +
                            std::to_string(texture->height()) + "): " + what);
         return nullptr;
@@ -119,7 +120,8 @@ void UIBaseNoticeSlot::ResDownload(const std::string& error, const std::string& 
     file.IMAGE_PATH = path->string() + NoticeRules::kIMAGE_SUFFIX;
     file.SOURCE = m_Data.IMAGE_PATH;
     // The picture first: a description never names a picture that is not there.
-    if (!engine::storage::writeBytesAtomic(file.IMAGE_PATH, bytes) || !NoticeRules::WriteNoticeFile(*path, file))
+    if (!engine::storage::writeBytesAtomic(file.IMAGE_PATH, bytes) ||
+        !NoticeRules::WriteNoticeFile(*path, file))
         engine::logWarning("Notice picture not cached: " + path->string());
 }
 
