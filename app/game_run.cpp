@@ -37,6 +37,8 @@
 #include "game/frame/preference_manager.h"
 #include "game/screens/common/common_templates.h"
 #include "game/screens/episode/lobby_game.h"
+#include "game/screens/mail/mail_screens.h"
+#include "game/screens/notice/notice_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
@@ -220,6 +222,8 @@ int RunGame(const GameOptions& options) {
         DirectorTemplates::Register();
         StoryStageHooks::Install();  // the stage's texts, names, pictures and atlases come from the game
         LobbyGame::Install();
+        NoticeScreens::Install();
+        MailScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -245,6 +249,8 @@ int RunGame(const GameOptions& options) {
             bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
             bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
+            NoticeScreens::AddBotActions(bot->m_Actions);
+            MailScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

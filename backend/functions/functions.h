@@ -8,6 +8,8 @@ Outcome runUser(CallContext& ctx, int api, const Value& request);
 Outcome runStory(CallContext& ctx, int api, const Value& request);
 Outcome runShop(CallContext& ctx, int api, const Value& request);
 Outcome runMail(CallContext& ctx, int api, const Value& request);
+// Puts the deployment's starting mails into a new account's mailbox.
+void addNewAccountMails(CallContext& ctx);
 Outcome runMission(CallContext& ctx, int api, const Value& request);
 Outcome runUpdateUserData(CallContext& ctx, int api, const Value& request);
 Outcome runRestoreAccount(CallContext& ctx, int api, const Value& request);

@@ -1,5 +1,8 @@
 // "mail": open, collect (with pick boxes and random boxes), delete.
 #include <map>
+#include <string>
+
+#include "engine/core/log.h"
 
 #include "backend/functions/functions.h"
 #include "backend/rules/random_pick.h"
@@ -19,6 +22,12 @@ Value& mailbox(CallContext& ctx) {
 bool isLive(const Value& mail, int64_t now) {
     int64_t start = mail.value("STDT", int64_t{0}), end = mail.value("EDDT", int64_t{0});
     return start <= now && (end == 0 || now <= end);
+}
+
+// Past its end by the server's clock: the only mails the clean-up removes (one that has not started is kept).
+bool isExpired(const Value& mail, int64_t now) {
+    int64_t end = mail.value("EDDT", int64_t{0});
+    return end != 0 && now > end;
 }
 
 bool hasRewards(const Value& mail) {
@@ -146,6 +155,11 @@ Outcome collect(CallContext& ctx, const std::string& id, Value& mail, const Valu
         int64_t qty = r.value("QTY", int64_t{0});
         if (qty <= 0)
             continue;
+        if (!ctx.tables().item(code)) {
+            engine::logWarning("mail " + id + " names an unknown item " + std::to_string(code) +
+                               ": not granted");
+            continue;
+        }
         ItemType type = ctx.tables().itemType(code);
         if (type == ItemType::Select && ctx.tables().selectBox(code))
             continue;  // granted through the picks
@@ -234,6 +248,25 @@ Outcome remove(CallContext& ctx, const Value& request) {
 
 }  // namespace
 
+void addNewAccountMails(CallContext& ctx) {
+    Value& box = mailbox(ctx);
+    for (const auto& text : ctx.config().m_NewAccountMails) {
+        const int64_t id = nextMailId(ctx);
+        const int64_t lifetime = text.value("EXPIRES_IN_MS", int64_t{0});
+        Value reward = Value::array();
+        for (const auto& r : text.value("REWARD", Value::array()))
+            reward.push_back({{"ITEM_CODE", r["ITEM_CODE"]}, {"QTY", r["QTY"]}, {"DT", 0}});
+        box[std::to_string(id)] = {{"TYPE", text.value("TYPE", 1)},
+                                   {"STDT", 0},
+                                   {"EDDT", lifetime > 0 ? ctx.m_Now + lifetime : 0},
+                                   {"MAIL_ID", id},
+                                   {"OPEN_DT", 0},
+                                   {"OBTAIN_DT", 0},
+                                   {"LOCALIZATION", text["LOCALIZATION"]},
+                                   {"REWARD", std::move(reward)}};
+    }
+}
+
 Outcome runMail(CallContext& ctx, int api, const Value& request) {
     switch (api) {
         case 1:
@@ -247,7 +280,7 @@ Outcome runMail(CallContext& ctx, int api, const Value& request) {
     }
 }
 
-// "onUpdateUserData" only ever removes mails, and only those that are no longer live by the server's clock.
+// "onUpdateUserData" only ever removes mails, and only those whose end has passed by the server's clock.
 Outcome runUpdateUserData(CallContext& ctx, int api, const Value& request) {
     if (api != 0)
         return fail(error::kUNKNOWN_API, api);
@@ -269,8 +302,8 @@ Outcome runUpdateUserData(CallContext& ctx, int api, const Value& request) {
     for (const auto& [id, value] : mails->items()) {
         const std::string key = std::to_string(*parseMailId(id));
         if (box.contains(key)) {
-            if (isLive(box[key], ctx.m_Now))
-                continue;  // still valid here: kept
+            if (!isExpired(box[key], ctx.m_Now))
+                continue;  // still valid here (or not started yet): kept
             box.erase(key);
             ctx.m_Changed = true;
         }

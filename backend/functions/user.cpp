@@ -12,6 +12,7 @@ Outcome signInFetch(CallContext& ctx, const Value& request) {
         ctx.m_Record = newRecord(ctx);
         for (const auto& grant : ctx.config().m_NewAccountGrants)
             grantItem(ctx, grant.m_Code, grant.m_Qty, "new-account", false);
+        addNewAccountMails(ctx);
         ctx.m_Audit.push_back({"account", "created"});
     }
     auto name = request.find("NAME");

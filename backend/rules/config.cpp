@@ -25,6 +25,31 @@ void read(const Value& object, const char* key, T& out) {
 
 }  // namespace
 
+namespace {
+// Each starting mail: an object with a LOCALIZATION list of texts and a REWARD list of {ITEM_CODE, QTY > 0}.
+bool validNewAccountMails(const Value& mails) {
+    if (!mails.is_array()) {
+        engine::logError("newAccountMails must be an array of mails");
+        return false;
+    }
+    for (const auto& mail : mails) {
+        bool ok = mail.is_object() && mail.value("LOCALIZATION", Value()).is_array() &&
+                  mail.value("REWARD", Value::array()).is_array() &&
+                  mail.value("EXPIRES_IN_MS", int64_t{0}) >= 0;
+        if (ok)
+            for (const auto& r : mail.value("REWARD", Value::array()))
+                ok &= r.is_object() && r.value("ITEM_CODE", Value()).is_number_integer() &&
+                      r.value("QTY", Value()).is_number_integer() && r.value("QTY", int64_t{0}) > 0;
+        if (!ok) {
+            engine::logError(
+                "newAccountMails holds a mail that is not {LOCALIZATION, REWARD, EXPIRES_IN_MS}");
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 std::optional<RulesConfig> parseRulesConfig(const Value& config) {
     if (!config.is_object()) {
         engine::logError("the server config is not a JSON object");
@@ -68,6 +93,11 @@ std::optional<RulesConfig> parseRulesConfig(const Value& config) {
             }
             out.m_NewAccountGrants.push_back({g["ITEM_CODE"].get<int>(), g["QTY"].get<int>()});
         }
+    }
+    if (auto it = config.find("newAccountMails"); it != config.end()) {
+        if (!validNewAccountMails(*it))
+            return std::nullopt;
+        out.m_NewAccountMails = *it;
     }
     if (auto it = config.find("status"); it != config.end() && it->is_object()) {
         out.m_Status = *it;

@@ -30,6 +30,9 @@ struct RulesConfig {
     int64_t m_RestoreCodeTtlMs = 72LL * 3600 * 1000;
     // Mail texts per language (first = default) for purchase mails: {"LANGUAGE","TITLE","MESSAGE"}.
     engine::json::Value m_PurchaseMailTexts = engine::json::Value::array();
+    // Mails a new account finds in its mailbox: {"TYPE", "EXPIRES_IN_MS" (0 = never), "LOCALIZATION",
+    // "REWARD"}, in this order in the mailbox.
+    engine::json::Value m_NewAccountMails = engine::json::Value::array();
     // The status document answered by "onGetServerData" (without "DT", which is the server time).
     engine::json::Value m_Status = engine::json::Value::object();
     // Server versions the clients of the status may send; a call with another one is refused.

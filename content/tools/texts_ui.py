@@ -174,6 +174,17 @@ SERVER_UI[20090] = ("곧 문을 열어요", "Opening soon")
 # The episode list's title of a date button, which stands for all the dates of its scene.
 SERVER_UI[20091] = ("데이트", "A date")
 
+# Mailbox and notice popup labels (their own block: other screens add theirs elsewhere).
+MAIL_NOTICE_UI = {
+    7040: ("공지", "Notices"),
+    7041: ("닫기", "Close"),
+    7042: ("우편함이 비어 있어요.", "Your mailbox is empty."),
+    7043: ("{0}까지", "Until {0}"),
+    7044: ("선택", "Choose"),
+    7045: ("새 우편", "New"),
+}
+SERVER_UI.update(MAIL_NOTICE_UI)
+
 # Loading tips.
 TIPS = [
     ("선택지에 따라 호감도가 달라져요.", "Your choices change how close you grow to each person."),

@@ -236,7 +236,9 @@ void NetworkManager::ReqDeleteMail(std::int64_t mailId, Callback callback) {
 
 void NetworkManager::ReqClearInvalidMail(Callback callback) {
     const std::vector<MailData>* mails = DataManager::Instance().UserMailData();
-    std::int64_t now = GetLocalCurrentTime();
+    // Mail times are server-clock instants: compared with the server clock, not the local wall clock. The
+    // server judges again and keeps whatever is still valid by its own clock.
+    std::int64_t now = GetCurrentTime();
     Json invalid = Json::object();
     if (mails) {
         for (const auto& mail : *mails) {

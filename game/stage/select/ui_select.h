@@ -2,10 +2,12 @@
 // The choice layer: one button per option with its price or unlock mark, the hint button and tip, the time
 // limit, the replay's automatic choice, and the requests that buy an option or claim its rewards before the
 // player follows it.
+#include <functional>
 #include <vector>
 
 #include "engine/core/enum_names.h"
 #include "game/stage/ui_base_layers.h"
+#include "game/tables/table_records.h"
 
 class UISelectSlot;
 
@@ -24,6 +26,9 @@ public:
     static constexpr const char* kPATH_CHARACTER_POPUP = "UI/Popup/UICharacterPopup";
     static constexpr const char* kPATH_ITEM_POPUP = "UI/Common/UIItemPopup";
     static constexpr const char* kPATH_FAVOR_EFFECT = "UI/Common/UIFavorEffect";
+    // Shows one item reward of a taken option (the game installs its item popup here); unset, the item
+    // popup template is pushed without it.
+    static inline std::function<void(const ItemQtyData&)> s_ShowItemReward;
 
     // Set up by the template.
     std::string m_SlotTemplate;

@@ -269,4 +269,43 @@ TEST_P(HonestFlows, EndingStartsANewRound) {
 }
 
 }  // namespace
+// The deployment's starting mails, the clean-up at the boundary millisecond, and collect-all around an
+// expired mail and an unknown item.
+TEST_P(HonestFlows, StartingMailsExpireByTheServerClockAndCollectAllSkipsTheExpired) {
+    Value texts = Value::array({{{"LANGUAGE", "English"}, {"TITLE", "t"}, {"MESSAGE", "m"}, {"OPEN_URL", ""}}});
+    Value mails = Value::array(
+        {{{"EXPIRES_IN_MS", 1000}, {"LOCALIZATION", texts}, {"REWARD", {{{"ITEM_CODE", 200}, {"QTY", 7}}}}},
+         {{"LOCALIZATION", texts},
+          {"REWARD", {{{"ITEM_CODE", 99999}, {"QTY", 1}}, {{"ITEM_CODE", 201}, {"QTY", 2}}}}},
+         {{"EXPIRES_IN_MS", 5000}, {"LOCALIZATION", texts}, {"REWARD", {{{"ITEM_CODE", 211}, {"QTY", 1}}}}}});
+    TestWorld world(freshDatabase(), {{"newAccountMails", mails}});
+    Player p(world);
+    ASSERT_EQ(p.m_Record["MAIL"].size(), 3u);
+    std::vector<std::string> ids;
+    for (const auto& [id, mail] : p.m_Record["MAIL"].items())
+        ids.push_back(id);
+    EXPECT_EQ(p.m_Record["MAIL"][ids[0]]["EDDT"], world.now() + 1000);
+    EXPECT_EQ(p.m_Record["MAIL"][ids[1]]["EDDT"], 0);
+    const int64_t gems = p.qty(200), hints = p.qty(201), tickets = p.qty(211);
+
+    world.advance(1000);
+    p.call("onUpdateUserData", 0, {{"MAIL", {{ids[0], nullptr}, {ids[1], nullptr}}}});
+    EXPECT_TRUE(p.m_Record["MAIL"].contains(ids[0])) << "live until the end's own millisecond";
+    EXPECT_TRUE(p.m_Record["MAIL"].contains(ids[1])) << "a mail without an end is never dropped";
+
+    world.advance(1);
+    Value all = p.call("mail", 2);
+    EXPECT_EQ(p.qty(200), gems) << "the expired mail is not collected";
+    EXPECT_EQ(p.qty(201), hints + 2);
+    EXPECT_EQ(p.qty(211), tickets + 1);
+    EXPECT_FALSE(p.m_Record["ITEM"].contains("99999")) << "an unknown item is never granted";
+    EXPECT_FALSE(all["OBTAIN_ITEM"].contains("200"));
+    EXPECT_EQ(p.m_Record["MAIL"][ids[0]]["OBTAIN_DT"], 0);
+
+    p.call("onUpdateUserData", 0, {{"MAIL", {{ids[0], nullptr}}}});
+    EXPECT_FALSE(p.m_Record["MAIL"].contains(ids[0])) << "past its end: dropped";
+    EXPECT_FALSE(p.call("mail", 2).contains("OBTAIN_ITEM")) << "collect all again grants nothing";
+    expectCopyMatches(world, p);
+}
+
 }  // namespace backend::testing

@@ -152,7 +152,10 @@ TEST_F(FirstSlice, NewPlayerPlaysThePrologueAndTheNextEpisode) {
     ASSERT_TRUE(story.contains("FAVOR"));
     // The first options of both choices reward Doyun (character 2): 5 in the prologue, 10 in episode 101.
     EXPECT_EQ(story["FAVOR"]["2"]["QTY"], 15) << "the choices' rewards, granted once each";
-    EXPECT_EQ((*record)["ITEM"]["201"]["QTY"], 3 + 1) << "the new account's three hints and the prologue's";
+    // The bot collects the starting mails on its first visit of the lobby: the welcome gift's two hints and
+    // two more picked from the choice box.
+    EXPECT_EQ((*record)["ITEM"]["201"]["QTY"], 3 + 1 + 2 + 2)
+        << "the new account's three hints, the prologue's and the starting mails'";
     EXPECT_EQ((*record)["NAME"], "Mina");
 
     // Screenshots of the lobby, the episode list, a story row and the choice layer.
@@ -201,7 +204,8 @@ TEST_F(FirstSlice, APricedOptionIsBoughtWithTheStartingGemsAndTheClearRecordsIt)
     const auto& cleared = (*record)["STORY"]["CLEAR"];
     ASSERT_TRUE(cleared.contains("102"));
     EXPECT_TRUE(cleared["102"]["SELECT"].contains(std::to_string(option))) << "the clear carries the option";
-    EXPECT_EQ((*record)["ITEM"]["200"]["QTY"], 300 - 5) << "the new account's 300 gems, less the price";
+    EXPECT_EQ((*record)["ITEM"]["200"]["QTY"], 300 + 50 - 5)
+        << "the new account's 300 gems and the welcome gift's 50, less the price";
 }
 
 }  // namespace
