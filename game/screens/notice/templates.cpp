@@ -111,14 +111,6 @@ void Install() {
     LobbyLinks::Get().m_ShowItemPopup = [](const std::deque<ItemQtyData>& items) {
         UIItemPopup::Show(items);
     };
-    // The lobby and the episode list both look at the last clear's rewards when they show: the first to
-    // look shows them, so they are never announced twice.
-    LobbyLinks::Get().m_GetClearRewards = [read = LobbyLinks::Get().m_GetClearRewards] {
-        std::deque<ItemQtyData> items = read ? read() : std::deque<ItemQtyData>{};
-        if (!items.empty() && StoryManager::HasInstance())
-            StoryManager::Instance()->ClearRewards.reset();
-        return items;
-    };
     UISelect::s_ShowItemReward = [](const ItemQtyData& item) { UIItemPopup::Show({item}); };
 }
 
