@@ -105,8 +105,14 @@ def common32(root=A):
     sprite(c, "tab_off", svg(160, 64, rect(0, 0, 160, 64, "#C9D6DF", 18)), (20, 20, 20, 20), root)
     sprite(c, "episode_box_2_select_del_2", svg(120, 80, rect(2, 2, 116, 76, P["cream"], 16,
                                                                 'stroke="%s" stroke-width="4"' % P["coral"])), (24, 24, 24, 24), root)
-    sprite(c, "log_box_1", svg(120, 80, rect(0, 0, 120, 80, P["cream"], 20)), (30, 30, 30, 30), root)
-    sprite(c, "log_box_2", svg(120, 80, rect(0, 0, 120, 80, "#D6D6D6", 20)), (30, 30, 30, 30), root)
+    # Plates: light ones carry dark text (counts, input fields, list cells), the dark one white text (toasts).
+    sprite(c, "plate_light", svg(120, 80, rect(0, 0, 120, 80, "#E4E8EE", 20)), (30, 30, 30, 30), root)
+    sprite(c, "plate_dark", svg(120, 80, rect(0, 0, 120, 80, P["night"], 20, 'opacity="0.9"')), (30, 30, 30, 30), root)
+    # Log bubbles carry white (speaker) or light grey (narration) lines: both stay dark.
+    sprite(c, "log_box_1", svg(120, 80, rect(0, 0, 120, 80, P["deep"], 20, 'opacity="0.95"') +
+                               rect(2, 2, 116, 76, "none", 18, 'stroke="%s" stroke-width="2" opacity="0.5"' % P["sky"])),
+           (30, 30, 30, 30), root)
+    sprite(c, "log_box_2", svg(120, 80, rect(0, 0, 120, 80, P["ink"], 20, 'opacity="0.85"')), (30, 30, 30, 30), root)
     sprite(c, "popup_frame", svg(160, 160, rect(0, 0, 160, 160, P["cream"], 30) + rect(6, 6, 148, 148, "none", 26,
                                                                                           'stroke="%s" stroke-width="6"' % P["wood"])), (40, 40, 40, 40), root)
     sprite(c, "talk_box", svg(160, 120, rect(0, 0, 160, 120, "#FFFFFF", 26, 'opacity="0.94"')), (36, 36, 36, 36), root)

@@ -146,7 +146,7 @@ GameObject* BuildToast(GameObject* parent) {
     layer->m_RootOfPanel->setDepth(kDEPTH_TOAST);
     visible->transform().setLocalPosition({0, -420, 0});
     visible->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Bottom;
-    layer->m_SpriteBG = AddSprite(visible, "log_box_1", 560, 80, 0);
+    layer->m_SpriteBG = AddSprite(visible, "plate_dark", 560, 80, 0);
     GameObject* text = GameObject::create("Label", visible);
     layer->m_LabelText = parts::AddLabel(text, 28, 520, 60, 1);
     layer->m_LabelText->setColor(gfx::Color::white());
@@ -171,7 +171,7 @@ GameObject* BuildNetworkProgress(GameObject* parent) {
     AddScreenCover(root, "Blocker");
     // The spinner: three dots that light up in turn on a dark rounded plate.
     GameObject* spinner = GameObject::create("Spinner", root);
-    AddSprite(spinner, "log_box_1", 132, 60, 1)->setColor({0, 0, 0, 0.55f});
+    AddSprite(spinner, "plate_dark", 132, 60, 1)->setColor({0, 0, 0, 0.55f});
     auto clip = std::make_shared<ui::AnimationClip>();
     clip->m_Name = "Spin";
     clip->m_Length = 0.9f;

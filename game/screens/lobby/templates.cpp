@@ -227,7 +227,7 @@ GameObject* BuildTopBar(GameObject* parent) {
                      [layer] { layer->OnTouchCash(); }}};
     for (Slot& slot : slots) {
         GameObject* object = Child(bar, slot.m_Name, slot.m_X, 0);
-        AddSprite(object, "log_box_2", 170, 56, 1);
+        AddSprite(object, "plate_light", 170, 56, 1);
         AddSprite(Child(object, "Icon", -60, 0), slot.m_Icon, 44, 44, 2, ui::SpriteType::Simple);
         GameObject* count = Child(object, "Count", 20, 0);
         *slot.m_Label = AddLabel(count, 26, 110, 40, 2);
@@ -257,7 +257,7 @@ GameObject* BuildInputName(GameObject* parent) {
     // The rule wraps inside the frame in every language (the English one takes two lines).
     KeepInBox(AddTextLabel(Child(root, "Rule", 0, 110), UIInputName::kTEXT_INVALID, 24, 520, 80, 2, true));
     GameObject* field = Child(root, "Input", 0, 20);
-    AddSprite(field, "log_box_2", 440, 70, 2);
+    AddSprite(field, "plate_light", 440, 70, 2);
     ui::Label* text = AddLabel(Child(field, "Text"), 30, 420, 60, 3);
     field->addComponent<ui::TouchArea>()->setBox({0, 0}, {440, 70});
     auto* input = field->addComponent<ui::TextInputField>();

@@ -124,7 +124,7 @@ GameObject* BuildMailSlot(GameObject* parent) {
 GameObject* BuildMailRewardSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIMailRewardSlot", parent);
     auto* slot = root->addComponent<UIMailRewardSlot>();
-    AddSprite(root, "log_box_2", 100, 100, 2);
+    AddSprite(root, "plate_light", 100, 100, 2);
     slot->m_SpriteOfIcon = AddSprite(Child(root, "Icon", 0, 8), "white", 80, 80, 3, ui::SpriteType::Simple);
     slot->m_LabelOfQty = AddLabel(Child(root, "Qty", 0, -36), 20, 96, 28, 4, kINK);
     GameObject* disable = Child(root, "Disable");

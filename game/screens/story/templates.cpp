@@ -197,9 +197,10 @@ GameObject* BuildLog(GameObject* parent) {
     auto* panel = view->addComponent<ui::Panel>();
     panel->setDepth(kLOG_DEPTH + 1);
     panel->setClipping(ui::Clipping::SoftClip);
-    panel->setClipRegion({0, 0}, {720, 1160});
+    // Below the options bar at the top of the stage, above the bottom edge.
+    panel->setClipRegion({0, -40}, {720, 1120});
     layer->m_ScrollView = view->addComponent<ui::ScrollView>();
-    layer->m_Content = parts::Child(view, "Content", 0, 560);
+    layer->m_Content = parts::Child(view, "Content", 0, 470);
     layer->m_ScrollView->setContent(layer->m_Content);
     return root;
 }

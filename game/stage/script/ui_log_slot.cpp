@@ -1,5 +1,7 @@
 #include "game/stage/script/ui_log_slot.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -53,11 +55,31 @@ void UILogSlot::UpdateUI(int index, const VNScriptData& data) {
     }
     if (m_ObjectOfFace)
         m_ObjectOfFace->setActive(speaker);
+    FitBubble();
     const engine::ui::Rect bounds = engine::ui::relativeWidgetBounds(CacheGameObject());
     m_Height = static_cast<int>(bounds.height) + kSPACE_HEIGHT;
     if (m_TouchBox)
         m_TouchBox->setBox({0, bounds.y + bounds.height / 2},
                            {static_cast<float>(kGAME_WIDTH), static_cast<float>(m_Height)});
+}
+
+void UILogSlot::FitBubble() {
+    if (!m_LabelOfScript)
+        return;
+    // The line is anchored at its top-left corner by now, in either placement.
+    const engine::Vec3 topLeft = m_LabelOfScript->transform().localPosition();
+    const float width = static_cast<float>(m_LabelOfScript->width());
+    const float height =
+        std::max(m_LabelOfScript->printedSize().y, static_cast<float>(m_LabelOfScript->height()));
+    if (m_SpriteOfBox) {
+        m_SpriteOfBox->transform().setLocalPosition({topLeft.x + width / 2, topLeft.y - height / 2, 0});
+        m_SpriteOfBox->setSize(static_cast<int>(width + 2 * kBOX_PADDING.x),
+                               static_cast<int>(height + 2 * kBOX_PADDING.y));
+    }
+    if (m_LabelOfName) {
+        m_LabelOfName->setRawPivot(engine::ui::Pivot::BottomLeft);
+        m_LabelOfName->transform().setLocalPosition({topLeft.x, topLeft.y + kBOX_PADDING.y + 4, 0});
+    }
 }
 
 void UILogSlot::DisposeObject() {

@@ -24,6 +24,9 @@ public:
     static constexpr int kGAME_WIDTH = 720;
 
     engine::gfx::Color kMONOLOGUE_TEXT_COLOR{0.8f, 0.8f, 0.8f, 1.0f};
+    // Set on the template: the bubble's margin around the line, and the name's height above the bubble.
+    engine::Vec2 kBOX_PADDING{20, 14};
+    float kNAME_HEIGHT = 30;
     engine::GameObject* m_ObjectOfFace = nullptr;  // the face frame
     engine::ui::Sprite* m_SpriteOfFace = nullptr;
     engine::ui::Label* m_LabelOfName = nullptr;
@@ -37,5 +40,8 @@ public:
     void DisposeObject() override;
 
 private:
+    // The bubble and the name follow the line: the bubble wraps it with its padding, the name sits on top.
+    void FitBubble();
+
     int m_Height = 0;
 };
