@@ -11,6 +11,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
+#include "game/frame/fixed_position.h"
 #include "game/screens/lobby/lobby_templates.h"
 #include "game/screens/lobby/ui_input_name.h"
 #include "game/screens/lobby/ui_lobby.h"
@@ -36,6 +37,11 @@ constexpr int kTEXT_OPENING_SOON = 20090;
 // The game area's top and bottom edges where the lobby's anchored parts sit.
 constexpr float kTOP_EDGE = 640;
 constexpr float kBOTTOM_EDGE = -640;
+
+// On a taller or wider screen than the game area the part moves to the screen's edge.
+void HoldToEdge(GameObject* part, FixedPosition::kTYPE edge) {
+    part->addComponent<FixedPosition>()->m_Type = edge;
+}
 
 // A stand-in for each side panel whose screen this build does not have: the panel's name and a line.
 void BuildPanelPlaceholders(UILobby* layer, GameObject* strip) {
@@ -83,6 +89,8 @@ GameObject* BuildLobby(GameObject* parent) {
     // The parts held to the screen's edges each have their own object, so that anchoring can go on them.
     GameObject* top = Child(gui, "AnchorTop", 0, kTOP_EDGE);
     GameObject* bottom = Child(gui, "AnchorBottom", 0, kBOTTOM_EDGE);
+    HoldToEdge(top, FixedPosition::kTYPE::Top);
+    HoldToEdge(bottom, FixedPosition::kTYPE::Bottom);
 
     // Bottom right, above the navigation bar: the story button with its reward line under it.
     GameObject* story = Child(bottom, "StoryButton", 220, 310);
@@ -147,6 +155,7 @@ GameObject* BuildLobbyNav(GameObject* parent) {
     auto* layer = root->addComponent<UILobbyNav>();
     // Held to the bottom edge: its own object, so that anchoring can go on it.
     GameObject* bar = Child(root, "Bar", 0, kBOTTOM_EDGE + 60);
+    HoldToEdge(bar, FixedPosition::kTYPE::Bottom);
     AddSprite(bar, "tab_off", 720, 120, 0);
     const char* names[] = {"Patrol", "Wardrobe", "Lobby", "Room", "Diary"};
     const int captions[] = {20032, 20033, 20034, 20035, 20036};
@@ -210,6 +219,7 @@ GameObject* BuildTopBar(GameObject* parent) {
     auto* layer = root->addComponent<UITopBar>();
     // Held to the top edge: its own object, so that anchoring can go on it.
     GameObject* bar = Child(root, "Bar", 0, kTOP_EDGE - 50);
+    HoldToEdge(bar, FixedPosition::kTYPE::Top);
     AddSprite(bar, "tab_off", 720, 90, 0);
     struct Slot {
         const char* m_Name;
