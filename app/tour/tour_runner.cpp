@@ -3,6 +3,10 @@
 #include "game/services/event_log.h"
 
 void TourRunner::onStart() {
+    m_Context.m_Shoot = [this](const std::string& screen) {
+        if (m_Shoot)
+            m_Shoot(static_cast<int>(m_Index) + 1, screen);
+    };
     m_RowListener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         if (event.m_Kind == "row")
             ++m_Context.m_Rows;

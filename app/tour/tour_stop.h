@@ -10,6 +10,8 @@
 struct TourContext {
     int m_Rows = 0;  // story rows shown so far
     int m_Frame = 0;
+    // Takes a screenshot of the current stop now, labelled `screen` (a stop that wants more than one look).
+    std::function<void(const std::string& screen)> m_Shoot;
 };
 
 struct TourStop {
@@ -40,5 +42,6 @@ std::vector<TourStop> LobbyStops();
 std::vector<TourStop> NavigationStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
+std::vector<TourStop> SpeechStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();
