@@ -226,14 +226,14 @@ GameObject* BuildTopBar(GameObject* parent) {
         const char* m_Icon;
         float m_X;
         ui::Label** m_Label;
-        ui::Label** m_Direction;
+        GameObject** m_Anchor;
         std::function<void()> m_OnTouch;
     };
-    Slot slots[] = {{"Ticket", "episode_ticket", -250, &layer->m_LabelOfTicket, &layer->m_DirectionOfTicket,
+    Slot slots[] = {{"Ticket", "episode_ticket", -250, &layer->m_LabelOfTicket, &layer->m_AnchorOfTicket,
                      [layer] { layer->OnTouchTicket(); }},
-                    {"Hint", "hint_button", -60, &layer->m_LabelOfHint, &layer->m_DirectionOfHint,
+                    {"Hint", "hint_button", -60, &layer->m_LabelOfHint, &layer->m_AnchorOfHint,
                      [layer] { layer->OnTouchHint(); }},
-                    {"Cash", "episode_jem", 130, &layer->m_LabelOfCash, &layer->m_DirectionOfCash,
+                    {"Cash", "episode_jem", 130, &layer->m_LabelOfCash, &layer->m_AnchorOfCash,
                      [layer] { layer->OnTouchCash(); }}};
     for (Slot& slot : slots) {
         GameObject* object = Child(bar, slot.m_Name, slot.m_X, 0);
@@ -243,11 +243,7 @@ GameObject* BuildTopBar(GameObject* parent) {
         *slot.m_Label = AddLabel(count, 26, 110, 40, 2);
         KeepInBox(*slot.m_Label);
         // The change marker rises from under the count.
-        GameObject* marker = Child(count, "Direction");
-        *slot.m_Direction = AddLabel(marker, 26, 110, 40, 4);
-        (*slot.m_Direction)->setEffect(ui::LabelEffect::Outline);
-        (*slot.m_Direction)->setEffectColor(engine::gfx::Color::white());
-        marker->setActive(false);
+        *slot.m_Anchor = Child(count, "Direction");
         AddButton(object, 170, 56, slot.m_OnTouch);
     }
     GameObject* setting = Child(bar, "Setting", 300, 0);

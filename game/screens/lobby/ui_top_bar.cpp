@@ -8,14 +8,14 @@
 #include "engine/ui/tween.h"
 #include "game/frame/enum_extension.h"
 #include "game/frame/game_manager.h"
+#include "game/frame/pool_manager.h"
+#include "game/screens/common/ui_asset_direction.h"
 #include "game/screens/lobby/lobby_feedback.h"
 #include "game/screens/lobby/lobby_links.h"
 #include "game/tables/constants.h"
 #include "game/user/data_manager.h"
 
 namespace {
-constexpr engine::gfx::Color kDIRECTION_GAIN{0.18f, 0.55f, 0.34f, 1};
-constexpr engine::gfx::Color kDIRECTION_LOSS{0.85f, 0.22f, 0.27f, 1};
 
 void PushShop(kSHOP_NOTIFY notify) {
     if (SLayer* shop = ScreenCalls::Find("UIShop")) {
@@ -43,7 +43,7 @@ void UITopBar::Initialization() {
     UpdateLabel(m_LabelOfCash, nullptr, kITEM_CASH);
 }
 
-void UITopBar::UpdateLabel(engine::ui::Label* label, engine::ui::Label* direction, int itemCode) {
+void UITopBar::UpdateLabel(engine::ui::Label* label, engine::GameObject* anchor, int itemCode) {
     if (!label)
         return;
     const long long qty = DataManager::Instance().GetItemQty(itemCode);
@@ -54,26 +54,37 @@ void UITopBar::UpdateLabel(engine::ui::Label* label, engine::ui::Label* directio
     const std::string& old = label->text();
     const auto [end, error] = std::from_chars(old.data(), old.data() + old.size(), shown);
     if (error == std::errc{} && end == old.data() + old.size())
-        ShowDirection(direction, qty - shown);
+        ShowDirection(anchor, itemCode, qty - shown);
     label->setText(text);
 }
 
-void UITopBar::ShowDirection(engine::ui::Label* direction, long long difference) {
-    if (!direction || difference == 0)
+void UITopBar::ShowDirection(engine::GameObject* anchor, int itemCode, long long difference) {
+    if (!anchor || difference == 0 || !PoolManager::HasInstance())
         return;
-    engine::GameObject& marker = direction->gameObject();
-    // A marker still moving starts again from its place at the count.
-    for (auto* tween : marker.getComponents<engine::ui::Tween>())
-        engine::DestroyImmediate(tween);
-    direction->setText(difference > 0 ? "+" + std::to_string(difference) : std::to_string(difference));
-    direction->setColor(difference > 0 ? kDIRECTION_GAIN : kDIRECTION_LOSS);
-    direction->setAlpha(1);
-    marker.transform().setLocalPosition({0, 0, 0});
-    marker.setActive(true);
-    engine::ui::TweenPosition::begin(marker, kDIRECTION_DURATION, {0, kDIRECTION_RISE, 0});
-    engine::ui::TweenAlpha::begin(marker, kDIRECTION_DURATION, 0)->addOnFinished([&marker] {
-        marker.setActive(false);
-    });
+    // A marker still rising at this count makes way for the new one.
+    for (UIAssetDirection* shown : anchor->getComponentsInChildren<UIAssetDirection>())
+        shown->DisposeObject();
+    auto* marker = PoolManager::Instance()->Pop<UIAssetDirection>(&anchor->transform());
+    if (!marker)
+        return;
+    marker->UpdateUI(itemCode, static_cast<int>(difference));
+    engine::GameObject& object = marker->CacheGameObject();
+    engine::ui::TweenPosition::begin(object, kDIRECTION_DURATION, {0, kDIRECTION_RISE, 0});
+    for (engine::ui::Widget* widget : object.getComponentsInChildren<engine::ui::Widget>()) {
+        widget->setAlpha(1);
+        engine::ui::TweenAlpha::begin(widget->gameObject(), kDIRECTION_DURATION, 0);
+    }
+}
+
+void UITopBar::update() {
+    for (engine::GameObject* anchor : {m_AnchorOfTicket, m_AnchorOfHint, m_AnchorOfCash}) {
+        if (!anchor)
+            continue;
+        for (UIAssetDirection* marker : anchor->getComponentsInChildren<UIAssetDirection>()) {
+            if (!marker->m_LabelOfQty || marker->m_LabelOfQty->alpha() <= 0.0f)
+                marker->DisposeObject();
+        }
+    }
 }
 
 void UITopBar::Notify(EnumValue value) {
@@ -82,18 +93,18 @@ void UITopBar::Notify(EnumValue value) {
         return;
     switch (*notify) {
         case kNOTIFY::UpdateAssets:
-            UpdateLabel(m_LabelOfTicket, m_DirectionOfTicket, kITEM_TICKET);
-            UpdateLabel(m_LabelOfHint, m_DirectionOfHint, kITEM_HINT);
-            UpdateLabel(m_LabelOfCash, m_DirectionOfCash, kITEM_CASH);
+            UpdateLabel(m_LabelOfTicket, m_AnchorOfTicket, kITEM_TICKET);
+            UpdateLabel(m_LabelOfHint, m_AnchorOfHint, kITEM_HINT);
+            UpdateLabel(m_LabelOfCash, m_AnchorOfCash, kITEM_CASH);
             break;
         case kNOTIFY::UpdateHint:
-            UpdateLabel(m_LabelOfHint, m_DirectionOfHint, kITEM_HINT);
+            UpdateLabel(m_LabelOfHint, m_AnchorOfHint, kITEM_HINT);
             break;
         case kNOTIFY::UpdateTicket:
-            UpdateLabel(m_LabelOfTicket, m_DirectionOfTicket, kITEM_TICKET);
+            UpdateLabel(m_LabelOfTicket, m_AnchorOfTicket, kITEM_TICKET);
             break;
         case kNOTIFY::UpdateCash:
-            UpdateLabel(m_LabelOfCash, m_DirectionOfCash, kITEM_CASH);
+            UpdateLabel(m_LabelOfCash, m_AnchorOfCash, kITEM_CASH);
             break;
     }
 }

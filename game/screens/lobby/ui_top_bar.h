@@ -23,10 +23,10 @@ public:
     engine::ui::Label* m_LabelOfTicket = nullptr;
     engine::ui::Label* m_LabelOfHint = nullptr;
     engine::ui::Label* m_LabelOfCash = nullptr;
-    // The change markers shown at each count ("+3", "-10"), hidden when idle.
-    engine::ui::Label* m_DirectionOfTicket = nullptr;
-    engine::ui::Label* m_DirectionOfHint = nullptr;
-    engine::ui::Label* m_DirectionOfCash = nullptr;
+    // Where each count's change marker (a pooled asset direction with the item and the difference) rises.
+    engine::GameObject* m_AnchorOfTicket = nullptr;
+    engine::GameObject* m_AnchorOfHint = nullptr;
+    engine::GameObject* m_AnchorOfCash = nullptr;
 
     void Initialization() override;
     void Notify(EnumValue value) override;
@@ -38,7 +38,11 @@ public:
     void OnTouchSetting();
 
 private:
-    // Writes the count of `itemCode`; a count that changes first shows the difference at the label.
-    static void UpdateLabel(engine::ui::Label* label, engine::ui::Label* direction, int itemCode);
-    static void ShowDirection(engine::ui::Label* direction, long long difference);
+    // Writes the count of `itemCode`; a count that changes first shows the difference at its anchor.
+    static void UpdateLabel(engine::ui::Label* label, engine::GameObject* anchor, int itemCode);
+    static void ShowDirection(engine::GameObject* anchor, int itemCode, long long difference);
+
+protected:
+    // Markers that have faded go back to their pool.
+    void update() override;
 };

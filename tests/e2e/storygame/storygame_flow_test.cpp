@@ -238,13 +238,19 @@ TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
         EXPECT_TRUE(screens.count(screen)) << screen;
     ASSERT_EQ(run.Of("tour-done").size(), 1u);
     EXPECT_EQ((*run.Of("tour-done")[0])["failed"], 0);
-    int tourShots = 0;
-    for (const auto& shot : Shots(shots, ""))
-        tourShots += shot.filename().string().rfind("tour-", 0) == 0;
-    int taken = 0;
-    for (const auto* stop : stops)
-        taken += (*stop)["result"] == "ok";
-    EXPECT_EQ(tourShots, taken) << "one screenshot per stop taken";
+    // Every stop taken left its screenshot ("tour-NNN-..."; a stop that looks twice leaves more), and no
+    // other stop did.
+    std::set<int> shotStops;
+    for (const auto& shot : Shots(shots, "")) {
+        const std::string name = shot.filename().string();
+        if (name.rfind("tour-", 0) == 0)
+            shotStops.insert(std::stoi(name.substr(5, 3)));
+    }
+    std::set<int> taken;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if ((*stops[i])["result"] == "ok")
+            taken.insert(static_cast<int>(i) + 1);
+    EXPECT_EQ(shotStops, taken) << "a screenshot for every stop taken";
 }
 
 TEST_F(StorygameFlow, AWindowWithoutADisplaySaysHowToRunHeadless) {

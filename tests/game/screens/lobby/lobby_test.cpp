@@ -8,8 +8,10 @@
 #include "engine/ui/root_fit.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
+#include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_fade.h"
 #include "game/frame/preference_manager.h"
+#include "game/screens/common/ui_asset_direction.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_reward_popup.h"
 #include "game/screens/lobby/ui_input_name.h"
@@ -395,6 +397,15 @@ TEST_F(LobbyTest, StoreReviewIsAskedOnceWhenTheReviewEpisodeIsBehind) {
     AppReviewManager::Instance()->DisposeObject();
 }
 
+namespace {
+// The change marker rising at a count: its quantity text, or "" when none shows.
+std::string MarkerAt(engine::GameObject* anchor) {
+    auto markers = anchor->getComponentsInChildren<UIAssetDirection>();
+    return markers.empty() || !markers.front()->m_LabelOfQty ? std::string()
+                                                             : markers.front()->m_LabelOfQty->text();
+}
+}  // namespace
+
 TEST_F(LobbyTest, TopBarCountsFollowTheRecord) {
     PlayerFacts f = Cleared();
     f.items = {{200, 30}, {201, 2}, {211, 7}};
@@ -404,21 +415,20 @@ TEST_F(LobbyTest, TopBarCountsFollowTheRecord) {
     EXPECT_EQ(bar->m_LabelOfCash->text(), "30");
     EXPECT_EQ(bar->m_LabelOfHint->text(), "2");
     EXPECT_EQ(bar->m_LabelOfTicket->text(), "7");
-    EXPECT_FALSE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "the first counts show no marker";
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfCash), "") << "the first counts show no marker";
     f.items = {{200, 25}, {201, 2}, {211, 7}};
     SetPlayer(f);
     bar->Notify(UITopBar::kNOTIFY::UpdateCash);
     EXPECT_EQ(bar->m_LabelOfCash->text(), "25");
-    EXPECT_TRUE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "a change is marked at its count";
-    EXPECT_EQ(bar->m_DirectionOfCash->text(), "-5");
-    EXPECT_FALSE(bar->m_DirectionOfHint->gameObject().activeSelf()) << "an unchanged count is not";
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfCash), "-5") << "a change is marked at its count";
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfHint), "") << "an unchanged count is not";
     f.items = {{200, 25}, {201, 12}, {211, 7}};
     SetPlayer(f);
     bar->Notify(UITopBar::kNOTIFY::UpdateAssets);
-    EXPECT_EQ(bar->m_DirectionOfHint->text(), "+10");
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfHint), "10");
     game->step(90);
-    EXPECT_FALSE(bar->m_DirectionOfCash->gameObject().activeSelf()) << "the marker goes once it has risen";
-    EXPECT_FALSE(bar->m_DirectionOfHint->gameObject().activeSelf());
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfCash), "") << "the marker goes back to its pool once it has faded";
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfHint), "");
     EXPECT_EQ(bar->m_LabelOfHint->text(), "12");
 }
 

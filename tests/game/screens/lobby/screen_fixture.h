@@ -27,6 +27,7 @@
 #include "game/frame/popups/ui_popup_button.h"
 #include "game/frame/popups/ui_toast.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/common/ui_asset_direction.h"
 #include "game/screens/episode/episode_templates.h"
 #include "game/screens/lobby/lobby_feedback.h"
 #include "game/screens/lobby/lobby_links.h"
@@ -97,6 +98,7 @@ struct ScreenFixture : PackageFixture {
         RegisterEpisodeTemplates();
         PoolManager::Instance()->Create<UIPopUp>(Constants::kPATH_UI_POPUP, 1);
         PoolManager::Instance()->Create<UIToast>(Constants::kPATH_UI_TOAST, 1);
+        PoolManager::Instance()->Create<UIAssetDirection>(Constants::kPATH_UI_ASSET_DIRECTION, 1);
 
         DataManager::Dispose();
         environment = std::make_shared<RecordingServerEnvironment>();
