@@ -1,6 +1,9 @@
 // The notice rules, the notice popup's picture cache against a real web request, and the item popup's queue.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 
@@ -127,17 +130,21 @@ struct NoticeScreenTest : ScreenFixture {
                             Constants::kPATH_UI_NOTICE);
         return gm().GetObject<UINotice>();
     }
-    // Steps until no download runs (each answer arrives within a few frames of the request ending).
+    // Steps until no download runs. The answers come from the web client's own thread, so the wait is in
+    // real time (a loaded machine may take a while), not in frames.
     void Settle(UINotice* notice) {
-        for (int i = 0; i < 600 && notice; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (notice && std::chrono::steady_clock::now() < deadline) {
             bool busy = false;
             for (UIBaseNoticeSlot* slot : notice->m_ListSlot)
                 busy |= slot->IsDownloading();
             if (!busy)
                 return;
             game->step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        FAIL() << "a download never ended";
+        if (notice)
+            FAIL() << "a download never ended";
     }
     fs::path Description(const char* name) const { return data / "notices" / name; }
     static std::string Png(int width, int height) {
