@@ -43,38 +43,17 @@ constexpr int kDEPTH_FADE = 700;
 constexpr int kDEPTH_TOUCH_IGNORE = 800;
 constexpr int kDEPTH_NETWORK = 900;
 constexpr int kDEPTH_TOUCH_EFFECT = 1000;
-constexpr const char* kPACKAGE_ATLAS = "Atlas/Common32";
 constexpr float kGAME_WIDTH = 720;
 constexpr float kGAME_HEIGHT = 1280;
 constexpr int kASSET_DIRECTION_POOL = 1;
 
 // The shared popups are built at boot, before any content bundle is loaded: when the bundles' common atlas
 // is not there yet, their sprites take the package's copy of it.
-gfx::AtlasPtr PackageCommonAtlas() {
-    static gfx::AtlasPtr atlas;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        if (auto file = engine::Resources::resolve(kPACKAGE_ATLAS, {".asset"}))
-            atlas = gfx::Atlas::load(file->string());
-        if (!atlas)
-            engine::logInfo("No common atlas in the package: popups draw without sprites");
-    }
-    return atlas;
-}
-
 ui::Sprite* AddSprite(GameObject* object, const char* spriteName, int width, int height, int depth,
                       ui::SpriteType type = ui::SpriteType::Sliced) {
     if (SpriteManager::Instance()->LoadAtlas(SpriteManager::kCOMMON_ATLAST_NAME))
         return parts::AddSprite(object, spriteName, width, height, depth, type);
-    auto* sprite = object->addComponent<ui::Sprite>();
-    sprite->setAtlas(PackageCommonAtlas());
-    if (sprite->atlas())
-        sprite->setSpriteName(spriteName);
-    sprite->setSpriteType(type);
-    sprite->setSize(width, height);
-    sprite->setDepth(depth);
-    return sprite;
+    return parts::AddPackageSprite(object, spriteName, width, height, depth, type);
 }
 
 // The game area's size, stretched by the screen ratio: covers a taller or a wider screen whole.
