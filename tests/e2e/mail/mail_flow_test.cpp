@@ -3,6 +3,10 @@
 // start finds the notice pictures in the data folder.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "tests/e2e/run_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,17 +28,10 @@ class MailFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kContent / "package")) << "the demo_content fixture builds " << kContent;
-        std::random_device rd;
-        m_Dir = fs::temp_directory_path() / ("mail-flow-" + std::to_string(rd()));
-        fs::create_directories(m_Dir);
+        m_Folder = std::make_unique<RunFolder>("mail-flow");
+        m_Dir = m_Folder->Path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(m_Dir, ec);
-        else
-            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
-    }
+    void TearDown() override { m_Folder->Finish(HasFailure()); }
     // Runs the game until the episode list shows (after the bot's visit of the mailbox); the run's events.
     std::vector<engine::json::Value> Run(const std::string& name) {
         const fs::path events = m_Dir / (name + ".jsonl");
@@ -60,6 +57,7 @@ protected:
                 out.push_back(e);
         return out;
     }
+    std::unique_ptr<RunFolder> m_Folder;
     fs::path m_Dir;
 };
 

@@ -4,7 +4,11 @@
 // screenshots show the lobby, the episode list, a story row and the choice layer. The runs are strict: an
 // error log line ends them non-zero.
 #include <gtest/gtest.h>
+
+#include <memory>
+
 #include <sqlite3.h>
+#include "tests/e2e/run_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,17 +54,10 @@ class FirstSlice : public ::testing::Test {
 protected:
     // CTest builds the demo content before these tests (the demo_content fixture); storygame reads it there.
     void SetUp() override {
-        std::random_device rd;
-        m_Dir = fs::temp_directory_path() / ("first-slice-" + std::to_string(rd()));
-        fs::create_directories(m_Dir);
+        m_Folder = std::make_unique<RunFolder>("first-slice");
+        m_Dir = m_Folder->Path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(m_Dir, ec);
-        else
-            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
-    }
+    void TearDown() override { m_Folder->Finish(HasFailure()); }
     // Runs storygame headless with its bot in the test's folder; the events it wrote, in order.
     std::vector<Event> Play(const std::string& arguments) {
         const std::string command = "cd " + m_Dir.string() + " && " + (kBin / "storygame").string() +
@@ -78,6 +75,7 @@ protected:
         }
         return list;
     }
+    std::unique_ptr<RunFolder> m_Folder;
     fs::path m_Dir;
 };
 

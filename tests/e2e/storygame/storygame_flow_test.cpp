@@ -3,6 +3,10 @@
 // it non-zero.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "tests/e2e/run_folder.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -61,17 +65,10 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     void SetUp() override {
-        std::random_device rd;
-        m_Dir = fs::temp_directory_path() / ("storygame-flow-" + std::to_string(rd()));
-        fs::create_directories(m_Dir);
+        m_Folder = std::make_unique<RunFolder>("storygame-flow");
+        m_Dir = m_Folder->Path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(m_Dir, ec);
-        else
-            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
-    }
+    void TearDown() override { m_Folder->Finish(HasFailure()); }
 
     // `strict`: an error line ends the run; a test of a failing environment checks its error lines itself.
     GameRun Start(const std::string& name, const std::string& args, const std::string& env = "",
@@ -103,6 +100,8 @@ protected:
         }
         return run;
     }
+
+    std::unique_ptr<RunFolder> m_Folder;
 
     fs::path m_Dir;
 };
