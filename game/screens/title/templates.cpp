@@ -210,6 +210,9 @@ constexpr int kCHARACTER_MAX_HEIGHT = 560;
 constexpr float kCHARACTER_Y = 170;
 constexpr int kCUSTOM_BUTTON_WIDTH = 360;
 constexpr int kCUSTOM_BUTTON_CELL = 80;
+// The frame's top edge and its height above the buttons (the line and the margins).
+constexpr float kFRAME_TOP = -60;
+constexpr int kFRAME_BASE_HEIGHT = 170;
 const gfx::Color kCAPTION_OUTLINE{0.25f, 0.2f, 0.35f, 1};
 
 GameObject* BuildCharacterPopup(GameObject* parent) {
@@ -224,7 +227,12 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     layer->m_TextureOfCharacter->setDepth(1);
     layer->m_CharacterMaxHeight = kCHARACTER_MAX_HEIGHT;
     character->setActive(false);
-    parts::AddPackageSprite(Child(root, "Frame", 0, -270), "popup_frame", 600, 420, 2);
+    layer->m_FrameTop = kFRAME_TOP;
+    layer->m_FrameBaseHeight = kFRAME_BASE_HEIGHT;
+    layer->m_ButtonCellHeight = kCUSTOM_BUTTON_CELL;
+    layer->m_SpriteOfFrame =
+        parts::AddPackageSprite(Child(root, "Frame", 0, kFRAME_TOP - kFRAME_BASE_HEIGHT / 2), "popup_frame",
+                                600, kFRAME_BASE_HEIGHT, 2);
     layer->m_LabelOfText = parts::AddLabel(Child(root, "Message", 0, -130), 28, 520, 100, 3);
     parts::KeepInBox(layer->m_LabelOfText);
     GameObject* column = Child(root, "Buttons", 0, -235);

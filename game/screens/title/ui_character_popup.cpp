@@ -6,19 +6,21 @@
 #include "engine/core/log.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/texture_widget.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/popup_manager.h"
-#include "game/screens/lobby/lobby_feedback.h"
-#include "game/screens/lobby/lobby_links.h"
-#include "game/screens/lobby/ui_lobby.h"
-#include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/frame/popups/ui_toast.h"
 #include "game/screens/title/network_account.h"
 #include "game/screens/title/ui_custom_button.h"
 #include "game/services/sound_manager.h"
+#include "game/shop/ad_manager.h"
+#include "game/story/director/direction_table.h"
 #include "game/tables/constants.h"
+#include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
+#include "game/user/data_manager.h"
 
 namespace {
 
@@ -30,9 +32,29 @@ struct CriticalLines {
 };
 constexpr std::array<CriticalLines, 3> kCRITICAL_LINES{{{1516, 1548, 3}, {1517, 1549, 2}, {1518, 1550, 5}}};
 
-// Notifications of screens this popup reaches by their class names.
+// Screens of the groups above this one, reached by their class names, and their notifications.
+constexpr const char* kCLASS_EPISODE = "UIEpisode";
+constexpr const char* kCLASS_STORY_PROGRESS = "UIStoryProgress";
+constexpr const char* kCLASS_LOBBY = "UILobby";
+constexpr const char* kCLASS_LOBBY_NAV = "UILobbyNav";
+constexpr const char* kCLASS_SELECT = "UISelect";
+constexpr const char* kCLASS_SHOP = "UIShop";
+enum class kLOBBY_NAV_NOTIFY { ShowWardrobe = 4 };
+STORY_ENUM_NAMES(kLOBBY_NAV_NOTIFY, ShowWardrobe)
 enum class kSELECT_NOTIFY { ShowHint = 1 };
 STORY_ENUM_NAMES(kSELECT_NOTIFY, ShowHint)
+enum class kSHOP_NOTIFY { ShowPackage = 0 };
+STORY_ENUM_NAMES(kSHOP_NOTIFY, ShowPackage)
+
+void PlayEffect(kSFX sfx) {
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayEffect(sfx);
+}
+
+void ShowToast(int bundleTextCode) {
+    if (UIToast* toast = PoolManager::Instance()->Pop<UIToast>())
+        toast->Show(bundleTextCode, nullptr, 0, false);
+}
 
 }  // namespace
 
@@ -44,10 +66,14 @@ UICharacterPopup::CriticalNotice UICharacterPopup::CriticalNoticeOf(int position
 }
 
 int UICharacterPopup::CriticalPosition(int sceneNumber) {
+    DataManager& data = DataManager::Instance();
+    const DirectionTable table(TableManager::Instance()->GetDirectionData(),
+                               data.HasUserData() ? &data : nullptr);
+    // Counted by critical scene: the episodes of one scene (its branches) share one notice, and a scene
+    // with two episodes does not push the later scenes past the notices there are.
     int position = 0;
-    for (const DirectionData* entry :
-         LobbyLinks::Get().m_GetDirectionDatas(DirectionData::kTYPE::Critical, true)) {
-        if (entry && entry->SCENE_NUMBER.CURRENT == sceneNumber)
+    for (const DirectionData& entry : table.GetDirectionDatas(DirectionData::kTYPE::Critical, false)) {
+        if (entry.SCENE_NUMBER.CURRENT == sceneNumber)
             return position;
         ++position;
     }
@@ -150,20 +176,25 @@ void UICharacterPopup::ShowHint() {
 }
 
 void UICharacterPopup::WatchHintAd() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        ShowToast(kTEXT_AD_FAILED);
+        return;
+    }
     if (SoundManager* sound = SoundManager::Instance())
         sound->PauseBGM();
     engine::Weak<UICharacterPopup> self(this);
-    LobbyLinks::Get().m_ShowRewardedVideo([self](kAD_STATE state) {
+    ads->ShowRewardedVideo([self](AdManager::kSTATE state) {
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayBGM();
         switch (state) {
-            case kAD_STATE::Failed:
-            case kAD_STATE::FailedToDisplay:
-                LobbyFeedback::ShowToast(kTEXT_AD_FAILED);
+            case AdManager::kSTATE::Failed:
+            case AdManager::kSTATE::FailedToDisplay:
+                ShowToast(kTEXT_AD_FAILED);
                 break;
-            case kAD_STATE::Rewarded:
-            case kAD_STATE::FreeRewarded:
-                ScreenCalls::Notify("UISelect", kSELECT_NOTIFY::ShowHint);
+            case AdManager::kSTATE::Rewarded:
+            case AdManager::kSTATE::FreeRewarded:
+                GameManager::Instance()->NotifyByName(kCLASS_SELECT, kSELECT_NOTIFY::ShowHint);
                 if (UICharacterPopup* popup = self.get())
                     popup->Close();
                 break;
@@ -176,7 +207,7 @@ void UICharacterPopup::WatchHintAd() {
 void UICharacterPopup::OpenShop() {
     if (GameManager::IsBuilt(Constants::kPATH_UI_SHOP) &&
         GameManager::Instance()->PushLayer(Constants::kPATH_UI_SHOP, nullptr))
-        ScreenCalls::Notify("UIShop", kSHOP_NOTIFY::ShowPackage);
+        GameManager::Instance()->NotifyByName(kCLASS_SHOP, kSHOP_NOTIFY::ShowPackage);
     Close();
 }
 
@@ -207,12 +238,13 @@ void UICharacterPopup::ShowCriticalPopup(int sceneCumber, bool withClothe, Actio
 
 void UICharacterPopup::GoToWardrobe() {
     GameManager* gm = GameManager::Instance();
-    // The episode screens stand above this group: they are closed by their class names.
-    gm->Pop(ScreenCalls::Find("UIEpisode"));
-    gm->Pop(ScreenCalls::Find("UIStoryProgress"));
+    // The lobby and episode screens stand above this group: they are reached by their class names.
+    gm->Pop(gm->FindByName(kCLASS_EPISODE));
+    gm->Pop(gm->FindByName(kCLASS_STORY_PROGRESS));
     Close();
-    gm->Show<UILobby>();
-    gm->Notify<UILobbyNav>(UILobbyNav::kNOTIFY::ShowWardrobe);
+    if (SLayer* lobby = gm->FindByName(kCLASS_LOBBY))
+        lobby->Show();
+    gm->NotifyByName(kCLASS_LOBBY_NAV, kLOBBY_NAV_NOTIFY::ShowWardrobe);
 }
 
 UICustomButton* UICharacterPopup::AddButton(kBUTTON buttonType, int textCode, bool isBundle, Action callback,
@@ -227,11 +259,20 @@ UICustomButton* UICharacterPopup::AddButton(kBUTTON buttonType, int textCode, bo
     m_Buttons.push_back(button);
     if (m_GridOfButtons)
         m_GridOfButtons->repositionLater();
+    FitFrame();
     return button;
 }
 
+void UICharacterPopup::FitFrame() {
+    if (!m_SpriteOfFrame)
+        return;
+    const int height = m_FrameBaseHeight + m_ButtonCellHeight * static_cast<int>(m_Buttons.size());
+    m_SpriteOfFrame->setSize(m_SpriteOfFrame->width(), height);
+    m_SpriteOfFrame->transform().setLocalPosition({0, m_FrameTop - height / 2.0f, 0});
+}
+
 void UICharacterPopup::OnEscapeEvent() {
-    LobbyFeedback::PlayEffect(kSFX::CANCEL);
+    PlayEffect(kSFX::CANCEL);
     Close();
 }
 
@@ -257,5 +298,6 @@ void UICharacterPopup::DisposeObject() {
     m_LabelOfText = nullptr;
     m_TextureOfCharacter = nullptr;
     m_GridOfButtons = nullptr;
+    m_SpriteOfFrame = nullptr;
     SLayer::DisposeObject();
 }

@@ -11,6 +11,7 @@
 namespace engine::ui {
 class Grid;
 class Label;
+class Sprite;
 class TextureWidget;
 }  // namespace engine::ui
 
@@ -46,8 +47,8 @@ public:
         int m_Body = 0;  // 0: no picture
     };
     static CriticalNotice CriticalNoticeOf(int position, bool withClothe);
-    // The position, in table order, of the critical story element whose current scene is `sceneNumber`;
-    // -1 when there is none.
+    // The position, in table order, of the critical scene `sceneNumber` among the critical scenes; -1 when
+    // there is none.
     static int CriticalPosition(int sceneNumber);
 
     // Pushes the popup and shows its critical notice (the episode list's way to it).
@@ -56,6 +57,11 @@ public:
     engine::ui::Label* m_LabelOfText = nullptr;
     engine::ui::TextureWidget* m_TextureOfCharacter = nullptr;
     engine::ui::Grid* m_GridOfButtons = nullptr;
+    // The frame grows downwards from its top edge by one cell per button.
+    engine::ui::Sprite* m_SpriteOfFrame = nullptr;
+    float m_FrameTop = 0;
+    int m_FrameBaseHeight = 0;
+    int m_ButtonCellHeight = 0;
     int m_CharacterMaxHeight = 0;  // the picture is scaled down to this height (0: its own size)
 
     void Initialization() override;
@@ -76,6 +82,7 @@ public:
 private:
     void SetContent(int lineCode, int bodyNumber);
     void ClearButtons();
+    void FitFrame();
     void ShowGuestSignIn();
     void ShowHint();
     void WatchHintAd();

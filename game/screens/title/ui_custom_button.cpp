@@ -4,10 +4,12 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
-#include "game/screens/lobby/lobby_feedback.h"
+#include "game/services/sound_manager.h"
 #include "game/tables/text_manager.h"
 
 void UICustomButton::onCreate() {
+    if (m_SpriteOfButton)
+        m_Width = m_SpriteOfButton->width();
     if (m_Button)
         m_Button->addOnClick([this] { OnTouch(); });
 }
@@ -18,11 +20,11 @@ void UICustomButton::UpdateUI(kBUTTON buttonType, int textCode, bool isBundle, A
     m_Callback = std::move(callback);
     if (m_SpriteOfButton) {
         SpriteManager::Instance()->UpdateButton(m_SpriteOfButton, buttonType);
-        m_SpriteOfButton->setSize(m_SpriteOfButton->width(), height);
+        // The look's picture comes at its own size; the column's buttons keep the template's width.
+        m_SpriteOfButton->setSize(m_Width, height);
     }
     if (m_TouchArea)
-        m_TouchArea->setBox({0, 0}, {static_cast<float>(m_SpriteOfButton ? m_SpriteOfButton->width() : 0),
-                                     static_cast<float>(height)});
+        m_TouchArea->setBox({0, 0}, {static_cast<float>(m_Width), static_cast<float>(height)});
     if (m_LabelOfText) {
         TextManager* texts = TextManager::Instance();
         m_LabelOfText->setText(isBundle ? texts->GetBundleText(textCode) : texts->GetLocalText(textCode));
@@ -32,7 +34,8 @@ void UICustomButton::UpdateUI(kBUTTON buttonType, int textCode, bool isBundle, A
 
 void UICustomButton::OnTouch() {
     const bool isRed = m_ButtonType == kBUTTON::Enable || m_ButtonType == kBUTTON::BigEnable;
-    LobbyFeedback::PlayEffect(isRed ? kSFX::CONFIRM : kSFX::CANCEL);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayEffect(isRed ? kSFX::CONFIRM : kSFX::CANCEL);
     // The action may close the popup, which gives this button back to its pool.
     Action callback = m_Callback;
     if (callback)

@@ -38,5 +38,6 @@ protected:
 private:
     kBUTTON m_ButtonType = kBUTTON::Disable;
     int m_TextCode = 0;
+    int m_Width = 0;
     Action m_Callback;
 };
