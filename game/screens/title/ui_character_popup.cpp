@@ -1,6 +1,7 @@
 #include "game/screens/title/ui_character_popup.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -39,6 +40,7 @@ constexpr const char* kCLASS_LOBBY = "UILobby";
 constexpr const char* kCLASS_LOBBY_NAV = "UILobbyNav";
 constexpr const char* kCLASS_SELECT = "UISelect";
 constexpr const char* kCLASS_SHOP = "UIShop";
+constexpr const char* kNAME_FIRST_BUTTON = "YesButton";
 enum class kLOBBY_NAV_NOTIFY { ShowWardrobe = 4 };
 STORY_ENUM_NAMES(kLOBBY_NAV_NOTIFY, ShowWardrobe)
 enum class kSELECT_NOTIFY { ShowHint = 1 };
@@ -255,6 +257,9 @@ UICustomButton* UICharacterPopup::AddButton(kBUTTON buttonType, int textCode, bo
         engine::logWarning("No character popup button to show");
         return nullptr;
     }
+    // The first button goes on in every variant; unattended runs press it by this name.
+    button->CacheGameObject().setName(m_Buttons.empty() ? kNAME_FIRST_BUTTON
+                                                        : "Button" + std::to_string(m_Buttons.size()));
     button->UpdateUI(buttonType, textCode, isBundle, std::move(callback), height);
     m_Buttons.push_back(button);
     if (m_GridOfButtons)

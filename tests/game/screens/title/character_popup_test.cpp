@@ -62,6 +62,8 @@ struct CharacterPopupTest : ScreenFixture {
             SCOPED_TRACE(i);
             UICustomButton* button = popup->Buttons()[i];
             EXPECT_TRUE(button->CacheGameObject().activeInHierarchy());
+            if (i == 0)
+                EXPECT_EQ(button->CacheGameObject().name(), "YesButton") << "the name unattended runs press";
             EXPECT_EQ(button->ButtonType(), expected[i].m_Look);
             EXPECT_EQ(button->TextCode(), expected[i].m_Text);
             EXPECT_EQ(button->m_LabelOfText->text(), expected[i].m_IsBundle
