@@ -15,6 +15,8 @@
 #include "game/screens/lobby/lobby_templates.h"
 #include "game/screens/lobby/ui_input_name.h"
 #include "game/screens/lobby/ui_lobby.h"
+#include "game/screens/title/ui_character_popup.h"
+#include "game/screens/title/ui_custom_button.h"
 #include "game/screens/title/ui_title.h"
 #include "game/stage/select/ui_select.h"
 #include "game/stage/select/ui_select_slot.h"
@@ -72,6 +74,14 @@ std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::s
         if (!popup->m_RootOfConfirm || !popup->m_RootOfConfirm->activeSelf())
             return false;
         popup->OnTouchConfirm();
+        return true;
+    };
+    // Every variant of the character popup puts its going-on button first.
+    actions["UICharacterPopup"] = [](SLayer* top) {
+        auto* popup = static_cast<UICharacterPopup*>(top);
+        if (popup->Buttons().empty() || !popup->Buttons().front())
+            return false;
+        popup->Buttons().front()->OnTouch();
         return true;
     };
     actions["Story"] = [choices](SLayer*) { return BotStoryMove(choices); };

@@ -12,7 +12,6 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
 #include "game/frame/game_manager.h"
-#include "game/screens/episode/critical_notice.h"
 #include "game/screens/episode/episode_templates.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_change_popup.h"
@@ -23,6 +22,7 @@
 #include "game/screens/episode/ui_view_chance.h"
 #include "game/screens/lobby/lobby_links.h"
 #include "game/screens/parts/template_parts.h"
+#include "game/screens/title/ui_character_popup.h"
 #include "game/tables/constants.h"
 
 namespace {
@@ -319,5 +319,5 @@ void RegisterEpisodeTemplates() {
     engine::Resources::registerTemplate(Constants::kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT,
                                         BuildViewChanceElementSlot);
     LobbyLinks::Get().m_OpenEpisodeList = OpenEpisodeList;
-    LobbyLinks::Get().m_ShowCriticalPopup = CriticalNotice::Show;
+    LobbyLinks::Get().m_ShowCriticalPopup = UICharacterPopup::PushCriticalPopup;
 }

@@ -24,6 +24,7 @@
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
 #include "game/screens/title/ui_character_popup.h"
+#include "game/screens/title/ui_custom_button.h"
 #include "game/screens/title/ui_title.h"
 #include "game/screens/title/ui_title_animation.h"
 #include "game/screens/title/ui_title_logo.h"
@@ -203,6 +204,17 @@ GameObject* BuildBundle(GameObject* parent) {
     return root;
 }
 
+// The character popup: the character stands behind the top edge of its frame, the line and the button
+// column are inside the frame.
+constexpr int kCHARACTER_MAX_HEIGHT = 560;
+constexpr float kCHARACTER_Y = 170;
+constexpr int kCUSTOM_BUTTON_WIDTH = 360;
+constexpr int kCUSTOM_BUTTON_CELL = 80;
+// The frame's top edge and its height above the buttons (the line and the margins).
+constexpr float kFRAME_TOP = -60;
+constexpr int kFRAME_BASE_HEIGHT = 170;
+const gfx::Color kCAPTION_OUTLINE{0.25f, 0.2f, 0.35f, 1};
+
 GameObject* BuildCharacterPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UICharacterPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_CHARACTER_POPUP);
@@ -210,19 +222,43 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     GameObject* dim = Child(root, "Dim");
     parts::AddPlain(dim, {0, 0, 0, 0.6f}, 720, 1560, 0);
     parts::AddBlocker(dim);
-    parts::AddPackageSprite(Child(root, "Frame"), "popup_frame", 600, 560, 1);
-    layer->m_SpriteOfCharacter = Child(root, "Character", 0, 140)->addComponent<ui::Sprite>();
-    layer->m_SpriteOfCharacter->setDepth(2);
-    layer->m_LabelOfText =
-        parts::AddLabel(Child(root, "Message", 0, -20), 28, 520, 160, 2, gfx::Color::black());
-    layer->m_LabelOfText->setOverflow(ui::Overflow::ShrinkContent);  // long texts wrap, then shrink to fit
-    layer->m_LabelOfText->setAlign(ui::TextAlign::Center);
-    GameObject* yes = AddCaptionButton(root, "YesButton", 130, -200, 240, 84, "bt_purple", 0, 3,
-                                       [layer] { layer->OnTouchYes(); });
-    layer->m_LabelOfYes = yes->findChild("Label")->getComponent<ui::Label>();
-    GameObject* no = AddCaptionButton(root, "NoButton", -130, -200, 240, 84, "bt_gray", 0, 3,
-                                      [layer] { layer->OnTouchNo(); });
-    layer->m_LabelOfNo = no->findChild("Label")->getComponent<ui::Label>();
+    GameObject* character = Child(root, "Character", 0, kCHARACTER_Y);
+    layer->m_TextureOfCharacter = character->addComponent<ui::TextureWidget>();
+    layer->m_TextureOfCharacter->setDepth(1);
+    layer->m_CharacterMaxHeight = kCHARACTER_MAX_HEIGHT;
+    character->setActive(false);
+    layer->m_FrameTop = kFRAME_TOP;
+    layer->m_FrameBaseHeight = kFRAME_BASE_HEIGHT;
+    layer->m_ButtonCellHeight = kCUSTOM_BUTTON_CELL;
+    layer->m_SpriteOfFrame =
+        parts::AddPackageSprite(Child(root, "Frame", 0, kFRAME_TOP - kFRAME_BASE_HEIGHT / 2), "popup_frame",
+                                600, kFRAME_BASE_HEIGHT, 2);
+    layer->m_LabelOfText = parts::AddLabel(Child(root, "Message", 0, -130), 28, 520, 100, 3);
+    parts::KeepInBox(layer->m_LabelOfText);
+    GameObject* column = Child(root, "Buttons", 0, -235);
+    layer->m_GridOfButtons = column->addComponent<ui::Grid>();
+    ui::GridSettings& cells = layer->m_GridOfButtons->settings();
+    cells.m_Arrangement = ui::GridArrangement::Vertical;
+    cells.m_CellWidth = kCUSTOM_BUTTON_WIDTH;
+    cells.m_CellHeight = kCUSTOM_BUTTON_CELL;
+    return root;
+}
+
+// One button of the character popup's column; its look, caption and height are set when it is used.
+GameObject* BuildCustomButton(GameObject* parent) {
+    GameObject* root = GameObject::create("UICustomButton", parent);
+    auto* button = root->addComponent<UICustomButton>();
+    button->m_SpriteOfButton =
+        parts::AddPackageSprite(root, "bt_gray", kCUSTOM_BUTTON_WIDTH, UICharacterPopup::kBUTTON_HEIGHT, 4);
+    button->m_TouchArea = root->addComponent<ui::TouchArea>();
+    button->m_TouchArea->setBox({0, 0}, {kCUSTOM_BUTTON_WIDTH, UICharacterPopup::kBUTTON_HEIGHT});
+    button->m_Button = root->addComponent<ui::Button>();
+    root->addComponent<ui::PressedOffset>();
+    button->m_LabelOfText = parts::AddLabel(Child(root, "Label"), kCAPTION_SIZE, kCUSTOM_BUTTON_WIDTH - 30,
+                                            UICharacterPopup::kBUTTON_HEIGHT - 10, 5, gfx::Color::white());
+    button->m_LabelOfText->setEffect(ui::LabelEffect::Outline);
+    button->m_LabelOfText->setEffectColor(kCAPTION_OUTLINE);
+    parts::KeepInBox(button->m_LabelOfText);
     return root;
 }
 
@@ -259,6 +295,7 @@ void RegisterTitleTemplates() {
     engine::Resources::registerTemplate(Constants::kPATH_UI_TITLE, BuildTitle);
     engine::Resources::registerTemplate(Constants::kPATH_UI_BUNDLE, BuildBundle);
     engine::Resources::registerTemplate(Constants::kPATH_UI_CHARACTER_POPUP, BuildCharacterPopup);
+    engine::Resources::registerTemplate(Constants::kPATH_UI_CUSTOM_BUTTON, BuildCustomButton);
     engine::Resources::registerTemplate(Constants::kPATH_UI_ACCOUNT_LINK, BuildAccountLink);
     engine::Resources::registerTemplate(Constants::kPATH_UI_RESTORE_ACCOUNT, BuildRestoreAccount);
 }

@@ -6,7 +6,6 @@
 #include "engine/ui/widget.h"
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/preference_manager.h"
-#include "game/screens/episode/critical_notice.h"
 #include "game/screens/episode/episode_rules.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_change_popup.h"
@@ -17,6 +16,9 @@
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
 #include "game/screens/lobby/ui_top_bar.h"
+#include "game/screens/title/title_templates.h"
+#include "game/screens/title/ui_character_popup.h"
+#include "game/screens/title/ui_custom_button.h"
 #include "game/story/director/story_manager.h"
 #include "tests/game/screens/lobby/screen_fixture.h"
 
@@ -24,6 +26,11 @@ namespace {
 
 struct EpisodeTest : ScreenFixture {
     UIEpisode* list = nullptr;
+
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        RegisterTitleTemplates();  // the critical notice is the character popup's
+    }
 
     void OpenList(const PlayerFacts& facts) {
         SetPlayer(facts);
@@ -371,10 +378,11 @@ TEST_F(EpisodeTest, CriticalEpisodeShowsItsNoticeAndItsConfirmGoesOn) {
         kAFTER m_After;
     };
     const Case cases[] = {
-        {"no costume condition, current", 103, 3, 0, 1548, CriticalNotice::kTEXT_CONFIRM, kAFTER::Enters},
-        {"no costume condition, played before", 103, 4, 0, 1548, CriticalNotice::kTEXT_CONFIRM,
+        {"no costume condition, current", 103, 3, 0, 1548, UICharacterPopup::kTEXT_CRITICAL_CONFIRM,
+         kAFTER::Enters},
+        {"no costume condition, played before", 103, 4, 0, 1548, UICharacterPopup::kTEXT_CRITICAL_CONFIRM,
          kAFTER::ChangePopup},
-        {"costume not worn", 105, 6, 0, 1517, CriticalNotice::kTEXT_GO_TO_WARDROBE, kAFTER::Wardrobe},
+        {"costume not worn", 105, 6, 0, 1517, UICharacterPopup::kTEXT_GO_TO_WARDROBE, kAFTER::Wardrobe},
         {"costume worn", 105, 6, 501, 0, 0, kAFTER::Enters},
     };
     for (const Case& c : cases) {
@@ -390,22 +398,23 @@ TEST_F(EpisodeTest, CriticalEpisodeShowsItsNoticeAndItsConfirmGoesOn) {
         functions.m_Calls.clear();
         list->SelectChapter(LobbyLinks::Get().m_GetDirectionData(c.m_Index)->CHAPTER - 1);
         Button(c.m_Index)->OnTouch();
-        UIPopUp* notice = OpenPopup();
+        UICharacterPopup* notice = gm().GetObject<UICharacterPopup>();
         if (c.m_Line == 0) {
             EXPECT_EQ(notice, nullptr);
         } else {
             ASSERT_NE(notice, nullptr);
-            EXPECT_EQ(notice->m_LabelText->text(), TextManager::Instance()->GetBundleText(c.m_Line));
-            ASSERT_EQ(notice->m_ButtonList.size(), 1u);
+            EXPECT_EQ(notice->m_LabelOfText->text(), TextManager::Instance()->GetBundleText(c.m_Line));
+            ASSERT_EQ(notice->Buttons().size(), 1u);
+            EXPECT_EQ(notice->Buttons()[0]->TextCode(), c.m_Button);
             // The notice covers the progress bar above the list.
             engine::GameObject& bar = gm().GetObject<UIStoryProgress>()->CacheGameObject();
             EXPECT_EQ(bar.layer(), notice->CacheGameObject().layer());
             EXPECT_LT(bar.getComponent<engine::ui::Panel>()->depth(),
                       notice->CacheGameObject().getComponent<engine::ui::Panel>()->depth());
             EXPECT_TRUE(functions.m_Calls.empty()) << "nothing starts before the notice is confirmed";
-            Press(notice, 0);
+            notice->Buttons()[0]->m_Button->click();
             game->step(1);
-            EXPECT_EQ(OpenPopup(), nullptr) << "the notice closes";
+            EXPECT_FALSE(gm().HasKey<UICharacterPopup>()) << "the notice closes";
         }
         switch (c.m_After) {
             case kAFTER::Enters:
@@ -445,9 +454,12 @@ TEST_F(EpisodeTest, CriticalNoticeLineFollowsThePositionOfItsScene) {
                           {6, true, 1517},  {9, false, 0},   {9, true, 0}};
     SetPlayer(PlayerFacts{});
     for (const Case& c : cases)
-        EXPECT_EQ(CriticalNotice::LineOf(CriticalNotice::PositionOf(c.m_Scene), c.m_WithClothes), c.m_Line)
+        EXPECT_EQ(
+            UICharacterPopup::CriticalNoticeOf(UICharacterPopup::CriticalPosition(c.m_Scene), c.m_WithClothes)
+                .m_Line,
+            c.m_Line)
             << c.m_Scene << " " << c.m_WithClothes;
-    EXPECT_EQ(CriticalNotice::LineOf(2, true), 1518);
+    EXPECT_EQ(UICharacterPopup::CriticalNoticeOf(2, true).m_Line, 1518);
 }
 
 // Every button's box lies inside its page's scroll area, and the area lies under the chapter title and
