@@ -11,6 +11,7 @@
 #include "game/screens/episode/episode_templates.h"
 #include "game/screens/episode/ui_episode.h"
 #include "game/screens/episode/ui_episode_reward_popup.h"
+#include "game/screens/episode/ui_story_object_popup.h"
 #include "game/screens/lobby/lobby_links.h"
 #include "game/screens/lobby/lobby_templates.h"
 #include "game/screens/lobby/ui_input_name.h"
@@ -74,6 +75,20 @@ std::map<std::string, std::function<bool(SLayer*)>> LobbyGame::BotActions(std::s
         if (!popup->m_RootOfConfirm || !popup->m_RootOfConfirm->activeSelf())
             return false;
         popup->OnTouchConfirm();
+        return true;
+    };
+    // A choice priced in a story object: buy the object; a popup still open at the next move could not be
+    // bought and is closed.
+    actions["UIStoryObjectPopup"] = [](SLayer* top) {
+        static engine::Weak<UIStoryObjectPopup> s_Tried;
+        auto* popup = static_cast<UIStoryObjectPopup*>(top);
+        if (s_Tried.get() == popup) {
+            s_Tried.reset();
+            popup->OnEscapeEvent();
+            return true;
+        }
+        s_Tried = engine::Weak<UIStoryObjectPopup>(popup);
+        popup->OnTouchPurchase();
         return true;
     };
     // Every variant of the character popup puts its going-on button first.
