@@ -1,4 +1,4 @@
-// The lobby proper and its top bar: the character's talk, the mailbox, the shop and the settings.
+// The lobby proper and its top bar: the character's talk, the shop and the settings.
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
 #include "engine/ui/panel.h"
@@ -67,7 +67,6 @@ std::vector<TourStop> LobbyStops() {
     };
     stops.push_back(std::move(talk));
 
-    stops.push_back(Opens("UIMail", "MailButton", Constants::kPATH_UI_MAIL, false));
     stops.push_back(Opens("UIShop (tickets)", "Ticket", Constants::kPATH_UI_SHOP, true));
     stops.push_back(Opens("UIShop (hints)", "Hint", Constants::kPATH_UI_SHOP, true));
     stops.push_back(Opens("UIShop (gems)", "Cash", Constants::kPATH_UI_SHOP, true));

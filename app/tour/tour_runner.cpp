@@ -10,6 +10,10 @@ void TourRunner::onStart() {
     m_RowListener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         if (event.m_Kind == "row")
             ++m_Context.m_Rows;
+        else if (event.m_Kind == "item-shown")
+            ++m_Context.m_ItemsShown;
+        else if (event.m_Kind == "mail-obtained")
+            m_Context.m_ItemsGranted += static_cast<int>(event.Int("items"));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One stop of the screen tour: a screen the lobby and its buttons reach, the one action taken there, and
-// how to tell that it worked. Each kind of stop (lobby, navigation panels, episode list, story) lists its
+// how to tell that it worked. Each kind of stop (lobby, notices and mail, navigation panels, episode list,
+// story) lists its
 // stops in its own file; a later screen adds its stop there.
 #include <functional>
 #include <string>
@@ -8,7 +9,9 @@
 
 // What the stops share while the tour runs: counts of what the game reported.
 struct TourContext {
-    int m_Rows = 0;  // story rows shown so far
+    int m_Rows = 0;          // story rows shown so far
+    int m_ItemsShown = 0;    // entries the item popup has shown
+    int m_ItemsGranted = 0;  // goods the mailbox's collects have granted
     int m_Frame = 0;
     // Takes a screenshot of the current stop now, labelled `screen` (a stop that wants more than one look).
     std::function<void(const std::string& screen)> m_Shoot;
@@ -39,6 +42,7 @@ struct TourStop {
 };
 
 std::vector<TourStop> LobbyStops();
+std::vector<TourStop> MailStops();
 std::vector<TourStop> NavigationStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();

@@ -132,4 +132,22 @@ TEST_F(TourRunnerTest, AStopWhoseScreenDoesNotCloseFails) {
     EXPECT_EQ(m_Stops[0].m_Result, "failed");
 }
 
+TEST_F(TourRunnerTest, TheContextCountsTheGoodsGrantedAndTheItemPopupsEntries) {
+    TourStop collect = Stop("UIItemPopup", "", true, true);
+    collect.m_Act = [](TourContext&, std::string&) {
+        EventLog::Instance().Emit(
+            {"mail-obtained", 0, {{"mail", std::int64_t{7}}, {"items", std::int64_t{2}}}});
+        EventLog::Instance().Emit({"item-shown", 0, {{"item", std::int64_t{200}}}});
+        EventLog::Instance().Emit({"item-shown", 0, {{"item", std::int64_t{201}}}});
+        return true;
+    };
+    collect.m_Check = [](TourContext& context, std::string& detail) {
+        detail = std::to_string(context.m_ItemsShown) + " of " + std::to_string(context.m_ItemsGranted);
+        return context.m_ItemsGranted == 2 && context.m_ItemsShown == 2;
+    };
+    EXPECT_TRUE(Run({collect}, {}));
+    ASSERT_EQ(m_Stops.size(), 1u);
+    EXPECT_EQ(m_Stops[0].m_Result, "ok");
+}
+
 }  // namespace

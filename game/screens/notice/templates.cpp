@@ -91,8 +91,7 @@ GameObject* BuildItemPopup(GameObject* parent) {
     layer->m_LabelOfTitle->setColor(engine::gfx::Color::white());
     layer->m_SpriteOfIcon =
         AddSprite(Child(box, "Icon", 0, 20), "white", 120, 120, 2, ui::SpriteType::Simple);
-    layer->m_LabelOfItem = AddLabel(Child(box, "Item", 0, -90), 30, 420, 50, 2);
-    layer->m_LabelOfItem->setOverflow(ui::Overflow::ShrinkContent);
+    layer->m_LabelOfItem = KeepInBox(AddLabel(Child(box, "Item", 0, -90), 30, 420, 50, 2));
     GameObject* next = Child(box, "NextButton", 0, -160);
     AddSprite(next, "bt_purple", 200, 70, 2);
     AddTextLabel(Child(next, "Caption"), 1000, 28, 180, 50, 3)->setColor(engine::gfx::Color::white());

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -223,10 +224,12 @@ TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
     auto stops = run.Of("tour-stop");
     ASSERT_FALSE(stops.empty());
     std::set<std::string> screens;
+    std::map<std::string, std::string> results;
     for (const auto* stop : stops) {
         const std::string screen = (*stop)["screen"].get<std::string>();
         const std::string result = (*stop)["result"].get<std::string>();
         screens.insert(screen);
+        results[screen] = result;
         EXPECT_NE(result, "failed") << screen << ": " << (*stop)["detail"];
         if (result == "ok")
             EXPECT_FALSE(Shots(shots, "").empty());
@@ -235,6 +238,23 @@ TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
                                "Story (next episode)", "Story", "UIStoryOption/Auto", "UILog",
                                "UIPopUp (leave question, yes)", "UILobbyNav/Diary", "UISetting"})
         EXPECT_TRUE(screens.count(screen)) << screen;
+    // The notices and the mailbox are built: their stops are taken. Collect all finds nothing once the demo's
+    // ten-minute gift has expired, so it may be passed by.
+    const std::pair<const char*, std::set<std::string>> mailStops[] = {
+        {"UINotice", {"ok"}},
+        {"UIMail", {"ok"}},
+        {"UIMailPopup", {"ok"}},
+        {"UIItemPopup", {"ok"}},
+        {"UIMailPopup (choice box)", {"ok"}},
+        {"UIMailSelectPopup", {"ok"}},
+        {"UIMailSelectPopup (picked)", {"ok"}},
+        {"UIItemPopup (choice box)", {"ok"}},
+        {"UIMailPopup (collect all)", {"ok", "not offered"}},
+        {"UIItemPopup (collect all)", {"ok", "not offered"}},
+        {"UIMail (delete all)", {"ok"}},
+    };
+    for (const auto& [screen, allowed] : mailStops)
+        EXPECT_TRUE(allowed.count(results[screen])) << screen << " was " << results[screen];
     ASSERT_EQ(run.Of("tour-done").size(), 1u);
     EXPECT_EQ((*run.Of("tour-done")[0])["failed"], 0);
     // Every stop taken left its screenshot ("tour-NNN-..."; a stop that looks twice leaves more), and no
