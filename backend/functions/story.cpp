@@ -404,8 +404,8 @@ Outcome episodeReward(CallContext& ctx, const Value& request) {
         return std::nullopt;
     }
     int qty = ctx.tables().value(*ad ? kVALUE_MAIN_EPISODE_REWARD_AD : kVALUE_MAIN_EPISODE_REWARD);
-    grantItem(ctx, ctx.config().m_EpisodeRewardItem, qty, *ad ? "episode-reward-ad" : "episode-reward",
-              false);
+    // Answered among the obtained items too: the client announces the reward in its item popup.
+    grantItem(ctx, ctx.config().m_EpisodeRewardItem, qty, *ad ? "episode-reward-ad" : "episode-reward", true);
     setStoryNumber(ctx, "REWARD_SCENE_NUMBER", 0);
     return std::nullopt;
 }

@@ -132,7 +132,8 @@ public:
     void ReqUseHint(Callback callback);
     void ReqInputName(const std::string& name, Callback callback);
     void ReqResetStory(Callback callback);
-    void ReqObtainEpisodeReward(bool isAd, Callback callback);
+    // The continuation receives the granted reward (for the item popup).
+    void ReqObtainEpisodeReward(bool isAd, ItemQueueCallback callback);
     void ReqSendGift(int itemCode, int characterIndex, Callback callback);
 
     // User.

@@ -111,10 +111,10 @@ void NetworkManager::ReqResetStory(Callback callback) {
     Send("story", GetDefaultNode(kAPI_TYPE_STORY_RESET), std::move(callback));
 }
 
-void NetworkManager::ReqObtainEpisodeReward(bool isAd, Callback callback) {
+void NetworkManager::ReqObtainEpisodeReward(bool isAd, ItemQueueCallback callback) {
     Json node = GetDefaultNode(kAPI_TYPE_STORY_OBTAIN_EPISODE_REWARD);
     AddChildNode(node, "AD", isAd ? 1 : 0);
-    Send("story", std::move(node), std::move(callback));
+    SendForItems("story", std::move(node), std::move(callback));
 }
 
 void NetworkManager::ReqSendGift(int itemCode, int characterIndex, Callback callback) {

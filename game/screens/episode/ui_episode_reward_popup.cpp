@@ -49,9 +49,9 @@ void UIEpisodeRewardPopup::OnTouchConfirm() {
     if (!network)
         return;
     engine::Weak<UIEpisodeRewardPopup> self(this);
-    network->ReqObtainEpisodeReward(false, [self] {
+    network->ReqObtainEpisodeReward(false, [self](std::deque<ItemQtyData> items) {
         if (UIEpisodeRewardPopup* popup = self.get())
-            popup->Close();
+            popup->CloseWithReward(items);
     });
 }
 
@@ -69,9 +69,9 @@ void UIEpisodeRewardPopup::OnTouchAd() {
             case kAD_STATE::Rewarded:
             case kAD_STATE::FreeRewarded:
                 if (NetworkManager* network = NetworkManager::Instance())
-                    network->ReqObtainEpisodeReward(true, [self] {
+                    network->ReqObtainEpisodeReward(true, [self](std::deque<ItemQtyData> items) {
                         if (UIEpisodeRewardPopup* popup = self.get())
-                            popup->Close();
+                            popup->CloseWithReward(items);
                     });
                 break;
             default:
@@ -82,6 +82,12 @@ void UIEpisodeRewardPopup::OnTouchAd() {
 
 void UIEpisodeRewardPopup::Close() {
     GameManager::Instance()->Pop(this);
+}
+
+void UIEpisodeRewardPopup::CloseWithReward(const std::deque<ItemQtyData>& items) {
+    Close();
+    if (!items.empty() && LobbyLinks::Get().m_ShowItemPopup)
+        LobbyLinks::Get().m_ShowItemPopup(items);
 }
 
 void UIEpisodeRewardPopup::DisposeObject() {

@@ -1,7 +1,10 @@
 #pragma once
 // The reward of a cleared main episode: collect it, or watch an advertisement for the larger one. The
 // confirm button appears after two seconds.
+#include <deque>
+
 #include "game/frame/s_layer.h"
+#include "game/tables/table_records.h"
 
 namespace engine::ui {
 class Label;
@@ -32,5 +35,7 @@ protected:
 
 private:
     void Close();
+    // Closes, then announces what was granted in the item popup.
+    void CloseWithReward(const std::deque<ItemQtyData>& items);
     float m_Timer = -1;  // < 0: stopped
 };

@@ -305,8 +305,17 @@ TEST_F(EpisodeTest, RewardPopupConfirmAndAdvertisement) {
         }
         EXPECT_EQ(LastRequest()["AD"], c.m_AdFlag) << c.m_Name;
         EXPECT_EQ(LastRequest()["API_TYPE"], NetworkManager::kAPI_TYPE_STORY_OBTAIN_EPISODE_REWARD);
-        Answer(R"({"STORY": {"REWARD_SCENE_NUMBER": 2}})");
+        std::vector<ItemQtyData> announced;
+        LobbyLinks::Get().m_ShowItemPopup = [&announced](const std::deque<ItemQtyData>& items) {
+            announced.assign(items.begin(), items.end());
+        };
+        // Hints 201 go from the owned count to 5: the gain is announced. (The reward stays unclaimed in this
+        // answer, so that the next case is offered it again.)
+        Answer(
+            R"({"OBTAIN_ITEM": {"201": {"ITEM_CODE": 201, "QTY": 5}}, "STORY": {"REWARD_SCENE_NUMBER": 2}})");
         EXPECT_FALSE(gm().HasKey<UIEpisodeRewardPopup>()) << c.m_Name << ": closed on the answer";
+        ASSERT_EQ(announced.size(), 1u) << c.m_Name << ": the reward goes to the item popup";
+        EXPECT_EQ(announced[0].ITEM_CODE, 201);
     }
 }
 
