@@ -138,7 +138,7 @@ def lobby_side_icon(kind):
 def common32(root=A):
     c = "Common32"
     # Buttons: a 9-slice face whose lip and sheen stay at the top and bottom borders.
-    for name, top, bottom, deep in (("bt_red", "#D9606A", K.CORAL, K.CORAL_DEEP),
+    for name, top, bottom, deep in (("bt_red", "#CC5562", K.CORAL, K.CORAL_DEEP),
                                     ("bt_purple", "#8063A6", K.PLUM, K.PLUM_DEEP),
                                     ("bt_gray", "#737B8E", K.SLATE, K.SLATE_DEEP)):
         sprite(c, name, K.button(200, 72, top, bottom, deep), (26, 26, 28, 28), root)
@@ -161,7 +161,7 @@ def common32(root=A):
                               rect(2, 2, 156, 110, "none", 24, 'stroke="%s" stroke-width="3"' % K.NAVY_RIM)),
            (36, 36, 36, 36), root)
     sprite(c, "talk_panel", K.dark_panel(160, 120, K.RADIUS_L, 0.9), (40, 40, 40, 40), root)
-    sprite(c, "name_plate", K.button(120, 52, "#D9606A", K.CORAL, K.CORAL_DEEP, K.RADIUS_M), (24, 24, 22, 22), root)
+    sprite(c, "name_plate", K.button(120, 52, "#CC5562", K.CORAL, K.CORAL_DEEP, K.RADIUS_M), (24, 24, 22, 22), root)
     sprite(c, "chapter_banner", svg(200, 88, poly([(0, 14), (20, 44), (0, 74), (34, 74), (34, 14)], K.CORAL_DEEP) +
                                     poly([(200, 14), (180, 44), (200, 74), (166, 74), (166, 14)], K.CORAL_DEEP) +
                                     rect(18, 4, 164, 70, K.CORAL, 10) +

@@ -16,7 +16,7 @@ NAVY_RIM = "#A8DADC"   # the rim of dark surfaces (sea foam)
 # Actions
 PLUM = "#6B4E8C"       # confirm buttons (bt_purple): white captions
 PLUM_DEEP = "#4E3768"
-CORAL = "#C8505A"      # the main call to action and badges (bt_red): white captions
+CORAL = "#B8434F"      # the main call to action and badges (bt_red): white captions
 CORAL_DEEP = "#9E3843"
 SLATE = "#5E6678"      # cancel and disabled buttons (bt_gray): white captions
 SLATE_DEEP = "#454C5C"
