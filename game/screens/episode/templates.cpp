@@ -101,7 +101,7 @@ GameObject* BuildEpisode(GameObject* parent) {
     AddBlocker(root);
     GameObject* title = Child(root, "ChapterTitle", 0, kCHAPTER_TITLE_Y);
     AddSprite(title, "chapter_banner", 600, 88, 1);
-    layer->m_LabelOfChapter = AddLabel(Child(title, "Label", 0, 4), 30, 480, 56, 2, engine::gfx::Color::white());
+    layer->m_LabelOfChapter = AddLabel(title, 30, 480, 56, 2, engine::gfx::Color::white());
     KeepInBox(layer->m_LabelOfChapter);
     AddButton(title, 600, 88, [layer] { layer->OnTouchChapter(); });
 
@@ -136,8 +136,8 @@ GameObject* BuildEpisode(GameObject* parent) {
         auto* button = object->addComponent<ChapterButton>();
         button->btnChapter = c;
         AddSprite(object, "bt_gray", 520, 84, 1);
-        KeepInBox(AddTextLabel(Child(object, "Caption"), layer->chapterStrCode[static_cast<size_t>(c)], 26, 420,
-                               56, 2))
+        KeepInBox(AddTextLabel(Child(object, "Caption"), layer->chapterStrCode[static_cast<size_t>(c)], 26,
+                               420, 56, 2))
             ->setColor(engine::gfx::Color::white());
         button->m_Selected = Child(object, "Selected", -230, 0);
         AddSprite(button->m_Selected, "flag_check", 40, 40, 3, ui::SpriteType::Simple);
@@ -245,7 +245,8 @@ GameObject* BuildEpisodeRewardPopup(GameObject* parent) {
     AddButton(ad, 320, 90, [layer] { layer->OnTouchAd(); });
     GameObject* confirm = Child(root, "ConfirmButton", 0, -120);
     AddSprite(confirm, "bt_gray", 320, 90, 2);
-    layer->m_LabelOfConfirm = AddLabel(Child(confirm, "Caption"), 28, 300, 60, 3, engine::gfx::Color::white());
+    layer->m_LabelOfConfirm =
+        AddLabel(Child(confirm, "Caption"), 28, 300, 60, 3, engine::gfx::Color::white());
     AddButton(confirm, 320, 90, [layer] { layer->OnTouchConfirm(); });
     layer->m_RootOfConfirm = confirm;
     return root;

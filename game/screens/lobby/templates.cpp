@@ -168,7 +168,8 @@ GameObject* BuildLobbyNav(GameObject* parent) {
     HoldToEdge(bar, FixedPosition::kTYPE::Bottom);
     AddSprite(bar, "nav_bar", 720, 120, 0);
     const char* names[] = {"Patrol", "Wardrobe", "Lobby", "Room", "Diary"};
-    const char* icons[] = {"ic_nav_mission", "ic_nav_wardrobe", "ic_nav_lobby", "ic_nav_room", "ic_nav_diary"};
+    const char* icons[] = {"ic_nav_mission", "ic_nav_wardrobe", "ic_nav_lobby", "ic_nav_room",
+                           "ic_nav_diary"};
     const int captions[] = {20032, 20033, 20034, 20035, 20036};
     std::function<void()> handlers[] = {[layer] { layer->OnTouchPatrol(); },
                                         [layer] { layer->OnTouchWardrove(); },
@@ -179,7 +180,8 @@ GameObject* BuildLobbyNav(GameObject* parent) {
         auto* button = object->addComponent<LobbyNavButton>();
         button->m_Selected = Child(object, "Selected", 0, 0);
         AddSprite(button->m_Selected, "nav_tab_on", 132, 104, 1);
-        button->m_Sprite = AddSprite(Child(object, "Icon", 0, 14), icons[i], 56, 56, 2, ui::SpriteType::Simple);
+        button->m_Sprite =
+            AddSprite(Child(object, "Icon", 0, 14), icons[i], 56, 56, 2, ui::SpriteType::Simple);
         button->m_Label = AddTextLabel(Child(object, "Caption", 0, -32), captions[i], 22, 124, 30, 3);
         KeepInBox(button->m_Label);
         // Off: the icon and caption dim to mist, which keeps 4.5:1 on the navy bar.

@@ -35,6 +35,8 @@ constexpr int kLOG_DEPTH = 200;
 constexpr int kEYE_FRAMES = 2;
 constexpr int kMOUTH_FRAMES = 2;
 constexpr int kEMOTION_SPRITES = 1;
+const engine::gfx::Color kBOX_COLOR{0.06f, 0.07f, 0.12f, 0.82f};
+const engine::gfx::Color kNAME_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
 
 GameObject* BuildBackground(GameObject* parent) {
     GameObject* root = GameObject::create("UIBackground", parent);
@@ -151,14 +153,14 @@ GameObject* BuildScript(GameObject* parent) {
     auto* layer = root->addComponent<UIScript>();
 
     GameObject* box = parts::Child(root, "TalkBox", 0, -480);
-    parts::AddSprite(box, "talk_panel", 680, 260, 0);
+    parts::AddPlain(box, kBOX_COLOR, 680, 260, 0);
     layer->m_RootOfTalkBox = box;
     layer->m_LabelOfTalkBox =
         parts::AddParagraph(parts::Child(box, "Label", 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
     layer->m_LabelOfTalkBox->setRawPivot(ui::Pivot::Top);
 
     GameObject* name = parts::Child(box, "Name", -200, 150);
-    parts::AddSprite(name, "name_plate", 220, 56, 1);
+    parts::AddPlain(name, kNAME_COLOR, 220, 56, 1);
     layer->m_RootOfName = name;
     layer->m_ObjectOfName = name;
     layer->m_LabelOfName =

@@ -14,10 +14,10 @@
 #include "engine/bundle/bundle.h"
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "engine/ui/sprite.h"
 #include "engine/res/resources.h"
 #include "engine/testing/headless_game.h"
 #include "engine/ui/root_fit.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
@@ -338,7 +338,8 @@ TEST(TemplateSprites, EverySpriteATemplateNamesIsInItsAtlas) {
             ++named;
             const std::string where = path + PathOf(&sprite->gameObject(), instance) + ": sprite " + name;
             if (sprite->atlas())
-                EXPECT_TRUE(sprite->atlas()->contains(name)) << where << " is not in " << sprite->atlas()->name();
+                EXPECT_TRUE(sprite->atlas()->contains(name))
+                    << where << " is not in " << sprite->atlas()->name();
             else
                 EXPECT_TRUE(common.count(name) || episode.count(name)) << where << " is in no atlas";
         }
@@ -352,7 +353,8 @@ TEST(TemplateSprites, EverySpriteATemplateNamesIsInItsAtlas) {
 TEST(TemplateSprites, EveryItemOfTheTableHasAnIcon) {
     const std::set<std::string> icons = BuiltAtlasSprites("Item");
     ASSERT_FALSE(icons.empty()) << "the demo content has no Item atlas";
-    std::ifstream in(std::filesystem::path(STORY_TEST_SOURCE_DIR) / "content/bundles/scripts/Scripts/ITEM.json");
+    std::ifstream in(std::filesystem::path(STORY_TEST_SOURCE_DIR) /
+                     "content/bundles/scripts/Scripts/ITEM.json");
     auto table = engine::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(table && table->is_array());
     ASSERT_FALSE(table->empty());

@@ -96,7 +96,8 @@ TEST(StorypackBuild, AFailingCheckWritesNothing) {
 }
 
 TEST(StorypackBuild, AToolFailureNamesTheFile) {
-    // Valid for the check (size given), but not an SVG the rasteriser can draw: a picture and an atlas sprite.
+    // Valid for the check (size given), but not an SVG the rasteriser can draw: a picture and an atlas
+    // sprite.
     const struct {
         const char* m_File;
         const char* m_Named;
