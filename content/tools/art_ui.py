@@ -2,6 +2,7 @@
 
 import json
 
+import ui_kit as K
 from art_common import P, circle, ellipse, heart, path, poly, rect, save, star, svg, text
 
 A = "bundles/atlas/Atlas/"
@@ -89,62 +90,135 @@ def emotion(e, n):
 
 
 def gear_icon():
-    """A cog on a round plate: the settings button of the top bar and the title."""
-    teeth = "".join('<rect x="28" y="4" width="16" height="16" rx="3" fill="%s" transform="rotate(%d 36 36)"/>'
-                    % (P["cream"], k * 45) for k in range(8))
-    return svg(72, 72, circle(36, 36, 35, P["navy"]) + teeth + circle(36, 36, 21, P["cream"]) +
-               circle(36, 36, 9, P["navy"]))
+    """A cog on a round navy plate: the settings button of the top bar and the title."""
+    teeth = "".join('<rect x="30" y="9" width="12" height="14" rx="3" fill="%s" transform="rotate(%d 36 36)"/>'
+                    % (K.CREAM, k * 45) for k in range(8))
+    return svg(72, 72, K.round_plate(72, K.NAVY, K.NAVY_RIM, 3) + teeth + circle(36, 36, 17, K.CREAM) +
+               circle(36, 36, 7, K.NAVY))
+
+
+# Line icons on a 64-unit grid, drawn in the colour given (cream on the navy bars).
+def _stroke(d, colour, width=5):
+    return path(d, stroke=colour, width=width)
+
+
+NAV_ICONS = {
+    # missions: a satchel letter with a flag
+    "mission": lambda c: rect(10, 20, 44, 32, "none", 5, 'stroke="%s" stroke-width="5"' % c) +
+    _stroke("M10 22 L32 38 L54 22", c) + _stroke("M46 6 V20 M46 6 L58 10 L46 14", K.GOLD, 4),
+    # wardrobe: a hanger
+    "wardrobe": lambda c: _stroke("M32 14 Q32 8 37 8 Q42 8 42 13 Q42 18 32 22 L8 42 Q6 48 12 48 H52 Q58 48 56 42 L32 22", c),
+    # lobby: the post office's roof and door
+    "lobby": lambda c: _stroke("M8 30 L32 10 L56 30", c) + _stroke("M14 28 V54 H50 V28", c) +
+    rect(27, 38, 10, 16, K.GOLD, 2),
+    # rooms: a door with a key hole
+    "room": lambda c: rect(16, 8, 32, 48, "none", 4, 'stroke="%s" stroke-width="5"' % c) +
+    circle(40, 34, 3.5, K.GOLD) + _stroke("M8 56 H56", c),
+    # diary: a book with a heart ribbon
+    "diary": lambda c: _stroke("M12 10 H46 Q52 10 52 16 V54 H18 Q12 54 12 48 Z", c) + _stroke("M20 10 V54", c, 4) +
+    heart(36, 30, 7, K.CORAL),
+}
+
+
+def nav_icon(kind):
+    return svg(64, 64, NAV_ICONS[kind](K.CREAM))
+
+
+def lobby_side_icon(kind):
+    """The lobby's round side buttons: mail (an envelope) and free charge (a gem over a play mark)."""
+    o = K.round_plate(96, K.NAVY, K.NAVY_RIM, 3)
+    if kind == "mail":
+        o += rect(22, 30, 52, 36, K.CREAM, 5) + path("M24 32 L48 52 L72 32", stroke=K.CORAL, width=5)
+    else:
+        o += poly([(48, 20), (70, 38), (48, 68), (26, 38)], "#6FC3E8") + poly([(48, 20), (70, 38), (26, 38)], "#BDE6F5")
+        o += circle(68, 66, 14, K.CORAL) + poly([(64, 58), (76, 66), (64, 74)], K.WHITE)
+    return svg(96, 96, o)
 
 
 def common32(root=A):
     c = "Common32"
-    for name, fill, shade in (("bt_red", P["coral"], "#C9646A"), ("bt_purple", "#8E7DBE", "#6B5B95"),
-                              ("bt_gray", "#B8B8B8", "#8D8D8D")):
-        sprite(c, name, button(fill, shade), (24, 24, 20, 20), root)
-    sprite(c, "tab_on", svg(160, 64, rect(0, 0, 160, 64, P["navy"], 18)), (20, 20, 20, 20), root)
-    sprite(c, "tab_off", svg(160, 64, rect(0, 0, 160, 64, "#C9D6DF", 18)), (20, 20, 20, 20), root)
-    sprite(c, "episode_box_2_select_del_2", svg(120, 80, rect(2, 2, 116, 76, P["cream"], 16,
-                                                                'stroke="%s" stroke-width="4"' % P["coral"])), (24, 24, 24, 24), root)
-    # Plates: light ones carry dark text (counts, input fields, list cells), the dark one white text (toasts).
-    sprite(c, "plate_light", svg(120, 80, rect(0, 0, 120, 80, "#E4E8EE", 20)), (30, 30, 30, 30), root)
-    sprite(c, "plate_dark", svg(120, 80, rect(0, 0, 120, 80, P["night"], 20, 'opacity="0.9"')), (30, 30, 30, 30), root)
-    # Log bubbles carry white (speaker) or light grey (narration) lines: both stay dark.
-    sprite(c, "log_box_1", svg(120, 80, rect(0, 0, 120, 80, P["deep"], 20, 'opacity="0.95"') +
-                               rect(2, 2, 116, 76, "none", 18, 'stroke="%s" stroke-width="2" opacity="0.5"' % P["sky"])),
-           (30, 30, 30, 30), root)
-    sprite(c, "log_box_2", svg(120, 80, rect(0, 0, 120, 80, P["ink"], 20, 'opacity="0.85"')), (30, 30, 30, 30), root)
-    sprite(c, "popup_frame", svg(160, 160, rect(0, 0, 160, 160, P["cream"], 30) + rect(6, 6, 148, 148, "none", 26,
-                                                                                          'stroke="%s" stroke-width="6"' % P["wood"])), (40, 40, 40, 40), root)
-    sprite(c, "talk_box", svg(160, 120, rect(0, 0, 160, 120, "#FFFFFF", 26, 'opacity="0.94"')), (36, 36, 36, 36), root)
-    sprite(c, "name_plate", svg(120, 48, rect(0, 0, 120, 48, P["coral"], 20)), (22, 22, 20, 20), root)
-    sprite(c, "gauge_bg", svg(64, 20, rect(0, 0, 64, 20, "#D9D9D9", 10)), (10, 10, 8, 8), root)
-    sprite(c, "gauge_fill", svg(64, 20, rect(0, 0, 64, 20, P["coral"], 10)), (10, 10, 8, 8), root)
+    # Buttons: a 9-slice face whose lip and sheen stay at the top and bottom borders.
+    for name, top, bottom, deep in (("bt_red", "#CC5562", K.CORAL, K.CORAL_DEEP),
+                                    ("bt_purple", "#8063A6", K.PLUM, K.PLUM_DEEP),
+                                    ("bt_gray", "#737B8E", K.SLATE, K.SLATE_DEEP)):
+        sprite(c, name, K.button(200, 72, top, bottom, deep), (26, 26, 28, 28), root)
+    sprite(c, "bt_select", K.button(200, 72, "#8063A6", K.PLUM, K.PLUM_DEEP, outline=K.GOLD), (26, 26, 28, 28), root)
+    sprite(c, "tab_on", K.button(160, 64, "#2E4A73", K.NAVY, K.NAVY_DEEP, K.RADIUS_M, K.GOLD), (24, 24, 24, 24), root)
+    sprite(c, "tab_off", svg(160, 64, rect(0, 0, 160, 64, "#DCE3EA", 20) +
+                             rect(2, 2, 156, 60, "none", 18, 'stroke="#AEB9C6" stroke-width="3"')), (24, 24, 24, 24), root)
+    # The episode card and the choice bar.
+    sprite(c, "episode_box_2_select_del_2", K.light_panel(120, 96, K.RADIUS_M, K.LINE, 4), (28, 28, 28, 28), root)
+    sprite(c, "select_box", K.dark_panel(160, 80, K.RADIUS_M, 0.94, K.GOLD, 0.9), (28, 28, 28, 28), root)
+    # Plates: light ones carry ink text (counts, input fields, list cells), the dark one white text (toasts).
+    sprite(c, "plate_light", K.light_panel(120, 80, K.RADIUS_M, "#C9B79C", 3), (28, 28, 28, 28), root)
+    sprite(c, "plate_dark", K.dark_panel(120, 80, K.RADIUS_M, 0.92), (28, 28, 28, 28), root)
+    # Log bubbles carry white (speaker) or mist (narration) lines: both stay dark.
+    sprite(c, "log_box_1", K.dark_panel(120, 80, K.RADIUS_M, 0.95), (30, 30, 30, 30), root)
+    sprite(c, "log_box_2", K.dark_panel(120, 80, K.RADIUS_M, 0.82, K.MIST, 0.25), (30, 30, 30, 30), root)
+    sprite(c, "popup_frame", K.light_panel(160, 160, K.RADIUS_L, K.LINE, 6), (44, 44, 44, 44), root)
+    sprite(c, "talk_box", svg(160, 120, rect(0, 2, 160, 118, "#000000", 26, 'opacity="0.12"') +
+                              rect(0, 0, 160, 114, K.WHITE, 26, 'opacity="0.96"') +
+                              rect(2, 2, 156, 110, "none", 24, 'stroke="%s" stroke-width="3"' % K.NAVY_RIM)),
+           (36, 36, 36, 36), root)
+    sprite(c, "talk_panel", K.dark_panel(160, 120, K.RADIUS_L, 0.9), (40, 40, 40, 40), root)
+    sprite(c, "name_plate", K.button(120, 52, "#CC5562", K.CORAL, K.CORAL_DEEP, K.RADIUS_M), (24, 24, 22, 22), root)
+    sprite(c, "chapter_banner", svg(200, 88, poly([(0, 14), (20, 44), (0, 74), (34, 74), (34, 14)], K.CORAL_DEEP) +
+                                    poly([(200, 14), (180, 44), (200, 74), (166, 74), (166, 14)], K.CORAL_DEEP) +
+                                    rect(18, 4, 164, 70, K.CORAL, 10) +
+                                    rect(24, 10, 152, 58, "none", 8, 'stroke="%s" stroke-width="2" opacity="0.8"' % K.GOLD)),
+           (44, 44, 30, 30), root)
+    sprite(c, "nav_bar", svg(180, 130, rect(0, 0, 180, 130, K.NAVY, 0) + rect(0, 0, 180, 4, K.GOLD) +
+                             rect(0, 4, 180, 20, K.WHITE, 0, 'opacity="0.06"')), (20, 20, 30, 30), root)
+    sprite(c, "nav_tab_on", K.button(120, 100, "#2E4A73", "#25406A", K.NAVY_DEEP, K.RADIUS_M, K.GOLD), (28, 28, 28, 28), root)
+    sprite(c, "topbar_bg", svg(180, 90, rect(0, 0, 180, 90, K.NAVY, 0, 'opacity="0.9"') +
+                               rect(0, 86, 180, 4, K.GOLD)), (20, 20, 20, 20), root)
+    sprite(c, "bt_round", svg(96, 96, K.round_plate(96, K.NAVY, K.NAVY_RIM, 3)), None, root)
+    sprite(c, "gauge_bg", svg(64, 20, rect(0, 0, 64, 20, "#3A4660", 10) + rect(1, 1, 62, 18, "none", 9, 'stroke="#8796B0" stroke-width="2"')), (10, 10, 8, 8), root)
+    sprite(c, "gauge_fill", svg(64, 20, rect(0, 0, 64, 20, K.GOLD, 10) + rect(3, 3, 58, 6, K.WHITE, 3, 'opacity="0.45"')), (10, 10, 8, 8), root)
     sprite(c, "white", svg(8, 8, rect(0, 0, 8, 8, "#FFFFFF")), None, root)
-    sprite(c, "flag_what", svg(48, 48, circle(24, 24, 22, P["mustard"]) + text(24, 34, "?", 28, P["cream"])), None, root)
-    sprite(c, "flag_check", svg(48, 48, circle(24, 24, 22, P["sage"]) + path("M14 24 L22 32 L36 16", stroke=P["cream"], width=6)), None, root)
-    sprite(c, "flag_x", svg(48, 48, circle(24, 24, 22, P["red"]) + path("M16 16 L32 32 M32 16 L16 32", stroke=P["cream"], width=6)), None, root)
+    # Marks: round badges with a white rim, readable on cream and on navy.
+    sprite(c, "flag_what", K.badge(48, K.GOLD_DEEP, text(24, 33, "?", 26, K.WHITE)), None, root)
+    sprite(c, "flag_check", K.badge(48, K.SAGE, K.check()), None, root)
+    sprite(c, "flag_x", K.badge(48, K.CORAL, K.cross()), None, root)
+    sprite(c, "check_mark", K.badge(48, K.SAGE, K.check()), None, root)
+    sprite(c, "close_mark", K.badge(48, K.SLATE, K.cross()), None, root)
+    sprite(c, "back_mark", K.badge(48, K.NAVY, path("M28 14 L18 24 L28 34", stroke=K.WHITE, width=6)), None, root)
+    sprite(c, "new_mark", K.badge(48, K.CORAL, text(24, 32, "N", 22, K.WHITE)), None, root)
+    sprite(c, "bought_mark", K.badge(48, K.SAGE, K.check()), None, root)
+    sprite(c, "ad_mark", svg(48, 48, rect(2, 8, 44, 32, K.NAVY, 9) + rect(3.5, 9.5, 41, 29, "none", 8, 'stroke="%s" stroke-width="3"' % K.WHITE) +
+                             poly([(19, 16), (33, 24), (19, 32)], K.GOLD)), None, root)
+    sprite(c, "lock", svg(48, 48, path("M16 22 V16 Q24 4 32 16 V22", stroke=K.INK_SOFT, width=6) +
+                          rect(9, 21, 30, 23, K.INK, 6) + rect(11, 23, 26, 7, K.WHITE, 3, 'opacity="0.2"') +
+                          circle(24, 32, 3.5, K.GOLD) + rect(22.5, 33, 3, 6, K.GOLD, 1.5)), None, root)
+    sprite(c, "hint_button", svg(72, 72, K.round_plate(72, K.GOLD_DEEP, K.WHITE, 3) +
+                                 circle(36, 31, 13, K.CREAM) + rect(30, 44, 12, 9, K.CREAM, 3) +
+                                 path("M31 57 H41", stroke=K.CREAM, width=3)), None, root)
+    sprite(c, "ic_setting", gear_icon(), None, root)
+    sprite(c, "ic_timer", K.badge(48, K.NAVY, circle(24, 25, 11, "none", 'stroke="%s" stroke-width="4"' % K.GOLD) +
+                                  path("M24 25 V18 M24 25 L29 28", stroke=K.WHITE, width=3)), None, root)
+    sprite(c, "timer_bar", svg(64, 16, rect(0, 0, 64, 16, K.GOLD, 8) + rect(3, 2, 58, 5, K.WHITE, 2.5, 'opacity="0.45"')), (8, 8, 6, 6), root)
+    for kind in NAV_ICONS:
+        sprite(c, "ic_nav_" + kind, nav_icon(kind), None, root)
+    sprite(c, "ic_mail", lobby_side_icon("mail"), None, root)
+    sprite(c, "ic_free_charge", lobby_side_icon("free"), None, root)
     for d in range(10):
-        sprite(c, "imagefont_%d" % d, svg(40, 56, text(20, 46, str(d), 50, P["navy"], extra='stroke="%s" stroke-width="2"' % P["cream"])), None, root)
+        sprite(c, "imagefont_%d" % d, svg(40, 56, text(20, 46, str(d), 50, K.WHITE, extra='stroke="%s" stroke-width="3" paint-order="stroke"' % K.PLUM_DEEP)), None, root)
     sprite(c, "episode_jem", svg(40, 40, '<g transform="scale(0.3125)">%s</g>' % item_icon(200).split(">", 1)[1].rsplit("</svg>", 1)[0]), None, root)
     sprite(c, "episode_ticket", svg(40, 40, '<g transform="scale(0.3125)">%s</g>' % item_icon(211).split(">", 1)[1].rsplit("</svg>", 1)[0]), None, root)
-    sprite(c, "select_jem", svg(120, 48, rect(0, 0, 120, 48, "#4FA3C7", 20)), (20, 20, 20, 20), root)
-    sprite(c, "select_hint", svg(120, 48, rect(0, 0, 120, 48, P["coral"], 20)), (20, 20, 20, 20), root)
-    sprite(c, "ad_mark", svg(48, 48, rect(0, 6, 48, 36, P["navy"], 8) + poly([(18, 14), (34, 24), (18, 34)], P["cream"])), None, root)
-    sprite(c, "bought_mark", svg(48, 48, circle(24, 24, 22, P["sage"]) + path("M14 24 L22 32 L36 16", stroke=P["cream"], width=6)), None, root)
-    sprite(c, "lock", svg(48, 48, rect(10, 22, 28, 22, P["ink"], 4) + path("M16 22 V16 Q24 4 32 16 V22", stroke=P["ink"], width=5)), None, root)
-    sprite(c, "hint_button", svg(72, 72, circle(36, 36, 34, P["gold"]) + text(36, 48, "!", 36, P["cream"])), None, root)
-    sprite(c, "ic_setting", gear_icon(), None, root)
-    sprite(c, "timer_bar", svg(64, 16, rect(0, 0, 64, 16, P["mustard"], 8)), (8, 8, 6, 6), root)
+    sprite(c, "select_jem", svg(120, 48, rect(0, 0, 120, 48, "#1F5E86", 20) + rect(2, 2, 116, 44, "none", 18, 'stroke="%s" stroke-width="2" opacity="0.7"' % K.NAVY_RIM)), (20, 20, 20, 20), root)
+    sprite(c, "select_hint", svg(120, 48, rect(0, 0, 120, 48, K.GOLD, 20, 'opacity="0.35"') +
+                                 rect(2, 2, 116, 44, "none", 18, 'stroke="%s" stroke-width="4"' % K.GOLD_DEEP)), (20, 20, 20, 20), root)
     # Story stage: the hint mark on an option, the tip bubble pointing at the options, the leave door.
-    sprite(c, "select_hint_mark", svg(40, 40, circle(20, 20, 19, P["cream"]) + star(20, 21, 16, P["gold"]) +
-                                      circle(20, 20, 19, "none", 'stroke="%s" stroke-width="2"' % P["mustard"])), None, root)
-    sprite(c, "select_tip", svg(180, 88, rect(2, 2, 176, 70, P["cream"], 30, 'stroke="%s" stroke-width="4"' % P["mustard"]) +
-                                poly([(120, 70), (146, 70), (150, 86)], P["mustard"]) +
+    sprite(c, "select_hint_mark", svg(40, 40, circle(20, 20, 19, K.CREAM) + star(20, 21, 16, P["gold"]) +
+                                      circle(20, 20, 18, "none", 'stroke="%s" stroke-width="2"' % K.GOLD_DEEP)), None, root)
+    sprite(c, "select_tip", svg(180, 88, rect(2, 2, 176, 70, K.CREAM, 30, 'stroke="%s" stroke-width="4"' % K.GOLD_DEEP) +
+                                poly([(120, 70), (146, 70), (150, 86)], K.GOLD_DEEP) +
                                 path("M62 54 V28 Q62 20 70 20 Q78 20 78 28 V42 Q92 38 100 46 Q110 40 116 50 V58 Q116 66 106 66 H72 Z",
-                                     fill=P["rose"], stroke=P["ink"], width=3) +
-                                path("M40 26 L50 32 M36 40 L48 40 M40 54 L50 48", stroke=P["mustard"], width=4)), None, root)
-    sprite(c, "story_leave", svg(40, 40, rect(8, 4, 20, 32, "none", 3, 'stroke="%s" stroke-width="4"' % P["cream"]) +
-                                 path("M18 20 H36 M30 13 L37 20 L30 27", stroke=P["cream"], width=4)), None, root)
+                                     fill=P["rose"], stroke=K.INK, width=3) +
+                                path("M40 26 L50 32 M36 40 L48 40 M40 54 L50 48", stroke=K.GOLD_DEEP, width=4)), None, root)
+    sprite(c, "story_leave", svg(40, 40, rect(8, 4, 20, 32, "none", 3, 'stroke="%s" stroke-width="4"' % K.CREAM) +
+                                 path("M18 20 H36 M30 13 L37 20 L30 27", stroke=K.GOLD, width=4)), None, root)
+    sprite(c, "opt_button", K.dark_panel(80, 52, K.RADIUS_S + 4, 0.82), (20, 20, 20, 20), root)
     for k in (1, 2, 3):
         col = [P["coral"], P["sea"], P["mustard"]][k - 1]
         sprite(c, "freecharging_face_%d" % k, svg(120, 120, circle(60, 60, 56, col) + circle(44, 52, 6, P["ink"]) +
@@ -179,7 +253,33 @@ def diary():
             sprite("Diary", "DIARY_NIGHT%d_%d_CLOSE" % (night, ch), svg(300, 200, rect(0, 0, 300, 200, "#8D8D8D", 18) + text(150, 120, "?", 64, "#DDDDDD")))
 
 
+# The place each episode of the list opens in: its thumbnail is that background's middle band.
+EPISODE_PLACES = {100: "harbor", 101: "postoffice", 102: "bakery", 103: "lighthouse_ext", 104: "library",
+                  105: "lighthouse_top", 106: "lighthouse_top", 110: "festival_night", 111: "festival_night",
+                  112: "festival_night", 113: "festival_night", 120: "street_evening"}
+
+
+def episode_thumbnail(place):
+    import scene_bg
+    pictures = {"harbor": lambda: scene_bg.bg_harbor_pano(), "postoffice": lambda: scene_bg.bg_postoffice(False, "bg_postoffice_day"),
+                "bakery": scene_bg.bg_bakery, "lighthouse_ext": scene_bg.bg_lighthouse_ext,
+                "library": scene_bg.bg_library, "lighthouse_top": scene_bg.bg_lighthouse_top,
+                "festival_night": scene_bg.bg_festival_night, "street_evening": scene_bg.bg_street_evening}
+    doc = pictures[place]()
+    inner = doc.split(">", 1)[1].rsplit("</svg>", 1)[0]
+    # 720 columns of the background (the pano's middle) and rows 330..840 into 176 x 124.
+    s = 176.0 / 720
+    dx = -720 * s if place == "harbor" else 0
+    clip = '<clipPath id="thumbclip"><rect x="4" y="4" width="168" height="116" rx="14"/></clipPath>'
+    body = '<g clip-path="url(#thumbclip)"><g transform="translate(%g %g) scale(%g)">%s</g></g>' % (dx, -330 * s, s, inner)
+    body += rect(3, 3, 170, 118, "none", 15, 'stroke="%s" stroke-width="5"' % K.CREAM)
+    body += rect(1, 1, 174, 122, "none", 16, 'stroke="%s" stroke-width="2"' % K.LINE)
+    return svg(176, 124, body, clip)
+
+
 def episode_atlas():
+    for index, place in EPISODE_PLACES.items():
+        sprite("Episode", "EP_THUMB_%d" % index, episode_thumbnail(place))
     def banner(color, label, dim=False):
         o = rect(0, 0, 600, 160, color, 24) + text(300, 98, label, 44, P["cream"])
         if dim:

@@ -116,7 +116,7 @@ const SpriteRect* Atlas::find(std::string_view spriteName) const {
     if (std::find(m_ReportedMissing.begin(), m_ReportedMissing.end(), spriteName) ==
         m_ReportedMissing.end()) {
         m_ReportedMissing.emplace_back(spriteName);
-        logWarning("atlas " + m_Name + ": no sprite named " + std::string(spriteName));
+        logError("atlas " + m_Name + ": no sprite named " + std::string(spriteName));
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A widget showing one sprite of an atlas: simple (stretched), sliced (nine-slice with the sprite's borders)
-// or filled (the left part, fill 0..1). An unknown sprite name leaves the widget empty and writes a log line.
+// or filled (the left part, fill 0..1). An unknown sprite name leaves the widget empty and writes an error
+// line naming the atlas and the sprite.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -114,8 +114,10 @@ void SpriteManager::SetSprite(engine::ui::Sprite* sprite, std::string_view atlas
                               std::string_view spriteName, bool native) {
     if (!sprite)
         return;
-    if (!atlasName.empty())
+    if (!atlasName.empty()) {
+        sprite->setSpriteName({});  // another atlas may follow: no lookup of the old name in it
         UpdateAtlas(sprite, atlasName);
+    }
     sprite->setSpriteName(spriteName);
     if (native)
         sprite->makePixelPerfect();

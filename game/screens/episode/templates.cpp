@@ -37,6 +37,9 @@ constexpr int kDEPTH_SPECIAL = 220;
 constexpr int kDEPTH_POPUP = 400;
 constexpr float kBUTTON_GAP = 190;
 constexpr int kBUTTON_HEIGHT = 170;
+constexpr const char* kEPISODE_ATLAS = "Episode";
+// Text on the light cards (the style's ink).
+const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 // The next-episode box is drawn around the button, a little larger.
 constexpr int kNEXT_BOX_HEIGHT = 186;
 
@@ -69,8 +72,14 @@ UIEpisodeButton* BuildEpisodeButton(GameObject* parent, const ButtonSpec& spec, 
     button->dir_seq_index = spec.m_Index;
     button->criticalSceneNum = spec.m_CriticalSceneNum;
     AddSprite(object, "episode_box_2_select_del_2", 600, kBUTTON_HEIGHT, 1);
-    button->m_LabelOfNumber = AddLabel(Child(object, "Number", -230, 0), 48, 90, 70, 2);
-    button->m_LabelOfTitle = AddLabel(Child(object, "Title", 5, 0), 28, 340, 96, 2);
+    // The picture of the place the episode opens in, its number on a dark tag over the picture's corner.
+    AddAtlasSprite(Child(object, "Thumbnail", -196, 0), kEPISODE_ATLAS,
+                   "EP_THUMB_" + std::to_string(spec.m_Index), 176, 124, 2);
+    GameObject* number = Child(object, "NumberTag", -246, 44);
+    AddSprite(number, "plate_dark", 72, 44, 3);
+    button->m_LabelOfNumber = AddLabel(Child(number, "Number"), 28, 64, 38, 4, engine::gfx::Color::white());
+    KeepInBox(button->m_LabelOfNumber);
+    button->m_LabelOfTitle = AddLabel(Child(object, "Title", 48, 0), 28, 280, 110, 2, kINK);
     KeepInBox(button->m_LabelOfTitle, false);
     button->m_RootOfClear = Child(object, "Clear", 235, 40);
     AddSprite(button->m_RootOfClear, "bought_mark", 60, 60, 3, ui::SpriteType::Simple);
@@ -88,13 +97,13 @@ GameObject* BuildEpisode(GameObject* parent) {
     GameObject* root = GameObject::create("UIEpisode", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_EPISODE);
     auto* layer = root->addComponent<UIEpisode>();
-    AddSprite(root, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0.9f, 0.88f, 0.95f, 1});
+    AddSprite(root, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0.86f, 0.9f, 0.93f, 1});
     AddBlocker(root);
     GameObject* title = Child(root, "ChapterTitle", 0, kCHAPTER_TITLE_Y);
-    AddSprite(title, "name_plate", 560, 80, 1);
-    layer->m_LabelOfChapter = AddLabel(title, 30, 520, 60, 2, engine::gfx::Color::white());
+    AddSprite(title, "chapter_banner", 600, 88, 1);
+    layer->m_LabelOfChapter = AddLabel(title, 30, 480, 56, 2, engine::gfx::Color::white());
     KeepInBox(layer->m_LabelOfChapter);
-    AddButton(title, 560, 80, [layer] { layer->OnTouchChapter(); });
+    AddButton(title, 600, 88, [layer] { layer->OnTouchChapter(); });
 
     for (size_t c = 0; c < kCHAPTERS.size(); ++c) {
         GameObject* page = Child(root, "Chapter_" + std::to_string(c), 0, kPAGE_CENTER);
@@ -127,7 +136,9 @@ GameObject* BuildEpisode(GameObject* parent) {
         auto* button = object->addComponent<ChapterButton>();
         button->btnChapter = c;
         AddSprite(object, "bt_gray", 520, 84, 1);
-        AddTextLabel(Child(object, "Caption"), layer->chapterStrCode[static_cast<size_t>(c)], 26, 500, 60, 2);
+        KeepInBox(AddTextLabel(Child(object, "Caption"), layer->chapterStrCode[static_cast<size_t>(c)], 26,
+                               420, 56, 2))
+            ->setColor(engine::gfx::Color::white());
         button->m_Selected = Child(object, "Selected", -230, 0);
         AddSprite(button->m_Selected, "flag_check", 40, 40, 3, ui::SpriteType::Simple);
         const std::string name = object->name();
@@ -219,7 +230,7 @@ GameObject* BuildEpisodeChangePopup(GameObject* parent) {
     AddSprite(buy, "bt_purple", 260, 90, 2);
     layer->m_SpriteOfPrice =
         AddSprite(Child(buy, "Icon", -60, 0), "episode_jem", 44, 44, 3, ui::SpriteType::Simple);
-    layer->m_LabelOfPrice = AddLabel(Child(buy, "Price", 30, 0), 30, 120, 50, 3);
+    layer->m_LabelOfPrice = AddLabel(Child(buy, "Price", 30, 0), 30, 120, 50, 3, engine::gfx::Color::white());
     AddButton(buy, 260, 90, [layer] { layer->OnTouchPurchase(); });
     return root;
 }
@@ -230,11 +241,12 @@ GameObject* BuildEpisodeRewardPopup(GameObject* parent) {
     layer->m_LabelOfTitle = AddLabel(Child(root, "Title", 0, 150), 32, 520, 60, 2);
     GameObject* ad = Child(root, "AdButton", 0, 10);
     AddSprite(ad, "bt_purple", 320, 90, 2);
-    layer->m_LabelOfAd = AddLabel(Child(ad, "Caption"), 28, 300, 60, 3);
+    layer->m_LabelOfAd = AddLabel(Child(ad, "Caption"), 28, 300, 60, 3, engine::gfx::Color::white());
     AddButton(ad, 320, 90, [layer] { layer->OnTouchAd(); });
     GameObject* confirm = Child(root, "ConfirmButton", 0, -120);
     AddSprite(confirm, "bt_gray", 320, 90, 2);
-    layer->m_LabelOfConfirm = AddLabel(Child(confirm, "Caption"), 28, 300, 60, 3);
+    layer->m_LabelOfConfirm =
+        AddLabel(Child(confirm, "Caption"), 28, 300, 60, 3, engine::gfx::Color::white());
     AddButton(confirm, 320, 90, [layer] { layer->OnTouchConfirm(); });
     layer->m_RootOfConfirm = confirm;
     return root;
@@ -252,7 +264,7 @@ GameObject* BuildStoryObjectPopup(GameObject* parent) {
     AddSprite(buy, "bt_purple", 260, 90, 2);
     layer->m_SpriteOfPrice =
         AddSprite(Child(buy, "Icon", -60, 0), "episode_jem", 44, 44, 3, ui::SpriteType::Simple);
-    layer->m_LabelOfPrice = AddLabel(Child(buy, "Price", 30, 0), 30, 120, 50, 3);
+    layer->m_LabelOfPrice = AddLabel(Child(buy, "Price", 30, 0), 30, 120, 50, 3, engine::gfx::Color::white());
     AddButton(buy, 260, 90, [layer] { layer->OnTouchPurchase(); });
     return root;
 }

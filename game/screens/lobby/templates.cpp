@@ -32,6 +32,8 @@ constexpr int kDEPTH_NAV = 300;
 constexpr int kDEPTH_TOP_BAR = 310;
 constexpr int kDEPTH_INPUT_NAME = 450;
 constexpr int kCHARACTER_COUNT = 5;
+// Text on the light plates (the style's ink).
+const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 constexpr int kTEXT_EPISODES = 20049;
 constexpr int kTEXT_OPENING_SOON = 20090;
 // The game area's top and bottom edges where the lobby's anchored parts sit.
@@ -41,6 +43,16 @@ constexpr float kBOTTOM_EDGE = -640;
 // On a taller or wider screen than the game area the part moves to the screen's edge.
 void HoldToEdge(GameObject* part, FixedPosition::kTYPE edge) {
     part->addComponent<FixedPosition>()->m_Type = edge;
+}
+
+// A round icon button of the lobby's side with its caption on a dark tag under it.
+constexpr int kSIDE_SIZE = 88;
+void SideButton(GameObject* button, const char* icon, int captionText) {
+    AddSprite(Child(button, "Icon", 0, 12), icon, kSIDE_SIZE, kSIDE_SIZE, 1, ui::SpriteType::Simple);
+    GameObject* tag = Child(button, "Tag", 0, -40);
+    AddSprite(tag, "plate_dark", 116, 34, 2);
+    KeepInBox(AddTextLabel(Child(tag, "Caption"), captionText, 20, 108, 28, 3))
+        ->setColor(engine::gfx::Color::white());
 }
 
 // A stand-in for each side panel whose screen this build does not have: the panel's name and a line.
@@ -119,29 +131,27 @@ GameObject* BuildLobby(GameObject* parent) {
     KeepInBox(layer->m_LabelOfMainReward);
 
     // Top left, under the top bar: mail, offerwall and the row of offer icons.
-    GameObject* mail = Child(top, "MailButton", -290, -160);
-    AddSprite(mail, "bt_gray", 110, 90, 1);
-    KeepInBox(AddTextLabel(Child(mail, "Caption"), 20009, 22, 100, 30, 2));
-    AddButton(mail, 110, 90, [layer] { layer->OnTouchMail(); });
-    GameObject* newMail = Child(mail, "New", 45, 35);
-    AddSprite(newMail, "bt_red", 24, 24, 3);
+    GameObject* mail = Child(top, "MailButton", -290, -170);
+    SideButton(mail, "ic_mail", 20009);
+    AddButton(mail, kSIDE_SIZE, kSIDE_SIZE + 30, [layer] { layer->OnTouchMail(); });
+    GameObject* newMail = Child(mail, "New", 36, 40);
+    AddSprite(newMail, "new_mark", 30, 30, 3, ui::SpriteType::Simple);
     layer->m_RootOfNewMail = newMail;
     newMail->setActive(false);
 
     // The column of offer icons under the mail button, laid out again by UpdatePackageGrid when an icon
     // comes or goes.
-    GameObject* offers = Child(top, "PackageGrid", -290, -280);
+    GameObject* offers = Child(top, "PackageGrid", -290, -300);
     auto* grid = offers->addComponent<ui::Grid>();
     grid->settings().m_Arrangement = ui::GridArrangement::Vertical;
     grid->settings().m_CellWidth = 120;
-    grid->settings().m_CellHeight = 120;
+    grid->settings().m_CellHeight = 130;
     layer->m_PackageGrid = grid;
     GameObject* offer = Child(offers, "OfferwallButton");
-    AddSprite(offer, "bt_gray", 110, 90, 1);
-    KeepInBox(AddTextLabel(Child(offer, "Caption"), 1004, 22, 100, 30, 2));
-    AddButton(offer, 110, 90, [layer] { layer->OnTouchOfferwall(); });
-    GameObject* sale = Child(offer, "Sale", 45, 35);
-    AddSprite(sale, "ad_mark", 30, 30, 3, ui::SpriteType::Simple);
+    SideButton(offer, "ic_free_charge", 1004);
+    AddButton(offer, kSIDE_SIZE, kSIDE_SIZE + 30, [layer] { layer->OnTouchOfferwall(); });
+    GameObject* sale = Child(offer, "Sale", 36, 40);
+    AddSprite(sale, "ad_mark", 32, 32, 3, ui::SpriteType::Simple);
     layer->m_RootOfOfferSale = sale;
     sale->setActive(false);
 
@@ -156,8 +166,10 @@ GameObject* BuildLobbyNav(GameObject* parent) {
     // Held to the bottom edge: its own object, so that anchoring can go on it.
     GameObject* bar = Child(root, "Bar", 0, kBOTTOM_EDGE + 60);
     HoldToEdge(bar, FixedPosition::kTYPE::Bottom);
-    AddSprite(bar, "tab_off", 720, 120, 0);
+    AddSprite(bar, "nav_bar", 720, 120, 0);
     const char* names[] = {"Patrol", "Wardrobe", "Lobby", "Room", "Diary"};
+    const char* icons[] = {"ic_nav_mission", "ic_nav_wardrobe", "ic_nav_lobby", "ic_nav_room",
+                           "ic_nav_diary"};
     const int captions[] = {20032, 20033, 20034, 20035, 20036};
     std::function<void()> handlers[] = {[layer] { layer->OnTouchPatrol(); },
                                         [layer] { layer->OnTouchWardrove(); },
@@ -166,17 +178,22 @@ GameObject* BuildLobbyNav(GameObject* parent) {
     for (int i = 0; i < 5; ++i) {
         GameObject* object = Child(bar, names[i], -288.0f + 144.0f * static_cast<float>(i), 0);
         auto* button = object->addComponent<LobbyNavButton>();
-        button->m_Sprite = AddSprite(object, "tab_on", 136, 104, 1);
-        button->m_Label = AddTextLabel(Child(object, "Caption", 0, -30), captions[i], 22, 130, 30, 2);
-        button->m_Selected = Child(object, "Selected", 0, 48);
-        AddSprite(button->m_Selected, "white", 100, 6, 3, ui::SpriteType::Simple);
+        button->m_Selected = Child(object, "Selected", 0, 0);
+        AddSprite(button->m_Selected, "nav_tab_on", 132, 104, 1);
+        button->m_Sprite =
+            AddSprite(Child(object, "Icon", 0, 14), icons[i], 56, 56, 2, ui::SpriteType::Simple);
+        button->m_Label = AddTextLabel(Child(object, "Caption", 0, -32), captions[i], 22, 124, 30, 3);
+        KeepInBox(button->m_Label);
+        // Off: the icon and caption dim to mist, which keeps 4.5:1 on the navy bar.
+        button->m_SpriteDeselectColor = {0.72f, 0.76f, 0.82f, 1};
+        button->m_LabelDeselectColor = {0.72f, 0.76f, 0.82f, 1};
         if (i != 1 && i != 2) {
-            button->m_Lock = Child(object, "Lock", 0, 10);
-            AddSprite(button->m_Lock, "lock", 40, 40, 3, ui::SpriteType::Simple);
+            button->m_Lock = Child(object, "Lock", 34, 30);
+            AddSprite(button->m_Lock, "lock", 34, 34, 4, ui::SpriteType::Simple);
         }
         if (i == 0) {
-            button->m_New = Child(object, "New", 50, 40);
-            AddSprite(button->m_New, "bt_red", 22, 22, 3);
+            button->m_New = Child(object, "New", 48, 40);
+            AddSprite(button->m_New, "new_mark", 28, 28, 4, ui::SpriteType::Simple);
             button->m_New->setActive(false);
         }
         AddButton(object, 136, 104, handlers[i]);
@@ -220,7 +237,7 @@ GameObject* BuildTopBar(GameObject* parent) {
     // Held to the top edge: its own object, so that anchoring can go on it.
     GameObject* bar = Child(root, "Bar", 0, kTOP_EDGE - 50);
     HoldToEdge(bar, FixedPosition::kTYPE::Top);
-    AddSprite(bar, "tab_off", 720, 90, 0);
+    AddSprite(bar, "topbar_bg", 720, 90, 0);
     struct Slot {
         const char* m_Name;
         const char* m_Icon;
@@ -240,7 +257,7 @@ GameObject* BuildTopBar(GameObject* parent) {
         AddSprite(object, "plate_light", 170, 56, 1);
         AddSprite(Child(object, "Icon", -60, 0), slot.m_Icon, 44, 44, 2, ui::SpriteType::Simple);
         GameObject* count = Child(object, "Count", 20, 0);
-        *slot.m_Label = AddLabel(count, 26, 110, 40, 2);
+        *slot.m_Label = AddLabel(count, 26, 110, 40, 2, kINK);
         KeepInBox(*slot.m_Label);
         // The change marker rises from under the count.
         *slot.m_Anchor = Child(count, "Direction");
@@ -264,7 +281,7 @@ GameObject* BuildInputName(GameObject* parent) {
     KeepInBox(AddTextLabel(Child(root, "Rule", 0, 110), UIInputName::kTEXT_INVALID, 24, 520, 80, 2, true));
     GameObject* field = Child(root, "Input", 0, 20);
     AddSprite(field, "plate_light", 440, 70, 2);
-    ui::Label* text = AddLabel(Child(field, "Text"), 30, 420, 60, 3);
+    ui::Label* text = AddLabel(Child(field, "Text"), 30, 420, 60, 3, kINK);
     field->addComponent<ui::TouchArea>()->setBox({0, 0}, {440, 70});
     auto* input = field->addComponent<ui::TextInputField>();
     input->setLabel(text);

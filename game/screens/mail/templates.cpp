@@ -174,7 +174,7 @@ GameObject* BuildMailPopup(GameObject* parent) {
     layer->m_LabelOfButton = AddLabel(Child(button, "Caption"), 30, 240, 56, 3, engine::gfx::Color::white());
     AddButton(button, 260, 84, [layer] { layer->OnTouch(); });
     GameObject* close = Child(root, "CloseButton", 270, 280);
-    AddSprite(close, "flag_x", 56, 56, 3, ui::SpriteType::Simple);
+    AddSprite(close, "close_mark", 56, 56, 3, ui::SpriteType::Simple);
     AddButton(close, 70, 70, [layer] { layer->OnEscapeEvent(); });
     return root;
 }

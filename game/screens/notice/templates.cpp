@@ -59,7 +59,7 @@ GameObject* BuildNotice(GameObject* parent) {
 
     GameObject* close = Child(root, "CloseButton", 0, -530);
     AddSprite(close, "bt_gray", 240, 80, 2);
-    AddTextLabel(Child(close, "Caption"), kTEXT_CLOSE, 28, 220, 56, 3);
+    AddTextLabel(Child(close, "Caption"), kTEXT_CLOSE, 28, 220, 56, 3)->setColor(engine::gfx::Color::white());
     AddButton(close, 240, 80, [layer] { layer->OnTouchClose(); });
     return root;
 }

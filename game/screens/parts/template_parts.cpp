@@ -49,6 +49,18 @@ engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view sprit
     return sprite;
 }
 
+engine::ui::Sprite* AddAtlasSprite(engine::GameObject* object, std::string_view atlasName,
+                                   std::string_view spriteName, int width, int height, int depth,
+                                   engine::ui::SpriteType type) {
+    auto* sprite = object->addComponent<engine::ui::Sprite>();
+    SpriteManager::Instance()->UpdateAtlas(sprite, atlasName);
+    sprite->setSpriteName(spriteName);
+    sprite->setSpriteType(type);
+    sprite->setSize(width, height);
+    sprite->setDepth(depth);
+    return sprite;
+}
+
 engine::ui::Sprite* AddPackageSprite(engine::GameObject* object, std::string_view spriteName, int width,
                                      int height, int depth, engine::ui::SpriteType type) {
     auto* sprite = object->addComponent<engine::ui::Sprite>();

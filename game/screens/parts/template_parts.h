@@ -22,6 +22,10 @@ engine::GameObject* Child(engine::GameObject* parent, std::string_view name, flo
 // A sprite of the common atlas (empty when the package has no such sprite).
 engine::ui::Sprite* AddSprite(engine::GameObject* object, std::string_view spriteName, int width, int height,
                               int depth, engine::ui::SpriteType type = engine::ui::SpriteType::Sliced);
+// A sprite of the named atlas of the content bundles (empty when there is no such sprite).
+engine::ui::Sprite* AddAtlasSprite(engine::GameObject* object, std::string_view atlasName,
+                                   std::string_view spriteName, int width, int height, int depth,
+                                   engine::ui::SpriteType type = engine::ui::SpriteType::Simple);
 // A sprite of the application package's own common atlas, for screens shown before the content is
 // downloaded (empty when the package has no such sprite).
 engine::ui::Sprite* AddPackageSprite(engine::GameObject* object, std::string_view spriteName, int width,

@@ -37,7 +37,8 @@ constexpr int kSELECT_TIMER_DEPTH = 71;
 constexpr int kOPTION_W = 360;
 constexpr int kOPTION_H = 72;
 constexpr int kMARK_W = 96;
-const engine::gfx::Color kTEXT_COLOR{0.15f, 0.12f, 0.1f, 1.0f};
+// Choices are navy bars with a gold rim and white text: they read over any scene and character.
+const engine::gfx::Color kTEXT_COLOR{1, 1, 1, 1};
 
 GameObject* BuildIllust(GameObject* parent) {
     GameObject* root = GameObject::create("UIIllust", parent);
@@ -147,7 +148,7 @@ GameObject* BuildSelect(GameObject* parent) {
 GameObject* BuildSelectSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UISelectSlot", parent);
     auto* slot = root->addComponent<UISelectSlot>();
-    parts::AddSprite(root, "episode_box_2_select_del_2", kOPTION_W, kOPTION_H, 0);
+    parts::AddSprite(root, "select_box", kOPTION_W, kOPTION_H, 0);
     parts::AddButton(root, kOPTION_W, kOPTION_H, [weak = engine::Weak<UISelectSlot>(slot)] {
         if (UISelectSlot* s = weak.get())
             s->OnTouch();

@@ -32,7 +32,6 @@ constexpr float kLOGO_LENGTH = 2.4f;
 constexpr int kTEXT_SKIP = 20029;
 constexpr int kTEXT_AUTO = 20030;
 constexpr int kTEXT_LOG = 20031;
-const gfx::Color kBUTTON_COLOR{0.06f, 0.07f, 0.12f, 0.7f};
 const gfx::Color kMARK_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
 const gfx::Color kCAPTION_COLOR{1, 1, 1, 1};
 
@@ -40,7 +39,7 @@ const gfx::Color kCAPTION_COLOR{1, 1, 1, 1};
 GameObject* BarButton(GameObject* parent, const char* name, float x, int textCode,
                       std::function<void()> handler) {
     GameObject* o = parts::Child(parent, name, x, kBAR_Y);
-    parts::AddPlain(o, kBUTTON_COLOR, kBUTTON_W, kBUTTON_H, 0);
+    parts::AddSprite(o, "opt_button", kBUTTON_W, kBUTTON_H, 0);
     auto* label =
         parts::AddTextLabel(parts::Child(o, "Label"), textCode, 22, kBUTTON_W - 8, kBUTTON_H - 12, 1);
     label->setColor(kCAPTION_COLOR);
@@ -57,7 +56,7 @@ GameObject* BuildStoryOption(GameObject* parent) {
 
     // The leave button is a picture: the same door in every language.
     GameObject* leave = parts::Child(root, "Leave", -310, kBAR_Y);
-    parts::AddPlain(leave, kBUTTON_COLOR, kLEAVE_W, kBUTTON_H, 0);
+    parts::AddSprite(leave, "opt_button", kLEAVE_W, kBUTTON_H, 0);
     parts::AddSprite(parts::Child(leave, "Icon"), "story_leave", 40, 40, 1, ui::SpriteType::Simple);
     parts::AddButton(leave, kLEAVE_W, kBUTTON_H, [layer] { layer->OnEscapeEvent(); });
     layer->m_RootOfEscapeButton = leave;

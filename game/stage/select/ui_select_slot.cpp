@@ -38,6 +38,7 @@ constexpr const char* kITEM_ATLAS = "Item";
 void SetSprite(engine::ui::Sprite* sprite, const char* atlas, const std::string& name) {
     if (!sprite)
         return;
+    sprite->setSpriteName({});  // another atlas may follow: no lookup of the old name in it
     sprite->setAtlas(VNStageResources::LoadAtlas(atlas));
     sprite->setSpriteName(name);
 }

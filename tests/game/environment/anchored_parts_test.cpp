@@ -5,14 +5,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/bundle/bundle.h"
 #include "engine/core/game_object.h"
+#include "engine/json/json.h"
 #include "engine/res/resources.h"
 #include "engine/testing/headless_game.h"
 #include "engine/ui/root_fit.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
@@ -268,3 +273,93 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AnchoredPartsTest,
                          });
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kBUNDLE_PREFIX = "Assets/Editor Default Resources/BundleResources/";
+
+// The sprite names of an atlas of the built demo content's newest version (empty when it is missing).
+std::set<std::string> BuiltAtlasSprites(const std::string& atlasName) {
+    const std::filesystem::path versions = std::filesystem::path(STORY_TEST_SOURCE_DIR) / "build/content/AOS";
+    int newest = -1;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(versions, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            newest = std::max(newest, std::stoi(name));
+    }
+    std::set<std::string> names;
+    auto bundle = engine::bundle::Bundle::openFile(versions / std::to_string(newest) / "atlas", "atlas");
+    if (!bundle)
+        return names;
+    auto text = bundle->readText(std::string(kBUNDLE_PREFIX) + "Atlas/" + atlasName + ".asset");
+    auto doc = text ? engine::json::parse(*text) : std::nullopt;
+    if (!doc)
+        return names;
+    if (const engine::json::Value* sprites = engine::json::member(*doc, "sprites"))
+        for (const auto& sprite : *sprites)
+            names.insert(sprite.value("name", std::string()));
+    return names;
+}
+
+}  // namespace
+
+// Every sprite a template names is in its atlas: the package's own atlas for the screens before the download
+// (the sprite carries it), the content's common or episode atlas otherwise (not loaded here: the name must be
+// in one of them). A misspelt or forgotten sprite shows as an empty widget in the game.
+TEST(TemplateSprites, EverySpriteATemplateNamesIsInItsAtlas) {
+    engine::HeadlessGame game;
+    engine::ui::UiSystem ui(game.app());
+    GameObject* root = GameObject::create("UIRoot");
+    root->setTag("UIRoot");
+    root->addComponent<engine::ui::UiRoot>()->setScreenSize(720, 1280);
+    GameManager::Instance()->Initialization(kTAG::UIRoot, 720, 1280, ScreenOrientation::Portrait);
+    engine::Resources::setRoot(std::filesystem::path(STORY_TEST_SOURCE_DIR) / "build/content/package");
+    RegisterCommonTemplates();
+    RegisterTitleTemplates();
+    StoryTemplates::Register();
+    DirectorTemplates::Register();
+    LobbyGame::Install();
+
+    const std::set<std::string> common = BuiltAtlasSprites("Common32");
+    const std::set<std::string> episode = BuiltAtlasSprites("Episode");
+    ASSERT_FALSE(common.empty()) << "the demo content has no Common32 atlas";
+    ASSERT_FALSE(episode.empty()) << "the demo content has no Episode atlas";
+    int named = 0;
+    for (const std::string& path : AllTemplatePaths()) {
+        if (!engine::Resources::hasTemplate(path))
+            continue;
+        GameObject* instance = engine::Resources::instantiate(path, root);
+        ASSERT_NE(instance, nullptr) << path;
+        for (engine::ui::Sprite* sprite : instance->getComponentsInChildren<engine::ui::Sprite>(true)) {
+            const std::string& name = sprite->spriteName();
+            if (name.empty())
+                continue;
+            ++named;
+            const std::string where = path + PathOf(&sprite->gameObject(), instance) + ": sprite " + name;
+            if (sprite->atlas())
+                EXPECT_TRUE(sprite->atlas()->contains(name))
+                    << where << " is not in " << sprite->atlas()->name();
+            else
+                EXPECT_TRUE(common.count(name) || episode.count(name)) << where << " is in no atlas";
+        }
+        engine::DestroyImmediate(instance);
+    }
+    EXPECT_GT(named, 0) << "no template names a sprite";
+    engine::Resources::clearTemplates();
+}
+
+// Every item and currency of the item table has its icon in the Item atlas (mail, rewards, prices show it).
+TEST(TemplateSprites, EveryItemOfTheTableHasAnIcon) {
+    const std::set<std::string> icons = BuiltAtlasSprites("Item");
+    ASSERT_FALSE(icons.empty()) << "the demo content has no Item atlas";
+    std::ifstream in(std::filesystem::path(STORY_TEST_SOURCE_DIR) /
+                     "content/bundles/scripts/Scripts/ITEM.json");
+    auto table = engine::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(table && table->is_array());
+    ASSERT_FALSE(table->empty());
+    for (const auto& item : *table) {
+        const std::string code = std::to_string(item.value("ITEM_CODE", 0));
+        EXPECT_TRUE(icons.count(code)) << "item " << code << " has no icon";
+    }
+}

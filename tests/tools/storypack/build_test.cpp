@@ -96,15 +96,24 @@ TEST(StorypackBuild, AFailingCheckWritesNothing) {
 }
 
 TEST(StorypackBuild, AToolFailureNamesTheFile) {
-    FixtureCopy fx("good");
-    // Valid for the check (size given), but not an SVG the rasteriser can draw.
-    fx.writeText("bundles/bg/Textures/BG/bg_harbor.svg", "<svg width=\"10\" height=\"10\"><rect");
-    fs::path out = fx.base() / "out";
-    ToolResult r = runTool({storypackProgram(), "build", fx.root().string(), "--out", out.string()});
-    EXPECT_EQ(r.m_ExitCode, 1);
-    EXPECT_NE(r.m_Errors.find("bundles/bg/Textures/BG/bg_harbor.svg: rsvg-convert failed"), std::string::npos)
-        << r.m_Errors;
-    EXPECT_FALSE(fs::exists(out / "AOS/3/BundleData.json"));
+    // Valid for the check (size given), but not an SVG the rasteriser can draw: a picture and an atlas
+    // sprite.
+    const struct {
+        const char* m_File;
+        const char* m_Named;
+    } cases[] = {
+        {"bundles/bg/Textures/BG/bg_harbor.svg", "bundles/bg/Textures/BG/bg_harbor.svg: rsvg-convert failed"},
+        {"bundles/atlas/Atlas/Common32.atlas/bt_red.svg", "bt_red.svg: rsvg-convert failed"},
+    };
+    for (const auto& c : cases) {
+        FixtureCopy fx("good");
+        fx.writeText(c.m_File, "<svg width=\"200\" height=\"100\"><rect");
+        fs::path out = fx.base() / "out";
+        ToolResult r = runTool({storypackProgram(), "build", fx.root().string(), "--out", out.string()});
+        EXPECT_EQ(r.m_ExitCode, 1) << c.m_File;
+        EXPECT_NE(r.m_Errors.find(c.m_Named), std::string::npos) << r.m_Errors;
+        EXPECT_FALSE(fs::exists(out / "AOS/3/BundleData.json")) << c.m_File;
+    }
 }
 
 TEST(StorypackBuild, AMissingToolIsReported) {
