@@ -45,13 +45,7 @@ std::vector<MailData> RecordMails() {
 }
 
 const MailData* RecordMail(std::int64_t id) {
-    const std::vector<MailData>* mails = DataManager::Instance().UserMailData();
-    if (!mails)
-        return nullptr;
-    for (const MailData& mail : *mails)
-        if (mail.MAIL_ID == id)
-            return &mail;
-    return nullptr;
+    return DataManager::Instance().GetMailData(id);
 }
 
 bool IsGoods(int itemCode) {

@@ -118,6 +118,8 @@ public:
     std::vector<MailData> GetValidMailList() const;
     bool IsObtainableMail() const;
     const MailData* GetLastMailData() const;
+    // The mail with that id, or nothing.
+    const MailData* GetMailData(std::int64_t mailId) const;
 
     int PrologueLastIndex = 0;
     std::string PrologueName;

@@ -188,6 +188,15 @@ bool DataManager::IsObtainableMail() const {
     return m_UserData && anyOf(m_UserData->MAIL, [](const MailData& mail) { return mail.OBTAIN_DT == 0; });
 }
 
+const MailData* DataManager::GetMailData(std::int64_t mailId) const {
+    if (!m_UserData)
+        return nullptr;
+    for (const MailData& mail : m_UserData->MAIL)
+        if (mail.MAIL_ID == mailId)
+            return &mail;
+    return nullptr;
+}
+
 const MailData* DataManager::GetLastMailData() const {
     if (!m_UserData || m_UserData->MAIL.empty())
         return nullptr;

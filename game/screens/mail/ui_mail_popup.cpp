@@ -91,13 +91,7 @@ void UIMailRewardSlot::DisposeObject() {
 
 namespace {
 const MailData* FindMail(std::int64_t id) {
-    const std::vector<MailData>* mails = DataManager::Instance().UserMailData();
-    if (!mails)
-        return nullptr;
-    for (const MailData& mail : *mails)
-        if (mail.MAIL_ID == id)
-            return &mail;
-    return nullptr;
+    return DataManager::Instance().GetMailData(id);
 }
 }  // namespace
 
@@ -107,15 +101,19 @@ void UIMailPopup::Initialization() {
     m_IsObtaining = false;
 }
 
-void UIMailPopup::ReturnSlots() {
-    std::vector<SObject*> slots;
-    for (UIMailRewardSlot* slot : m_ListSlot) {
+void UIMailRewardSlot::ReturnAll(std::vector<UIMailRewardSlot*>& slots) {
+    std::vector<SObject*> returned;
+    for (UIMailRewardSlot* slot : slots) {
         slot->DisposeObject();
-        slots.push_back(slot);
+        returned.push_back(slot);
     }
-    if (!slots.empty())
-        PoolManager::Instance()->Push<UIMailRewardSlot>(slots);
-    m_ListSlot.clear();
+    if (!returned.empty())
+        PoolManager::Instance()->Push<UIMailRewardSlot>(returned);
+    slots.clear();
+}
+
+void UIMailPopup::ReturnSlots() {
+    UIMailRewardSlot::ReturnAll(m_ListSlot);
 }
 
 void UIMailPopup::UpdateUI(const std::vector<MailData>& list) {

@@ -39,6 +39,8 @@ public:
     const ItemQtyData& GetData() const { return m_Data; }
     void OnTouch();
     void DisposeObject() override;
+    // Disposes every slot of `slots`, returns them to their pool and empties the list.
+    static void ReturnAll(std::vector<UIMailRewardSlot*>& slots);
 
 private:
     ItemQtyData m_Data;

@@ -124,14 +124,7 @@ void UIMailSelectPopup::Close() {
 }
 
 void UIMailSelectPopup::DisposeObject() {
-    std::vector<SObject*> slots;
-    for (UIMailRewardSlot* slot : m_ListSlot) {
-        slot->DisposeObject();
-        slots.push_back(slot);
-    }
-    if (!slots.empty())
-        PoolManager::Instance()->Push<UIMailRewardSlot>(slots);
-    m_ListSlot.clear();
+    UIMailRewardSlot::ReturnAll(m_ListSlot);
     m_Row.reset();
     SLayer::DisposeObject();
 }
