@@ -35,8 +35,9 @@ constexpr int kLOG_DEPTH = 200;
 constexpr int kEYE_FRAMES = 2;
 constexpr int kMOUTH_FRAMES = 2;
 constexpr int kEMOTION_SPRITES = 1;
-const engine::gfx::Color kBOX_COLOR{0.06f, 0.07f, 0.12f, 0.82f};
-const engine::gfx::Color kNAME_COLOR{0.93f, 0.62f, 0.27f, 1.0f};
+// The style's navy panel (#1D3557) and coral name plate (#B8434F): white reads on both (12.4 and 5.3 : 1).
+const engine::gfx::Color kBOX_COLOR{0.114f, 0.208f, 0.341f, 0.92f};
+const engine::gfx::Color kNAME_COLOR{0.722f, 0.263f, 0.310f, 1.0f};
 
 GameObject* BuildBackground(GameObject* parent) {
     GameObject* root = GameObject::create("UIBackground", parent);
