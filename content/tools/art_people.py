@@ -218,14 +218,17 @@ def eyes_svg(p, frame):
 
 
 def mouth_svg(p, frame):
-    """The speaker's mouth on a patch of skin over the face's own: frame 1 nearly shut, frame 2 open."""
-    bg = ellipse(45, 23, 32, 18, p["skin"])
+    """The speaker's mouth on a patch of skin over the face's own: frame 1 nearly shut, frame 2 open. The patch
+    fades out towards its rim, so no edge shows over the face's shading and blush."""
+    fade = ('<radialGradient id="patch" cx="0.5" cy="0.5" r="0.5"><stop offset="0.55" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (p["skin"], p["skin"]))
+    bg = ellipse(45, 24, 40, 22, "url(#patch)")
     if frame == 1:
         m = ellipse(45, 24, 11, 7, "#8C3B3B") + ellipse(45, 27, 6, 3, "#E07A7A")
     else:
         m = (ellipse(45, 25, 14, 12, "#8C3B3B", 'stroke="#6E2E2E" stroke-width="2"') + ellipse(45, 32, 9, 4, "#E07A7A")
              + path("M35 17 Q45 15 55 17", stroke="#FFFFFF", width=3))
-    return svg(90, 50, bg + m)
+    return svg(90, 50, bg + m, fade)
 
 
 # --- hair ---------------------------------------------------------------------------------------------------
