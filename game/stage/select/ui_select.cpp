@@ -194,8 +194,8 @@ void UISelect::ClaimRewards(const VNSelectData& data) {
             for (const auto& element : *rewards) {
                 SelectRewardData reward;
                 engine::json::overwrite(reward, element);
-                // The item popup comes through its hook; a display this build does not have yet is skipped (the
-                // reward itself is in the record).
+                // The item popup comes through its hook; a display this build does not have yet is skipped
+                // (the reward itself is in the record).
                 if (reward.TYPE == SelectRewardData::kTYPE::Item && s_ShowItemReward) {
                     s_ShowItemReward(ItemQtyData{reward.ITEM_CODE, reward.QTY, reward.DT});
                     continue;

@@ -272,7 +272,8 @@ TEST_P(HonestFlows, EndingStartsANewRound) {
 // The deployment's starting mails, the clean-up at the boundary millisecond, and collect-all around an
 // expired mail and an unknown item.
 TEST_P(HonestFlows, StartingMailsExpireByTheServerClockAndCollectAllSkipsTheExpired) {
-    Value texts = Value::array({{{"LANGUAGE", "English"}, {"TITLE", "t"}, {"MESSAGE", "m"}, {"OPEN_URL", ""}}});
+    Value texts =
+        Value::array({{{"LANGUAGE", "English"}, {"TITLE", "t"}, {"MESSAGE", "m"}, {"OPEN_URL", ""}}});
     Value mails = Value::array(
         {{{"EXPIRES_IN_MS", 1000}, {"LOCALIZATION", texts}, {"REWARD", {{{"ITEM_CODE", 200}, {"QTY", 7}}}}},
          {{"LOCALIZATION", texts},
