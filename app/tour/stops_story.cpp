@@ -35,6 +35,11 @@ bool AtOptions(TourContext& context, std::string& detail) {
     return false;
 }
 
+bool AutoMarkShows() {
+    UIStoryOption* options = Live<UIStoryOption>();
+    return options && options->m_RootOfAutoMark && options->m_RootOfAutoMark->activeInHierarchy();
+}
+
 // Presses the first (no) or the last (yes) button of the open yes/no popup.
 bool Answer(bool yes, std::string& detail) {
     UIPopUp* popup = engine::GameObject::findFirst<UIPopUp>(false);
@@ -121,23 +126,15 @@ std::vector<TourStop> StoryStops() {
         return TourMoves::Press(Live<UIStoryOption>(), "Auto", detail);
     };
     autoPlay.m_Check = [](TourContext&, std::string& detail) {
-        UIStoryOption* options = Live<UIStoryOption>();
-        if (!options || !options->m_RootOfAutoMark || !options->m_RootOfAutoMark->activeInHierarchy()) {
-            detail = "the auto-play mark does not show";
-            return false;
-        }
-        detail = "the auto-play mark shows";
-        return true;
+        detail = AutoMarkShows() ? "the auto-play mark shows" : "the auto-play mark does not show";
+        return AutoMarkShows();
     };
     autoPlay.m_Leave = [](TourContext&, std::string& detail) {
         return TourMoves::Press(Live<UIStoryOption>(), "Auto", detail);
     };
     autoPlay.m_Left = [](TourContext&, std::string& detail) {
-        UIStoryOption* options = Live<UIStoryOption>();
-        if (options && options->m_RootOfAutoMark && !options->m_RootOfAutoMark->activeInHierarchy())
-            return true;
         detail = "the auto-play mark stays";
-        return false;
+        return Live<UIStoryOption>() && !AutoMarkShows();
     };
     stops.push_back(std::move(autoPlay));
 

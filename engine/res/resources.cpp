@@ -107,6 +107,13 @@ void Resources::registerTemplate(std::string path, Builder builder) {
 bool Resources::hasTemplate(std::string_view path) {
     return templates().count(path) > 0;
 }
+std::vector<std::string> Resources::templatePaths() {
+    std::vector<std::string> paths;
+    for (const auto& [path, builder] : templates())
+        paths.push_back(path);
+    return paths;
+}
+
 void Resources::clearTemplates() {
     templates().clear();
 }

@@ -32,6 +32,8 @@ public:
 
     static void registerTemplate(std::string path, Builder builder);
     static bool hasTemplate(std::string_view path);
+    // Every registered template path, in order.
+    static std::vector<std::string> templatePaths();
     static void clearTemplates();
     // The new root, or nullptr (and a log line) for an unknown path. Hooks of the new objects run before
     // this returns, once the whole tree is built.

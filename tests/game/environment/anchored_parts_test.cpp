@@ -38,71 +38,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// Every template path the game names; those this build does not register are skipped.
-const std::vector<std::string>& AllTemplatePaths() {
-    static const std::vector<std::string> paths = {
-#define PATH(name) Constants::name,
-        PATH(kPATH_UI_ATTENDANCE) PATH(kPATH_UI_BUNDLE) PATH(kPATH_UI_ASSET_DIRECTION) PATH(
-            kPATH_UI_FADE) PATH(kPATH_UI_FAVOR_EFFECT) PATH(kPATH_UI_ITEM_POPUP)
-            PATH(kPATH_UI_NETWORK_PROGRESS) PATH(kPATH_UI_TOAST) PATH(kPATH_UI_TOPBAR) PATH(
-                kPATH_UI_TOUCH_EFFECT) PATH(kPATH_UI_TOUCH_IGNORE) PATH(kPATH_UI_CURRENCY_SALE_POP_UP)
-                PATH(kPATH_UI_AGE_SLOT) PATH(kPATH_UI_FREE_CHARGING_SLOT) PATH(kPATH_UI_DIARY) PATH(
-                    kPATH_UI_DIARY_ILLUST) PATH(kPATH_UI_DIARY_MEMORY_BUTTON) PATH(kPATH_UI_DIARY_TAB)
-                    PATH(kPATH_UI_PUZZLE_SLOT) PATH(kPATH_UI_DIARY_ENTER_MEMORY) PATH(kPATH_UI_ENDING) PATH(
-                        kPATH_UI_ENDING_ILLUST) PATH(kPATH_UI_LOBBY) PATH(kPATH_UI_LOBBY_CHARACTER)
-                        PATH(kPATH_UI_LOBBY_NAV) PATH(kPATH_UI_EPISODE) PATH(kPATH_UI_SPECIAL) PATH(
-                            kPATH_UI_STORY_PROGRESS) PATH(kPATH_UI_STORY_PROGRESS_SPOT) PATH(kPATH_UI_MAIL)
-                            PATH(kPATH_UI_MAIL_POPUP) PATH(kPATH_UI_MAIL_REWARD_SLOT) PATH(kPATH_UI_MAIL_SLOT) PATH(
-                                kPATH_UI_MAIL_SELECT_POPUP) PATH(kPATH_UI_MISSION) PATH(kPATH_UI_MISSION_CHANGE)
-                                PATH(kPATH_UI_POPUP) PATH(kPATH_UI_POP_UP_BUTTON) PATH(kPATH_UI_CHARACTER_POPUP) PATH(
-                                    kPATH_UI_CUSTOM_BUTTON) PATH(kPATH_UI_EPISODE_REWARD_POPUP) PATH(kPATH_UI_EPISODE_CHANGE_POPUP)
-                                    PATH(kPATH_UI_INPUT_NAME) PATH(kPATH_UI_STORY_OBJECT_POPUP) PATH(
-                                        kPATH_UI_STONE_POPUP) PATH(kPATH_UI_VIEW_CHANCE)
-                                        PATH(kPATH_UI_VIEW_CHANCE_TITLE) PATH(kPATH_UI_VIEW_CHANCE_ELEMENT_SLOT) PATH(
-                                            kPATH_UI_PRIVACY_POPUP) PATH(kPATH_UI_FREE_CHARGING_POPUP)
-                                            PATH(kPATH_UI_AGE_POPUP) PATH(kPATH_UI_PRIVACY_AGE_AGREE_POPUP) PATH(
-                                                kPATH_UI_GIFT_SLOT) PATH(kPATH_UI_ROOM) PATH(kPATH_UI_ROOM_INFO)
-                                                PATH(kPATH_UI_ROOM_SLOT) PATH(kPATH_UI_SPECIAL_SELECTOR) PATH(
-                                                    kPATH_UI_SETTING) PATH(kPATH_UI_ACCOUNT_LINK) PATH(kPATH_UI_LANGUAGE_POPUP)
-                                                    PATH(kPATH_UI_LANGUAGE_SLOT) PATH(kPATH_UI_RESTORE_ACCOUNT) PATH(
-                                                        kPATH_UI_SHOP) PATH(kPATH_UI_SHOP_CURRENCY_SLOT)
-                                                        PATH(kPATH_UI_SHOP_PACKAGE_SLOT) PATH(
-                                                            kPATH_UI_SHOP_STONE_SLOT) PATH(kPATH_UI_DEBUG)
-                                                            PATH(kPATH_UI_ILLUST) PATH(kPATH_UI_ILLUST_SLOT) PATH(
-                                                                kPATH_UI_LOG) PATH(kPATH_UI_LOG_SLOT)
-                                                                PATH(kPATH_UI_BACKGROUND) PATH(kPATH_UI_CHARACTER) PATH(
-                                                                    kPATH_UI_SCREEN_EFFECT) PATH(kPATH_UI_SCRIPT)
-                                                                    PATH(kPATH_UI_SELECT) PATH(
-                                                                        kPATH_UI_SELECT_TIMER) PATH(kPATH_UI_STORY_OPTION)
-                                                                        PATH(kPATH_UI_STORY_LOGO) PATH(
-                                                                            kPATH_UI_NOTICE) PATH(kPATH_UI_TITLE)
-                                                                            PATH(kPATH_UI_TITLE_LOGO) PATH(
-                                                                                kPATH_UI_WARDROBE)
-                                                                                PATH(kPATH_UI_WARDROBE_TAB)
-                                                                                    PATH(kPATH_UI_WARDROBE_POPUP) PATH(
-                                                                                        kPATH_UI_WARDROBE_SLOT)
-                                                                                        PATH(
-                                                                                            kPATH_UI_TUTORIAL)
-#undef PATH
-                                                                                            StoryTemplates::
-                                                                                                kBACKGROUND,
-        StoryTemplates::kCHARACTER,
-        StoryTemplates::kSCRIPT,
-        StoryTemplates::kLOG,
-        StoryTemplates::kLOG_SLOT,
-        StoryTemplates::kSTORY_OPTION,
-        StoryTemplates::kSTORY_LOGO,
-        StoryTemplates::kDEBUG,
-        DirectorTemplates::kILLUST,
-        DirectorTemplates::kILLUST_SLOT,
-        DirectorTemplates::kSCREEN_EFFECT,
-        DirectorTemplates::kSELECT,
-        DirectorTemplates::kSELECT_SLOT,
-        DirectorTemplates::kSELECT_TIMER,
-    };
-    return paths;
-}
-
 // Position and scale of an object in the UI root's units (no rotations in the templates' layout).
 struct Placement {
     Vec2 m_Position{0, 0};
@@ -200,9 +135,7 @@ TEST_P(AnchoredPartsTest, EdgePartsMoveByTheFixOffsetAndStayOnScreenAndCoversFil
     LobbyGame::Install();
 
     int anchored = 0, covers = 0;
-    for (const std::string& path : AllTemplatePaths()) {
-        if (!engine::Resources::hasTemplate(path))
-            continue;
+    for (const std::string& path : engine::Resources::templatePaths()) {
         // The same template with no fix offset, for where each edge part starts.
         std::map<std::string, Vec2> start;
         gm->FixPixel = {0, 0};
@@ -326,9 +259,7 @@ TEST(TemplateSprites, EverySpriteATemplateNamesIsInItsAtlas) {
     ASSERT_FALSE(common.empty()) << "the demo content has no Common32 atlas";
     ASSERT_FALSE(episode.empty()) << "the demo content has no Episode atlas";
     int named = 0;
-    for (const std::string& path : AllTemplatePaths()) {
-        if (!engine::Resources::hasTemplate(path))
-            continue;
+    for (const std::string& path : engine::Resources::templatePaths()) {
         GameObject* instance = engine::Resources::instantiate(path, root);
         ASSERT_NE(instance, nullptr) << path;
         for (engine::ui::Sprite* sprite : instance->getComponentsInChildren<engine::ui::Sprite>(true)) {
