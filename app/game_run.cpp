@@ -248,7 +248,10 @@ int RunGame(const GameOptions& options) {
         if (options.m_Bot) {
             bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
-            bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
+            // The bot names its player as a player of the run's language would.
+            const bool korean = LocalizationSettings::Instance()->IsCurrentLanguage("Korean");
+            bot->m_Actions =
+                LobbyGame::BotActions(korean ? "\xEB\xAF\xB8\xEB\x82\x98" : "Mina", options.m_BotChoices);
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
         }

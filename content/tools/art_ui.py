@@ -218,11 +218,31 @@ def common32(root=A):
                                 path("M40 26 L50 32 M36 40 L48 40 M40 54 L50 48", stroke=K.GOLD_DEEP, width=4)), None, root)
     sprite(c, "story_leave", svg(40, 40, rect(8, 4, 20, 32, "none", 3, 'stroke="%s" stroke-width="4"' % K.CREAM) +
                                  path("M18 20 H36 M30 13 L37 20 L30 27", stroke=K.GOLD, width=4)), None, root)
+    story_logo(c, root)
     sprite(c, "opt_button", K.dark_panel(80, 52, K.RADIUS_S + 4, 0.82), (20, 20, 20, 20), root)
     for k in (1, 2, 3):
         col = [P["coral"], P["sea"], P["mustard"]][k - 1]
         sprite(c, "freecharging_face_%d" % k, svg(120, 120, circle(60, 60, 56, col) + circle(44, 52, 6, P["ink"]) +
                                                     circle(76, 52, 6, P["ink"]) + path("M42 76 Q60 92 78 76", stroke=P["ink"], width=5)), None, root)
+
+
+def story_logo(c, root):
+    """The episode title card: an emblem and a plate drawn in white and grey, tinted by the episode's type."""
+    beams = (poly([(90, 62), (150, 40), (154, 76)], K.WHITE, 'opacity="0.28"') +
+             poly([(90, 62), (30, 40), (26, 76)], K.WHITE, 'opacity="0.28"'))
+    tower = (poly([(78, 140), (102, 140), (97, 72), (83, 72)], K.WHITE) +
+             rect(81, 92, 18, 10, "#9AA3B5") + rect(79, 120, 22, 10, "#9AA3B5") +
+             rect(80, 58, 20, 14, "#FFF3C4", 3) + path("M76 58 H104 L90 44 Z", fill=K.WHITE))
+    sea = (path("M40 140 Q55 132 70 140 T100 140 T130 140 T140 140", stroke=K.WHITE, width=4, extra='opacity="0.7"') +
+           path("M54 152 Q66 146 78 152 T102 152 T126 152", stroke=K.WHITE, width=3, extra='opacity="0.45"'))
+    emblem = (circle(90, 90, 84, "none", 'stroke="%s" stroke-width="8"' % K.WHITE) +
+              circle(90, 90, 74, "#1B2436") + beams + tower + sea +
+              circle(90, 90, 74, "none", 'stroke="%s" stroke-width="2" opacity="0.5"' % K.WHITE))
+    sprite(c, "logo_emblem", svg(180, 180, emblem), None, root)
+    sprite(c, "logo_plate", svg(120, 80, rect(0, 3, 120, 77, "#000000", 18, 'opacity="0.25"') +
+                                rect(0, 0, 120, 76, K.WHITE, 18) +
+                                rect(6, 6, 108, 64, "none", 13, 'stroke="#9AA3B5" stroke-width="2"')),
+           (28, 28, 28, 28), root)
 
 
 def common_faces():

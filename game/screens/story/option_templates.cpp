@@ -28,6 +28,7 @@ constexpr int kBUTTON_W = 112;
 constexpr int kBUTTON_H = 52;
 constexpr int kLEAVE_W = 64;
 constexpr float kLOGO_LENGTH = 2.4f;
+constexpr float kEMBLEM_Y = 170;  // the emblem above the number and the name plate
 // Bundle texts of the bar's captions.
 constexpr int kTEXT_SKIP = 20029;
 constexpr int kTEXT_AUTO = 20030;
@@ -83,14 +84,17 @@ std::shared_ptr<ui::AnimationClip> LogoClip(const std::string& name) {
     return clip;
 }
 
-// One logo design: a ring in the type's colour with a lighthouse beam across it; the episode name is
-// written on the plate below, so the design carries no words of its own.
+// One logo design: the lighthouse emblem in the type's colour with its beam across the card; the episode
+// name is written on the plate below, so the design carries no words of its own.
 GameObject* LogoDesign(GameObject* root, DirectionData::kTYPE type, gfx::Color color) {
     GameObject* logo = parts::Child(root, "Logo_" + std::string(engine::enumName(type)));
     logo->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 1);
-    parts::AddPlain(parts::Child(logo, "Beam", 0, 120), color, 520, 6, 2);
-    parts::AddPlain(parts::Child(logo, "Ring", 0, 120), color, 150, 150, 1);
-    parts::AddPlain(parts::Child(logo, "Core", 0, 120), {0.06f, 0.07f, 0.12f, 1}, 120, 120, 2);
+    gfx::Color beam = color;
+    beam.a = 0.5f;
+    parts::AddPlain(parts::Child(logo, "Beam", 0, kEMBLEM_Y), beam, 560, 4, 1);
+    parts::AddSprite(parts::Child(logo, "Emblem", 0, kEMBLEM_Y), "logo_emblem", 200, 200, 2,
+                     ui::SpriteType::Simple)
+        ->setColor(color);
     return logo;
 }
 
@@ -103,7 +107,7 @@ GameObject* BuildStoryLogo(GameObject* parent) {
     parts::AddBlocker(root);
 
     layer->m_SpriteOfNameBackground =
-        parts::AddPlain(parts::Child(root, "NameBackground", 0, -60), {1, 1, 1, 1}, 600, 80, 1);
+        parts::AddSprite(parts::Child(root, "NameBackground", 0, -60), "logo_plate", 600, 84, 1);
     for (int i = 0; i < UIStoryLogo::kDESIGN_COUNT; ++i) {
         auto* label =
             parts::AddLabel(parts::Child(root, "Name_" + std::to_string(i), 0, -60), 30, 580, 70, 3);
@@ -116,8 +120,8 @@ GameObject* BuildStoryLogo(GameObject* parent) {
                             gfx::Color{0.95f, 0.55f, 0.55f, 1}, gfx::Color{0.7f, 0.9f, 0.7f, 1},
                             gfx::Color{0.75f, 0.7f, 0.95f, 1},  gfx::Color{0.6f, 0.85f, 0.95f, 1},
                             gfx::Color{0.95f, 0.75f, 0.9f, 1},  gfx::Color{0.7f, 0.7f, 0.7f, 1}};
-    // The number lies over the designs' panels.
-    GameObject* digits = parts::Child(root, "Number", 0, 120);
+    // The number lies between the emblem and the name, over the designs' panels.
+    GameObject* digits = parts::Child(root, "Number", 0, 34);
     digits->addComponent<ui::Panel>()->setDepth(kLOGO_DEPTH + 2);
     for (int i = 0; i < 2; ++i) {
         auto* sprite =
