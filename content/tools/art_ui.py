@@ -344,6 +344,10 @@ def package_pictures():
     save("package/Textures/Common/spinner.svg", svg(96, 96, "".join(
         circle(48 + 34 * __import__("math").cos(k * 0.785), 48 + 34 * __import__("math").sin(k * 0.785), 8,
                P["coral"], 'opacity="%g"' % (0.2 + k * 0.1)) for k in range(8))))
+    # Particles (touch bursts, favor sparkles) are soft white dots tinted by their emitter.
+    save("package/Textures/Common/particle_dot.svg", svg(32, 32, circle(16, 16, 15, "url(#dot)"),
+         '<radialGradient id="dot"><stop offset="0" stop-color="#FFFFFF"/><stop offset="0.55" stop-color="#FFFFFF" '
+         'stop-opacity="0.85"/><stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient>'))
     common32("package/Atlas/")
     for e in range(1, 7):
         for n in (1, 2):
