@@ -36,8 +36,8 @@ constexpr int kEYE_FRAMES = 2;
 constexpr int kMOUTH_FRAMES = 2;
 constexpr int kEMOTION_SPRITES = 1;
 // The style's navy panel (#1D3557) and coral name plate (#B8434F): white reads on both (12.4 and 5.3 : 1).
-const engine::gfx::Color kBOX_COLOR{0.114f, 0.208f, 0.341f, 0.92f};
-const engine::gfx::Color kNAME_COLOR{0.722f, 0.263f, 0.310f, 1.0f};
+constexpr const char* kBOX_SPRITE = "talk_panel";
+constexpr const char* kNAME_SPRITE = "name_plate";
 
 GameObject* BuildBackground(GameObject* parent) {
     GameObject* root = GameObject::create("UIBackground", parent);
@@ -154,14 +154,14 @@ GameObject* BuildScript(GameObject* parent) {
     auto* layer = root->addComponent<UIScript>();
 
     GameObject* box = parts::Child(root, "TalkBox", 0, -480);
-    parts::AddPlain(box, kBOX_COLOR, 680, 260, 0);
+    parts::AddSprite(box, kBOX_SPRITE, 680, 260, 0);
     layer->m_RootOfTalkBox = box;
     layer->m_LabelOfTalkBox =
         parts::AddParagraph(parts::Child(box, "Label", 0, 40), 30, 600, 40, 2, ui::TextAlign::Left);
     layer->m_LabelOfTalkBox->setRawPivot(ui::Pivot::Top);
 
     GameObject* name = parts::Child(box, "Name", -200, 150);
-    parts::AddPlain(name, kNAME_COLOR, 220, 56, 1);
+    parts::AddSprite(name, kNAME_SPRITE, 220, 56, 1);
     layer->m_RootOfName = name;
     layer->m_ObjectOfName = name;
     layer->m_LabelOfName =

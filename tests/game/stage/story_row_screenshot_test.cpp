@@ -5,10 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gfx/atlas.h"
 #include "engine/gfx/offscreen_renderer.h"
 #include "engine/gfx/screenshot_compare.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/scene_renderer.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
@@ -100,6 +102,17 @@ gfx::TexturePtr Mouth(const char* name, bool open) {
     return t;
 }
 
+// The text box and the name plate are sprites of the common atlas. The fixture loads no content bundle, so
+// the application package's copy of that atlas (built with the demo content) dresses them.
+void DressFromPackageAtlas(const engine::GameObject& root) {
+    const gfx::AtlasPtr atlas =
+        gfx::Atlas::load(std::string(STORY_TEST_SOURCE_DIR) + "/build/content/package/Atlas/Common32.asset");
+    ASSERT_NE(atlas, nullptr) << "the demo content is not built";
+    for (engine::ui::Sprite* sprite : root.getComponentsInChildren<engine::ui::Sprite>(true))
+        if (!sprite->atlas() && !sprite->spriteName().empty())
+            sprite->setAtlas(atlas);
+}
+
 struct TypingPlayer : VNScriptPlayer {
     UIScript* m_Script = nullptr;
     int GetCurrentIndex() const override { return 0; }
@@ -181,6 +194,7 @@ TEST_F(StoryRowScreenshotTest, BackgroundTwoCharactersAndTheTextBoxWithAKoreanLi
     auto* characters = gm().GetObject<UICharacter>();
     auto* script = gm().GetObject<UIScript>();
     ASSERT_TRUE(background && characters && script);
+    DressFromPackageAtlas(script->gameObject());
     int done = 0;
     background->UpdateUI({.IMAGE_NAME = "bg_park"}, [&] { ++done; });
     characters->UpdateUI(
