@@ -176,6 +176,13 @@ def common32(root=A):
     sprite(c, "gauge_bg", svg(64, 20, rect(0, 0, 64, 20, "#3A4660", 10) + rect(1, 1, 62, 18, "none", 9, 'stroke="#8796B0" stroke-width="2"')), (10, 10, 8, 8), root)
     sprite(c, "gauge_fill", svg(64, 20, rect(0, 0, 64, 20, K.GOLD, 10) + rect(3, 3, 58, 6, K.WHITE, 3, 'opacity="0.45"')), (10, 10, 8, 8), root)
     sprite(c, "white", svg(8, 8, rect(0, 0, 8, 8, "#FFFFFF")), None, root)
+    sprite(c, "dot", svg(16, 16, circle(8, 8, 7.5, K.WHITE)), None, root)
+    # The download bar: a rimmed track and a fill drawn at its full width, so filling crops it unstretched.
+    sprite(c, "loading_back", svg(64, 28, rect(0, 0, 64, 28, K.NAVY_DEEP, 14, 'opacity="0.85"') +
+                                  rect(1.5, 1.5, 61, 25, "none", 12.5, 'stroke="%s" stroke-width="3" opacity="0.8"' % K.NAVY_RIM)),
+           (14, 14, 12, 12), root)
+    sprite(c, "loading_fill", svg(592, 20, rect(0, 0, 592, 20, K.GOLD, 10) +
+                                  rect(6, 3, 580, 6, K.WHITE, 3, 'opacity="0.45"')), None, root)
     # Marks: round badges with a white rim, readable on cream and on navy.
     sprite(c, "flag_what", K.badge(48, K.GOLD_DEEP, text(24, 33, "?", 26, K.WHITE)), None, root)
     sprite(c, "flag_check", K.badge(48, K.SAGE, K.check()), None, root)

@@ -158,7 +158,7 @@ GameObject* BuildNetworkProgress(GameObject* parent) {
     clip->m_Wrap = ui::AnimationWrap::Loop;
     for (int i = 0; i < 3; ++i) {
         std::string name = "Dot" + std::to_string(i);
-        AddSprite(parts::Child(spinner, name, -32.0f + 32.0f * i, 0), "white", 16, 16, 2,
+        AddSprite(parts::Child(spinner, name, -32.0f + 32.0f * i, 0), "dot", 16, 16, 2,
                   ui::SpriteType::Simple);
         float lit = 0.3f * i;
         clip->m_Tracks.push_back(

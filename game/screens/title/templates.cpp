@@ -189,15 +189,14 @@ GameObject* BuildBundle(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_BUNDLE);
     auto* layer = root->addComponent<UIBundle>();
     layer->m_RootOfLoading = Child(root, "Loading", 0, -520);
-    parts::AddPlain(Child(layer->m_RootOfLoading, "BarBack"), {0, 0, 0, 0.5f}, 600, 24, 1);
-    layer->m_SpriteOfProceed = parts::AddPackageSprite(Child(layer->m_RootOfLoading, "Bar"), "white", 600, 24,
-                                                       2, ui::SpriteType::Filled);
-    layer->m_SpriteOfProceed->setColor({0.55f, 0.35f, 0.85f, 1});
+    parts::AddPackageSprite(Child(layer->m_RootOfLoading, "BarBack"), "loading_back", 600, 28, 1);
+    layer->m_SpriteOfProceed = parts::AddPackageSprite(Child(layer->m_RootOfLoading, "Bar"), "loading_fill",
+                                                       592, 20, 2, ui::SpriteType::Filled);
     layer->m_SpriteOfProceed->setFillAmount(0);
-    // The progress text reads on a dark strip over any picture of the video background.
-    parts::AddPlain(Child(layer->m_RootOfLoading, "LabelBack", 0, 44), {0, 0, 0, 0.45f}, 680, 44, 2);
+    // The progress text reads on a dark plate over any picture of the video background.
+    parts::AddPackageSprite(Child(layer->m_RootOfLoading, "LabelBack", 0, 48), "plate_dark", 680, 48, 2);
     layer->m_LabelOfProceed =
-        parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 44), 26, 660, 40, 3, gfx::Color::white());
+        parts::AddLabel(Child(layer->m_RootOfLoading, "Label", 0, 48), 26, 660, 40, 3, gfx::Color::white());
 
     // On a taller screen the progress keeps to the bottom edge.
     layer->m_RootOfLoading->addComponent<FixedPosition>()->m_Type = FixedPosition::kTYPE::Bottom;
