@@ -14,6 +14,7 @@
 #include "game/frame/popups/ui_popup.h"
 #include "game/frame/popups/ui_popup_button.h"
 #include "game/screens/episode/lobby_game.h"
+#include "game/server/network_manager.h"
 #include "game/services/event_log.h"
 
 std::string CurrentScreen() {
@@ -143,6 +144,13 @@ void BotPlayer::update() {
     if (screen != m_Screen) {
         m_Screen = screen;
         m_Frames = 0;
+    }
+    // While a request is out the network overlay takes every touch, so a player can press nothing; the bot
+    // waits for the answer (on a slow machine it may take longer than its patience).
+    if (const NetworkManager* network = NetworkManager::Instance();
+        network && network->RequestsInFlight() > 0) {
+        m_Frames = 0;
+        return;
     }
     if (m_Paused || screen.empty() || ++m_Frames < kPATIENCE_FRAMES)
         return;
