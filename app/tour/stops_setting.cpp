@@ -44,12 +44,22 @@ bool AtSetting(TourContext&, std::string& detail) {
     return TourMoves::Shows("UISetting", detail);
 }
 
+// Back to the lobby from the episode list the story stops end in (the back key, now and then).
+bool ToLobby(TourContext& context, std::string& detail) {
+    if (AtLobby(context, detail))
+        return true;
+    std::string ignored;
+    if (TourMoves::Shows("UIEpisode", ignored) && context.m_Frame % 30 == 0)
+        TourMoves::Back();
+    return false;
+}
+
 // Opens the settings from the lobby's top bar; true once they show.
 bool OpenSetting(TourContext& context, std::string& detail) {
     if (AtSetting(context, detail))
         return true;
     std::string ignored;
-    if (AtLobby(context, ignored))
+    if (ToLobby(context, ignored) && context.m_Frame % 30 == 0)
         TourMoves::Press(Live<UITopBar>(), "Setting", ignored);
     return false;
 }
@@ -235,7 +245,7 @@ std::vector<TourStop> SettingStops() {
     open.m_Screen = "UISetting";
     open.m_Action = "press Setting";
     open.m_Templates = {Constants::kPATH_UI_SETTING};
-    open.m_Ready = AtLobby;
+    open.m_Ready = ToLobby;
     open.m_Act = [](TourContext&, std::string& detail) {
         return TourMoves::Press(Live<UITopBar>(), "Setting", detail);
     };
@@ -338,7 +348,9 @@ std::vector<TourStop> SettingStops() {
     kept.m_Templates = {Constants::kPATH_UI_SETTING};
     kept.m_Ready = OpenSetting;
     kept.m_Act = [](TourContext&, std::string&) { return true; };
-    kept.m_Check = [](TourContext&, std::string& detail) { return VolumesHeld(kTOUR_BGM, kTOUR_SFX, detail); };
+    kept.m_Check = [](TourContext&, std::string& detail) {
+        return VolumesHeld(kTOUR_BGM, kTOUR_SFX, detail);
+    };
     stops.push_back(std::move(kept));
 
     TourStop privacyAgain = stops[1];

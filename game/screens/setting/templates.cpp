@@ -30,7 +30,7 @@ using namespace parts;
 constexpr int kDEPTH_SETTING = 420;
 constexpr int kDEPTH_LANGUAGE = 440;
 constexpr int kFRAME_WIDTH = 660;
-constexpr int kFRAME_HEIGHT = 1120;
+constexpr int kFRAME_HEIGHT = 1000;
 constexpr int kBUTTON_WIDTH = 290;
 constexpr int kBUTTON_HEIGHT = 76;
 constexpr int kSLOT_WIDTH = 440;
@@ -214,7 +214,7 @@ GameObject* BuildSetting(GameObject* parent) {
     auto* layer = root->addComponent<UISetting>();
     layer->m_ColorOfToggleLabel = {gfx::Color::white(), kINK};
     Dim(root);
-    AddPackageSprite(Child(root, "Frame", 0, -10), "popup_frame", kFRAME_WIDTH, kFRAME_HEIGHT, 1);
+    AddPackageSprite(Child(root, "Frame", 0, 30), "popup_frame", kFRAME_WIDTH, kFRAME_HEIGHT, 1);
     Caption(Child(root, "Title", 0, 500), kTEXT_SETTINGS, 32, 400, 56, 3, kINK);
     GameObject* close = Child(root, "CloseButton", 280, 500);
     AddPackageSprite(close, "close_mark", 60, 60, 3, ui::SpriteType::Simple);

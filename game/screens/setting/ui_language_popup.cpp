@@ -23,6 +23,7 @@ void UILanguageSlot::UpdateUI(bool isCurrent, const std::string& language,
     m_Language = language;
     m_Callback = std::move(callback);
     m_IsSelect = isCurrent;
+    Show();
     if (m_LabelOfLanguage)
         m_LabelOfLanguage->setText(
             TextManager::Instance()->GetBundleText(LocalizationSettings::GetLanguageTextCode(language)));
