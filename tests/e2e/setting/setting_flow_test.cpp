@@ -24,6 +24,7 @@
 #include "engine/json/json.h"
 #include "engine/net/web_client.h"
 #include "engine/res/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
@@ -157,11 +158,12 @@ protected:
             Step();
         return reached();
     }
-    // Every file of the bundle cache with its last write time.
+    // Every content bundle of the cache with its last write time (the bundle list under the platform's
+    // folder is fetched again at every start, by design).
     std::map<std::string, fs::file_time_type> Cache() const {
         std::map<std::string, fs::file_time_type> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_Data / "bundles"))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "AOS")
                 files[entry.path().string()] = entry.last_write_time();
         return files;
     }
