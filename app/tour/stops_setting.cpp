@@ -430,5 +430,36 @@ std::vector<TourStop> SettingStops() {
         return true;
     };
     stops.push_back(std::move(out));
+
+    // Before sign-in, from the title: no id to show, the link dimmed (it still opens), the restore dimmed.
+    TourStop fromTitle;
+    fromTitle.m_Screen = "UISetting (from the title, signed out)";
+    fromTitle.m_Action = "press SettingButton";
+    fromTitle.m_Templates = {Constants::kPATH_UI_SETTING};
+    fromTitle.m_Ready = [](TourContext&, std::string& detail) { return TourMoves::Shows("UITitle", detail); };
+    fromTitle.m_Act = [](TourContext&, std::string& detail) {
+        return TourMoves::Press(Live<UITitle>(), "SettingButton", detail);
+    };
+    fromTitle.m_Check = [](TourContext& context, std::string& detail) {
+        if (!AtSetting(context, detail))
+            return false;
+        UISetting* setting = Live<UISetting>();
+        const std::string noUser = TextManager::Instance()->GetLocalText(UISetting::kTEXT_NO_USER);
+        if (!setting->m_LabelOfUserId || setting->m_LabelOfUserId->text() != noUser ||
+            !setting->m_SpriteOfAosAccountLink ||
+            setting->m_SpriteOfAosAccountLink->color() != UISetting::kBUTTON_SPRITE_OFF ||
+            setting->m_SpriteOfAosRestoreAccount->color() != UISetting::kBUTTON_SPRITE_OFF) {
+            detail = "the signed-out settings show an id or lit account controls";
+            return false;
+        }
+        detail = "\"" + noUser + "\", account link and restore dimmed";
+        return true;
+    };
+    fromTitle.m_Leave = [](TourContext&, std::string&) {
+        TourMoves::Back();
+        return true;
+    };
+    fromTitle.m_Left = [](TourContext&, std::string& detail) { return TourMoves::Shows("UITitle", detail); };
+    stops.push_back(std::move(fromTitle));
     return stops;
 }

@@ -25,6 +25,7 @@
 #include "engine/net/web_client.h"
 #include "engine/res/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
@@ -228,6 +229,10 @@ TEST_F(SettingFlow, TheLanguageRestartKeepsTheAccountAndTheDownloadedBundles) {
     m_Bot->m_Paused = true;
     UISetting* setting = OpenSetting();
     ASSERT_NE(setting, nullptr);
+    // The id is shown and copied as it is.
+    EXPECT_NE(setting->m_LabelOfUserId->text().find(first->Text("uuid")), std::string::npos);
+    setting->OnTouchCopyId();
+    EXPECT_EQ(static_cast<engine::HeadlessPlatform&>(m_App->platform()).clipboardText(), first->Text("uuid"));
     setting->OnTouchLanguage();
     Step();
     auto* popup = GameManager::Instance()->GetObject<UILanguagePopup>();
