@@ -39,6 +39,7 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/notice/notice_screens.h"
+#include "game/screens/setting/setting_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
@@ -224,6 +225,7 @@ int RunGame(const GameOptions& options) {
         LobbyGame::Install();
         NoticeScreens::Install();
         MailScreens::Install();
+        SettingScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {

@@ -1,4 +1,4 @@
-// The lobby proper and its top bar: the character's talk, the shop and the settings.
+// The lobby proper and its top bar: the character's talk and the shop (the settings have their own stops).
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
 #include "engine/ui/panel.h"
@@ -70,6 +70,5 @@ std::vector<TourStop> LobbyStops() {
     stops.push_back(Opens("UIShop (tickets)", "Ticket", Constants::kPATH_UI_SHOP, true));
     stops.push_back(Opens("UIShop (hints)", "Hint", Constants::kPATH_UI_SHOP, true));
     stops.push_back(Opens("UIShop (gems)", "Cash", Constants::kPATH_UI_SHOP, true));
-    stops.push_back(Opens("UISetting", "Setting", Constants::kPATH_UI_SETTING, true));
     return stops;
 }

@@ -17,6 +17,7 @@ import story_ch1  # noqa: E402
 import story_ch2  # noqa: E402
 import story_ch4  # noqa: E402
 import tables  # noqa: E402
+import texts_setting  # noqa: E402
 import texts_ui  # noqa: E402
 
 CONTENT = os.path.dirname(HERE)
@@ -82,7 +83,7 @@ def main():
         write(os.path.join(SCRIPTS, "Story", "Review", e.file + ".json"), e.review_rows(), rows=True)
 
     write(os.path.join(SCRIPTS, "STRING_SERVER.json"), text_rows(server_texts()), rows=True)
-    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows(texts_ui.LOCAL), rows=True)
+    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows({**texts_ui.LOCAL, **texts_setting.LOCAL}), rows=True)
 
     import settings  # noqa: E402
     for name, record in settings.RECORDS.items():

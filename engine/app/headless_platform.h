@@ -36,6 +36,11 @@ public:
     DeviceInfo deviceInfo() const override;
     uint64_t randomSeed() const override { return m_Settings.m_Seed; }
     bool openUrl(const std::string& url) override;
+    bool setClipboardText(const std::string& text) override {
+        m_Clipboard = text;
+        return true;
+    }
+    const std::string& clipboardText() const { return m_Clipboard; }
     void setKeepScreenOn(bool keepOn) override { m_KeepScreenOn = keepOn; }
     void startTextInput() override { m_TextInputActive = true; }
     void stopTextInput() override { m_TextInputActive = false; }
@@ -56,6 +61,7 @@ private:
     ScriptedInput m_Input;
     std::vector<bool> m_FocusChanges;
     std::vector<std::string> m_OpenedUrls;
+    std::string m_Clipboard;
     int m_FramesUntilReturn = 0;
     bool m_LeavingForUrl = false;
     bool m_Away = false;

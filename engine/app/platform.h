@@ -51,6 +51,8 @@ public:
     // Opens a web page, store page or mailto: link outside the game. False when it could not.
     virtual bool openUrl(const std::string& url) = 0;
 
+    // Puts text on the system clipboard. False when the platform has none.
+    virtual bool setClipboardText(const std::string& text) { return false; }
     virtual void setKeepScreenOn(bool keepOn) {}
     virtual void startTextInput() {}
     virtual void stopTextInput() {}

@@ -196,6 +196,14 @@ bool SdlPlatform::openUrl(const std::string& url) {
     return true;
 }
 
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        logWarning(std::string("sdl platform: cannot set the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void SdlPlatform::setKeepScreenOn(bool keepOn) {
     if (keepOn) {
         SDL_DisableScreenSaver();

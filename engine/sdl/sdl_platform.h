@@ -39,6 +39,7 @@ public:
     uint64_t randomSeed() const override { return m_Seed; }
     // Only http, https and mailto links are handed to the system; anything else is refused with a log line.
     bool openUrl(const std::string& url) override;
+    bool setClipboardText(const std::string& text) override;
     void setKeepScreenOn(bool keepOn) override;
     void startTextInput() override;
     void stopTextInput() override;

@@ -39,8 +39,13 @@ void LocalizationSettings::Reload() {
 
 std::string LocalizationSettings::GetCurrentLanguage() const {
     std::string saved = PreferenceManager::Instance()->LoadString(kPREF_LOCALIZATION);
-    if (!saved.empty())
-        return saved;
+    if (!saved.empty()) {
+        // A stored name the game does not offer (a damaged or older preference) is not used.
+        std::string checked = CheckLanguage(saved);
+        if (checked != saved)
+            engine::logWarning("Stored language " + saved + " is not offered: " + checked + " is used");
+        return checked;
+    }
     return CheckLanguage(Device().m_SystemLanguage);
 }
 

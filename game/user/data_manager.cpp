@@ -1,5 +1,8 @@
 #include "game/user/data_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record_value.h"
@@ -52,8 +55,24 @@ void DataManager::SetEnvironment(std::shared_ptr<UserEnvironment> environment) {
         m_Environment = std::move(environment);
 }
 
+namespace {
+
+// A stored volume outside 0..1 (a hand-edited or damaged record) is clamped; NaN takes the default.
+float StoredVolume(float volume, const char* key) {
+    if (std::isfinite(volume) && volume >= 0.0f && volume <= 1.0f)
+        return volume;
+    const float used = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    engine::logWarning(std::string("Stored ") + key + " " + std::to_string(volume) +
+                       " is out of range: " + std::to_string(used) + " is used");
+    return used;
+}
+
+}  // namespace
+
 void DataManager::LoadSettingData() {
     m_SettingData = loadDeviceRecord<SettingData>(*m_Environment);
+    m_SettingData.BGM_VOLUMN = StoredVolume(m_SettingData.BGM_VOLUMN, "BGM_VOLUMN");
+    m_SettingData.SFX_VOLUMN = StoredVolume(m_SettingData.SFX_VOLUMN, "SFX_VOLUMN");
     m_LocalData = loadDeviceRecord<LocalData>(*m_Environment);
 }
 

@@ -99,13 +99,21 @@ void NetworkAccount::ReqRestoreAccount(const std::string& targetUuid, ActionOf<i
                      });
 }
 
-void NetworkAccount::ReqDropAccount(Action callback) {
+void NetworkAccount::ReqDropAccount(ActionOf<bool> callback) {
     NetworkManager* network = NetworkManager::Instance();
-    if (!network)
+    if (!network) {
+        if (callback)
+            callback(false);
         return;
+    }
     network->Request("storyCheat", network->GetDefaultNode(kDROP_API_TYPE),
-                     [callback](NetworkManager::Json*, bool isError) {
-                         if (!isError && callback)
-                             callback();
+                     [callback](NetworkManager::Json* answer, bool isError) {
+                         bool deleted = false;
+                         if (!isError && answer) {
+                             auto value = engine::json::takeOut(*answer, "RESULT");
+                             deleted = value && value->is_number_integer() && value->get<int>() == 1;
+                         }
+                         if (callback)
+                             callback(deleted);
                      });
 }

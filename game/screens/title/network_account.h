@@ -19,8 +19,9 @@ public:
     static kLOGIN_TYPE UpdateLoginType(kLOGIN_TYPE requested);
     // "RESULT" of the answer: 1 success, 101/102 the known refusals; anything else (or a failed call) 0.
     static void ReqRestoreAccount(const std::string& targetUuid, ActionOf<int> callback);
-    // Runs `callback` only when the server answered (an error answer included); a failed call does nothing.
-    static void ReqDropAccount(Action callback);
+    // `callback(true)` once the server answered that the account is deleted; false when the call failed or
+    // the server refused (the account is kept).
+    static void ReqDropAccount(ActionOf<bool> callback);
 
     static kLOGIN_TYPE LoginType() { return s_LoginType; }
 

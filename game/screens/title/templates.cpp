@@ -40,7 +40,7 @@ constexpr int kDEPTH_LOGO = 50;
 constexpr int kDEPTH_TITLE = 10;
 constexpr int kDEPTH_BUNDLE = 100;
 constexpr int kDEPTH_CHARACTER_POPUP = 400;
-constexpr int kDEPTH_ACCOUNT = 300;
+constexpr int kDEPTH_ACCOUNT = 460;  // over the settings screen that opens them
 // The title's name plate (rows 40..280 of its 320-pixel picture) sits between the lighthouse roof of the
 // background picture (y = 298) and the settings button, which keeps inside the shortest screen's top
 // right corner (half size 360 x 640).

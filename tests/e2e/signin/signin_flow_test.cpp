@@ -365,8 +365,9 @@ TEST_F(SignInFlow, DeletingTheAccountRestartsAtTheTitleAndTheServerForgetsIt) {
 
     // The settings screen's deletion, after its yes/no question (that screen does not exist yet).
     bool answered = false;
-    NetworkAccount::ReqDropAccount([&] {
+    NetworkAccount::ReqDropAccount([&](bool deleted) {
         answered = true;
+        EXPECT_TRUE(deleted);
         SignOutAndRestart();
     });
     ASSERT_TRUE(StepUntil([&] { return answered; }));
