@@ -38,6 +38,8 @@
 #include "game/screens/common/common_templates.h"
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
+#include "game/screens/room/room_screens.h"
+#include "game/screens/wardrobe/wardrobe_screens.h"
 #include "game/screens/notice/notice_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
@@ -224,6 +226,8 @@ int RunGame(const GameOptions& options) {
         LobbyGame::Install();
         NoticeScreens::Install();
         MailScreens::Install();
+        WardrobeScreens::Install();
+        RoomScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {

@@ -51,7 +51,5 @@ TourStop Panel(kSTATE state, const char* panelTemplate) {
 }  // namespace
 
 std::vector<TourStop> NavigationStops() {
-    return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION),
-            Panel(kSTATE::Wardrobe, Constants::kPATH_UI_WARDROBE),
-            Panel(kSTATE::Room, Constants::kPATH_UI_ROOM), Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
+    return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION), Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
 }
