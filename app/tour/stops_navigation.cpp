@@ -51,5 +51,6 @@ TourStop Panel(kSTATE state, const char* panelTemplate) {
 }  // namespace
 
 std::vector<TourStop> NavigationStops() {
-    return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION), Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
+    return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION),
+            Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
 }

@@ -71,7 +71,9 @@ bool PressSlot(int code, const std::string& below, std::string& detail) {
         detail = "no slot for costume " + std::to_string(code);
         return false;
     }
-    return TourMoves::Press(Live<UIWardrobe>(), slot->gameObject().name() + below, detail);
+    const std::string name = slot->gameObject().name();
+    return TourMoves::Press(Live<UIWardrobe>(),
+                            below.empty() ? name : "Column/List/Content/Grid/" + name + below, detail);
 }
 
 bool Shown(engine::GameObject* object) {
@@ -133,7 +135,9 @@ std::vector<TourStop> Wardrobe() {
     popup.m_Screen = "UIWardrobePopup";
     popup.m_Action = "touch a costume not owned";
     popup.m_Templates = {Constants::kPATH_UI_WARDROBE_POPUP};
-    popup.m_Act = [closet](TourContext&, std::string& detail) { return PressSlot(closet->m_Bought, "", detail); };
+    popup.m_Act = [closet](TourContext&, std::string& detail) {
+        return PressSlot(closet->m_Bought, "", detail);
+    };
     popup.m_Check = [closet](TourContext&, std::string& detail) {
         UIWardrobePopup* shown = Live<UIWardrobePopup>();
         if (!shown || shown->m_ShopData.INDEX != closet->m_Bought || !shown->m_LabelOfName ||
@@ -172,7 +176,9 @@ std::vector<TourStop> Wardrobe() {
     TourStop wear;
     wear.m_Screen = "UIWardrobeSlot (worn)";
     wear.m_Action = "touch the bought costume";
-    wear.m_Act = [closet](TourContext&, std::string& detail) { return PressSlot(closet->m_Bought, "", detail); };
+    wear.m_Act = [closet](TourContext&, std::string& detail) {
+        return PressSlot(closet->m_Bought, "", detail);
+    };
     wear.m_Check = [closet](TourContext&, std::string& detail) {
         UIWardrobeSlot* slot = SlotOf(closet->m_Bought);
         UILobby* lobby = Live<UILobby>();
@@ -232,7 +238,8 @@ std::vector<TourStop> Wardrobe() {
     };
     sold.m_Act = [](TourContext&, std::string& detail) {
         UIPopUp* question = engine::GameObject::findFirst<UIPopUp>(false);
-        UIPopUpButton* button = question && !question->m_ButtonList.empty() ? question->m_ButtonList.back() : nullptr;
+        UIPopUpButton* button =
+            question && !question->m_ButtonList.empty() ? question->m_ButtonList.back() : nullptr;
         if (!button || !button->m_Button) {
             detail = "no confirm button";
             return false;
@@ -313,11 +320,13 @@ std::vector<TourStop> Rooms() {
             return false;
         // The room to visit: an open one for which a held gift unlocks a story, else any usable gift.
         *visit = {};
-        for (const ItemQtyData& item : DataManager::Instance().GetUserItems(static_cast<int>(ItemData::kTYPE::Gift)))
+        for (const ItemQtyData& item :
+             DataManager::Instance().GetUserItems(static_cast<int>(ItemData::kTYPE::Gift)))
             for (UIRoomSlot* tile : room->m_ListSlot) {
-                const bool usable = item.QTY > 0 && tile->IsOpen() &&
-                                    DataManager::Instance().IsUsableGiftItem(item.ITEM_CODE, tile->m_Data.INDEX) ==
-                                        DataManager::kGIFT_STATE::Usable;
+                const bool usable =
+                    item.QTY > 0 && tile->IsOpen() &&
+                    DataManager::Instance().IsUsableGiftItem(item.ITEM_CODE, tile->m_Data.INDEX) ==
+                        DataManager::kGIFT_STATE::Usable;
                 const bool story = RoomRules::GiftStoryToPlay(item.ITEM_CODE) != nullptr;
                 if (usable && (!visit->m_Gift || (story && !visit->m_Story))) {
                     visit->m_Character = tile->m_Data.INDEX;
@@ -347,8 +356,8 @@ std::vector<TourStop> Rooms() {
             detail = "no tile";
             return false;
         }
-        return TourMoves::Press(Live<UIRoom>(), tile->gameObject().parent()->name() + "/" + tile->gameObject().name(),
-                                detail);
+        return TourMoves::Press(
+            Live<UIRoom>(), tile->gameObject().parent()->name() + "/" + tile->gameObject().name(), detail);
     };
     enter.m_Check = [visit](TourContext&, std::string& detail) {
         UIRoomInfo* info = Live<UIRoomInfo>();
@@ -356,8 +365,8 @@ std::vector<TourStop> Rooms() {
             detail = "the room with the gift is not open";
             return false;
         }
-        detail = "room " + std::to_string(visit->m_Character) + " lists " + std::to_string(info->m_ListSlot.size()) +
-                 " gifts";
+        detail = "room " + std::to_string(visit->m_Character) + " lists " +
+                 std::to_string(info->m_ListSlot.size()) + " gifts";
         return true;
     };
     stops.push_back(std::move(enter));
@@ -388,7 +397,8 @@ std::vector<TourStop> Rooms() {
             return false;
         }
         const CharacterData* row = TableManager::Instance()->GetCharacterData(visit->m_Character);
-        const std::string gauge = RoomRules::FavorLabel(RoomRules::FavorFill(favor, row ? row->MAX_FAVOR : 0));
+        const std::string gauge =
+            RoomRules::FavorLabel(RoomRules::FavorFill(favor, row ? row->MAX_FAVOR : 0));
         if (!info->m_LabelOfFavorRate || info->m_LabelOfFavorRate->text() != gauge) {
             detail = "the room's gauge does not show " + gauge;
             return false;
@@ -422,7 +432,8 @@ std::vector<TourStop> Rooms() {
     story.m_Leave = [](TourContext&, std::string&) { return true; };
     story.m_Left = [visit](TourContext& context, std::string& detail) {
         UIRoomInfo* info = Live<UIRoomInfo>();
-        const bool playing = StoryManager::HasInstance() && StoryManager::Instance()->GetCurrentDirectionData();
+        const bool playing =
+            StoryManager::HasInstance() && StoryManager::Instance()->GetCurrentDirectionData();
         if (!playing && info && info->CacheGameObject().activeInHierarchy() &&
             DataManager::Instance().IsClearStory(visit->m_Story))
             return true;
@@ -445,8 +456,8 @@ std::vector<TourStop> Rooms() {
             detail = "the room stays open";
             return false;
         }
-        const std::string gauge = RoomRules::FavorLabel(
-            RoomRules::FavorFill(DataManager::Instance().GetFavor(tile->m_Data.INDEX), tile->m_Data.MAX_FAVOR));
+        const std::string gauge = RoomRules::FavorLabel(RoomRules::FavorFill(
+            DataManager::Instance().GetFavor(tile->m_Data.INDEX), tile->m_Data.MAX_FAVOR));
         if (visit->m_Character && tile->m_LabelOfFavorRate->text() != gauge) {
             detail = "the tile shows " + tile->m_LabelOfFavorRate->text() + ", the record " + gauge;
             return false;

@@ -108,7 +108,8 @@ GameObject* BuildGiftSlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIGiftSlot", parent);
     auto* slot = root->addComponent<UIGiftSlot>();
     AddSprite(root, "plate_light", 136, 150, 2);
-    slot->m_SpriteOfIcon = AddSprite(Child(root, "Icon", 0, 14), "white", 100, 100, 3, ui::SpriteType::Simple);
+    slot->m_SpriteOfIcon =
+        AddSprite(Child(root, "Icon", 0, 14), "white", 100, 100, 3, ui::SpriteType::Simple);
     slot->m_LabelOfQty = AddLabel(Child(root, "Qty", 0, -54), 22, 120, 30, 4, kINK);
     GameObject* disable = Child(root, "Disable");
     AddSprite(disable, "white", 136, 150, 5, ui::SpriteType::Simple)->setColor({0.2f, 0.2f, 0.25f, 0.55f});
@@ -125,7 +126,7 @@ GameObject* BuildRoomInfo(GameObject* parent) {
     AddPlain(backdrop, {0.96f, 0.9f, 0.82f, 1}, 720, 1560, 0);
     AddBlocker(backdrop);
     AddPlain(Child(root, "Floor", 0, -560), {0.78f, 0.64f, 0.5f, 1}, 720, 440, 1);
-    GameObject* character = Child(root, "Character", 0, -60);
+    GameObject* character = Child(root, "Character", 0, -250);
     layer->m_TextureOfCharacter = character->addComponent<ui::TextureWidget>();
     layer->m_TextureOfCharacter->setDepth(UIRoomInfo::kCHARACTER_DEPTH);
 
@@ -140,9 +141,9 @@ GameObject* BuildRoomInfo(GameObject* parent) {
     AddSprite(back, "back_mark", 64, 64, 62, ui::SpriteType::Simple);
     AddButton(back, 80, 80, [layer] { layer->OnEscapeEvent(); });
 
-    GameObject* talk = Child(root, "Talk", 0, 320);
-    AddSprite(talk, "talk_box", 600, 150, 60);
-    layer->m_LabelOfTalk = KeepInBox(AddLabel(Child(talk, "Line"), 26, 540, 110, 61, kINK));
+    GameObject* talk = Child(root, "Talk", 0, 330);
+    AddSprite(talk, "talk_box", 600, 120, 60);
+    layer->m_LabelOfTalk = KeepInBox(AddLabel(Child(talk, "Line"), 26, 540, 84, 61, kINK));
     layer->m_RootOfTalk = talk;
 
     GameObject* gifts = Child(root, "Gifts", 0, -400);
@@ -198,7 +199,9 @@ void Install() {
     // A choice's favor reward is granted with the clear: the effect shows the gain still to come.
     UISelect::s_ShowFavorReward = [](int characterIndex, int favor) {
         GameManager::Instance()->Push<UIFavorEffect>(
-            [characterIndex, favor](UIFavorEffect* effect) { effect->UpdateUIBeforeGrant(characterIndex, favor); },
+            [characterIndex, favor](UIFavorEffect* effect) {
+                effect->UpdateUIBeforeGrant(characterIndex, favor);
+            },
             Constants::kPATH_UI_FAVOR_EFFECT);
     };
 }

@@ -75,7 +75,8 @@ void UIRoomSlot::OnTouch() {
     if (LobbyFeedback::s_ToastObserver)
         LobbyFeedback::s_ToastObserver(kTEXT_LOCKED);
     if (UIToast* toast = PoolManager::Instance()->Pop<UIToast>())
-        toast->Show(engine::format(texts->GetBundleText(kTEXT_LOCKED), texts->GetBundleText(what)), nullptr, 0);
+        toast->Show(engine::format(texts->GetBundleText(kTEXT_LOCKED), texts->GetBundleText(what)), nullptr,
+                    0);
 }
 
 void UIRoomSlot::DisposeObject() {

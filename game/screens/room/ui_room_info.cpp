@@ -76,9 +76,8 @@ void UIGiftSlot::UpdateState() {
 void UIGiftSlot::OnTouch() {
     const int code = m_Data.ITEM_CODE;
     const int character = m_CharacterIndex;
-    const RoomRules::kGIFT_TOUCH touch =
-        RoomRules::GiftTouchOf(DataManager::Instance().GetItemQty(code),
-                               DataManager::Instance().IsUsableGiftItem(code, character));
+    const RoomRules::kGIFT_TOUCH touch = RoomRules::GiftTouchOf(
+        DataManager::Instance().GetItemQty(code), DataManager::Instance().IsUsableGiftItem(code, character));
     switch (touch) {
         case RoomRules::kGIFT_TOUCH::Lock:
             LobbyFeedback::PlayEffect(kSFX::LOCK);
@@ -102,11 +101,12 @@ void UIGiftSlot::OnTouch() {
     const int favor = item ? item->FAVOR : 0;
     engine::Weak<UIGiftSlot> self(this);
     network->ReqSendGift(code, character, [self, code, character, favor] {
-        EventLog::Instance().Emit({"gift-sent",
-                                   0,
-                                   {{"ITEM_CODE", static_cast<std::int64_t>(code)},
-                                    {"CHARACTER_INDEX", static_cast<std::int64_t>(character)},
-                                    {"FAVOR", static_cast<std::int64_t>(DataManager::Instance().GetFavor(character))}}});
+        EventLog::Instance().Emit(
+            {"gift-sent",
+             0,
+             {{"ITEM_CODE", static_cast<std::int64_t>(code)},
+              {"CHARACTER_INDEX", static_cast<std::int64_t>(character)},
+              {"FAVOR", static_cast<std::int64_t>(DataManager::Instance().GetFavor(character))}}});
         GameManager* gm = GameManager::Instance();
         gm->Notify<UIRoom>(UIRoom::kNOTIFY::UpdateFavor);
         if (UIRoomInfo* room = Room())
@@ -172,10 +172,12 @@ void UIRoomInfo::ReturnSlots() {
 
 void UIRoomInfo::Refresh() {
     ReturnSlots();
-    for (const ItemQtyData& item : DataManager::Instance().GetUserItems(static_cast<int>(ItemData::kTYPE::Gift))) {
+    for (const ItemQtyData& item :
+         DataManager::Instance().GetUserItems(static_cast<int>(ItemData::kTYPE::Gift))) {
         if (item.QTY <= 0)
             continue;
-        auto* slot = PoolManager::Instance()->Pop<UIGiftSlot>(m_Grid ? &m_Grid->gameObject().transform() : nullptr);
+        auto* slot =
+            PoolManager::Instance()->Pop<UIGiftSlot>(m_Grid ? &m_Grid->gameObject().transform() : nullptr);
         if (!slot)
             continue;
         slot->UpdateUI(item, m_Data.INDEX);

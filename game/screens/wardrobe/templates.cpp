@@ -51,7 +51,8 @@ GameObject* ApplyLook(GameObject* parent, const char* name, const char* sprite, 
                       UIWardrobe* layer) {
     GameObject* box = Child(parent, name);
     AddSprite(box, sprite, 320, 84, 3);
-    KeepInBox(AddTextLabel(Child(box, "Caption"), textCode, 28, 290, 60, 4))->setColor(engine::gfx::Color::white());
+    KeepInBox(AddTextLabel(Child(box, "Caption"), textCode, 28, 290, 60, 4))
+        ->setColor(engine::gfx::Color::white());
     if (touchable)
         AddButton(box, 320, 84, [layer] { layer->OnTouchApplyLobbyChar(); });
     return box;
@@ -62,11 +63,13 @@ GameObject* BuildWardrobe(GameObject* parent) {
     root->transform().setLocalPosition({-UILobbyNav::StripX(UILobbyNav::kSTATE::Wardrobe), 0, 0});
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_WARDROBE);
     auto* layer = root->addComponent<UIWardrobe>();
+    // The lobby proper covers the right of the screen; the panel covers the rest of the left.
+    AddPlain(Child(root, "Backdrop", -220, 0), {0.93f, 0.9f, 0.84f, 1}, 280, 1560, 0);
     GameObject* column = Child(root, "Column", kCOLUMN_X, 0);
-    AddSprite(Child(column, "Frame", 0, 10), "popup_frame", 410, 1040, 0);
+    AddSprite(Child(column, "Frame", 0, 10), "popup_frame", 410, 1040, 1);
     GameObject* title = Child(column, "Title", 0, 500);
-    AddSprite(title, "name_plate", 240, 64, 1);
-    KeepInBox(AddTextLabel(title, kTEXT_TITLE, 30, 220, 50, 2))->setColor(engine::gfx::Color::white());
+    AddSprite(title, "name_plate", 240, 64, 2);
+    KeepInBox(AddTextLabel(title, kTEXT_TITLE, 30, 220, 50, 3))->setColor(engine::gfx::Color::white());
 
     layer->m_tabBtnWidth = 100;
     layer->m_tabBtnHeight = 96;
@@ -110,7 +113,8 @@ GameObject* BuildWardrobeSlot(GameObject* parent) {
     auto* slot = root->addComponent<UIWardrobeSlot>();
     AddSprite(root, "episode_box_2_select_del_2", 176, 258, 2);
     slot->m_SpriteMaxSize = 128;
-    slot->m_SpriteOfIcon = AddSprite(Child(root, "Icon", 0, 40), "white", 128, 128, 3, ui::SpriteType::Simple);
+    slot->m_SpriteOfIcon =
+        AddSprite(Child(root, "Icon", 0, 40), "white", 128, 128, 3, ui::SpriteType::Simple);
     slot->m_LabelOfName = KeepInBox(AddLabel(Child(root, "Name", 0, -52), 22, 156, 52, 3, kINK));
 
     GameObject* price = Child(root, "Price", 0, -100);
@@ -128,8 +132,8 @@ GameObject* BuildWardrobeSlot(GameObject* parent) {
     AddSprite(sell, "bt_gray", 76, 40, 6);
     KeepInBox(AddTextLabel(Child(sell, "Caption", 0, 6), kTEXT_SELL, 16, 68, 20, 7))
         ->setColor(engine::gfx::Color::white());
-    slot->m_LabelOfSellReward = KeepInBox(AddLabel(Child(sell, "Reward", 0, -10), 14, 68, 18, 7,
-                                                   engine::gfx::Color::white()));
+    slot->m_LabelOfSellReward =
+        KeepInBox(AddLabel(Child(sell, "Reward", 0, -10), 14, 68, 18, 7, engine::gfx::Color::white()));
     AddButton(sell, 76, 40, [slot] { slot->OnTouchSell(); });
     slot->m_RootOfSell = sell;
     return root;

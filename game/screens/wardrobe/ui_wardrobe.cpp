@@ -107,16 +107,17 @@ void UIWardrobeSlot::UpdateUI() {
     if (m_SpriteOfIcon)
         SpriteManager::Instance()->UpdateItem(m_SpriteOfIcon, code, true, m_SpriteMaxSize);
     if (m_LabelOfSellReward)
-        m_LabelOfSellReward->setText(engine::format(TextManager::Instance()->GetBundleText(kTEXT_SELL_REWARD),
-                                                    TableManager::Instance()->GetValue(
-                                                        Constants::kVALUE_SHOP_SELL_CLOTHES)));
+        m_LabelOfSellReward->setText(
+            engine::format(TextManager::Instance()->GetBundleText(kTEXT_SELL_REWARD),
+                           TableManager::Instance()->GetValue(Constants::kVALUE_SHOP_SELL_CLOTHES)));
     if (m_RootOfSell)
         m_RootOfSell->setActive(IsSellShown());
 }
 
 bool UIWardrobeSlot::IsSellShown() const {
     const int code = m_Data.ITEM_CODE;
-    return m_IsSellOffered && WardrobeRules::CanSell(DataManager::Instance().GetItemQty(code), WornCostume() == code);
+    return m_IsSellOffered &&
+           WardrobeRules::CanSell(DataManager::Instance().GetItemQty(code), WornCostume() == code);
 }
 
 void UIWardrobeSlot::SetActiveSellIcon(bool isActive) {
@@ -130,8 +131,8 @@ void UIWardrobeSlot::OnTouch() {
     if (DataManager::Instance().GetItemQty(code) < 1) {
         LobbyFeedback::PlayEffect(kSFX::CONFIRM);
         const ItemData item = m_Data;
-        GameManager::Instance()->Push<UIWardrobePopup>([item](UIWardrobePopup* popup) { popup->UpdateUI(item); },
-                                                       Constants::kPATH_UI_WARDROBE_POPUP);
+        GameManager::Instance()->Push<UIWardrobePopup>(
+            [item](UIWardrobePopup* popup) { popup->UpdateUI(item); }, Constants::kPATH_UI_WARDROBE_POPUP);
         return;
     }
     NetworkManager* network = NetworkManager::Instance();
@@ -141,7 +142,8 @@ void UIWardrobeSlot::OnTouch() {
     network->ReqEquipCostume(code, [code] {
         if (const CostumeData* row = CostumeRow(code))
             DataManager::Instance().UpdateLobbyCharCode(row->CHAR_CODE);
-        EventLog::Instance().Emit({"costume-worn", 0, {{"CLOTHES_INDEX", static_cast<std::int64_t>(WornCostume())}}});
+        EventLog::Instance().Emit(
+            {"costume-worn", 0, {{"CLOTHES_INDEX", static_cast<std::int64_t>(WornCostume())}}});
         if (UIWardrobe* wardrobe = Wardrobe())
             wardrobe->Refresh();
         NotifyLobbyCostume();
@@ -161,20 +163,26 @@ void UIWardrobeSlot::OnTouchSell() {
     const std::string question =
         engine::format(TextManager::Instance()->GetBundleText(kTEXT_SELL_QUESTION), qty, qty - 1);
     engine::Weak<UIWardrobeSlot> self(this);
-    PopupManager::Instance()->ShowPopup(question, true, [self, code] {
-        NetworkManager* network = NetworkManager::Instance();
-        if (!network)
-            return;
-        network->ReqSellClothes(code, [code] {
-            EventLog::Instance().Emit(
-                {"costume-sold", 0, {{"ITEM_CODE", static_cast<std::int64_t>(code)},
-                  {"QTY", static_cast<std::int64_t>(DataManager::Instance().GetItemQty(code))}}});
-            if (UIWardrobe* wardrobe = Wardrobe())
-                wardrobe->Refresh();
-        });
-        if (UIWardrobeSlot* slot = self.get(); slot && slot->m_RootOfSell)
-            slot->m_RootOfSell->setActive(false);
-    });
+    // A sale is asked with a way to decline it.
+    PopupManager::Instance()->ShowYesNoPopup(
+        question,
+        [self, code] {
+            NetworkManager* network = NetworkManager::Instance();
+            if (!network)
+                return;
+            network->ReqSellClothes(code, [code] {
+                EventLog::Instance().Emit(
+                    {"costume-sold",
+                     0,
+                     {{"ITEM_CODE", static_cast<std::int64_t>(code)},
+                      {"QTY", static_cast<std::int64_t>(DataManager::Instance().GetItemQty(code))}}});
+                if (UIWardrobe* wardrobe = Wardrobe())
+                    wardrobe->Refresh();
+            });
+            if (UIWardrobeSlot* slot = self.get(); slot && slot->m_RootOfSell)
+                slot->m_RootOfSell->setActive(false);
+        },
+        nullptr);
 }
 
 void UIWardrobeSlot::DisposeObject() {
@@ -210,7 +218,7 @@ void UIWardrobe::MakeTabs() {
                 continue;
             }
             auto* tab = PoolManager::Instance()->Pop<UIWardrobeTab>(m_RootOfTabs ? &m_RootOfTabs->transform()
-                                                                                  : nullptr);
+                                                                                 : nullptr);
             if (!tab)
                 continue;
             const WardrobeRules::TabPlace place =
@@ -249,7 +257,7 @@ void UIWardrobe::MakeDress() {
     for (int code : WardrobeRules::CostumesOf(character)) {
         const ItemData* item = TableManager::Instance()->GetItemData(code);
         auto* slot = PoolManager::Instance()->Pop<UIWardrobeSlot>(m_Grid ? &m_Grid->gameObject().transform()
-                                                                          : nullptr);
+                                                                         : nullptr);
         if (!item || !slot)
             continue;
         slot->CacheGameObject().setName(engine::format("{0}_{1}", 100 + order++, code));
@@ -267,7 +275,8 @@ void UIWardrobe::Refresh() {
     MakeDress();
     for (UIWardrobeSlot* slot : m_ListSlot)
         slot->UpdateUI();
-    const WardrobeRules::kAPPLY look = WardrobeRules::ApplyLookOf(SelectedCharacter(), LobbyCharacter(), WornCostume());
+    const WardrobeRules::kAPPLY look =
+        WardrobeRules::ApplyLookOf(SelectedCharacter(), LobbyCharacter(), WornCostume());
     if (applyBtnEquipedBox)
         applyBtnEquipedBox->setActive(look == WardrobeRules::kAPPLY::Equiped);
     if (applyBtnEquipBox)

@@ -23,14 +23,16 @@ std::vector<int> CostumesOf(int character) {
     const int worn = user ? user->CLOTHES_INDEX : 0;
     for (const ItemData& item : tables->GetItemDatas(ItemData::kTYPE::Clothes)) {
         const auto& rows = tables->GetCostumeData();
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [&](const CostumeData& costume) { return costume.ITEM_CODE == item.ITEM_CODE; });
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const CostumeData& costume) {
+            return costume.ITEM_CODE == item.ITEM_CODE;
+        });
         if (row == rows.end() || row->CHAR_CODE != character)
             continue;
         if (std::find(codes.begin(), codes.end(), item.ITEM_CODE) != codes.end())
             continue;
         const int qty = DataManager::Instance().GetItemQty(item.ITEM_CODE);
-        if (SlotOf(qty, tables->GetShopData(item.ITEM_CODE) != nullptr, worn == item.ITEM_CODE) == kSLOT::Locked)
+        if (SlotOf(qty, tables->GetShopData(item.ITEM_CODE) != nullptr, worn == item.ITEM_CODE) ==
+            kSLOT::Locked)
             continue;
         codes.push_back(item.ITEM_CODE);
     }

@@ -6,8 +6,8 @@
 namespace backend::testing {
 namespace {
 
-constexpr int kCOSTUME = 4101;  // character 2's costume
-constexpr int kANY_GIFT = 3001;   // for any character, 10 favor
+constexpr int kCOSTUME = 4101;     // character 2's costume
+constexpr int kANY_GIFT = 3001;    // for any character, 10 favor
 constexpr int kGIFT_FOR_3 = 3002;  // for character 3 only, 25 favor
 
 Value grants(std::initializer_list<std::pair<int, int>> items) {
@@ -30,14 +30,14 @@ void expectRefused(TestWorld& world, Player& p, const std::string& function, int
 }
 
 TEST(WardrobeRules, OnlyAnOwnedCostumeIsWorn) {
-    TestWorld world("", grants({{200, 0}}));
+    TestWorld world("", grants({{201, 1}}));
     Player p(world);
     expectRefused(world, p, "user", 4, {{"INDEX", kCOSTUME}}, 2003);
     expectRefused(world, p, "user", 4, {{"INDEX", kANY_GIFT}}, 2003);
 }
 
 TEST(WardrobeRules, ASpareCostumeSellsForTheTablePriceButNeverTheWornOneOrTheLast) {
-    TestWorld world("", grants({{kCOSTUME, 2}, {200, 0}}));
+    TestWorld world("", grants({{kCOSTUME, 2}}));
     Player p(world);
     p.call("user", 4, {{"INDEX", kCOSTUME}});
     ASSERT_EQ(p.m_Record["CLOTHES_INDEX"], kCOSTUME);

@@ -47,7 +47,8 @@ TEST(RoomRules, EveryGiftTouch) {
                  {1, Gift::InvalidTarget, kGIFT_TOUCH::ToastTarget, true},
                  {2, Gift::Usable, kGIFT_TOUCH::Send, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(RoomRules::GiftTouchOf(c.m_Held, c.m_State), c.m_Touch) << c.m_Held << " " << engine::enumName(c.m_State);
+        EXPECT_EQ(RoomRules::GiftTouchOf(c.m_Held, c.m_State), c.m_Touch)
+            << c.m_Held << " " << engine::enumName(c.m_State);
         EXPECT_EQ(RoomRules::IsGiftDisabled(c.m_State), c.m_Disabled) << engine::enumName(c.m_State);
     }
     EXPECT_EQ(RoomRules::GiftSlotName(401, 1), "C_401");
@@ -120,7 +121,8 @@ struct RoomTest : ScreenFixture {
     }
     UIRoomInfo* OpenRoom(int character) {
         const CharacterData* row = TableManager::Instance()->GetCharacterData(character);
-        gm().Push<UIRoomInfo>([row](UIRoomInfo* room) { room->UpdateUI(*row); }, Constants::kPATH_UI_ROOM_INFO);
+        gm().Push<UIRoomInfo>([row](UIRoomInfo* room) { room->UpdateUI(*row); },
+                              Constants::kPATH_UI_ROOM_INFO);
         game->step(1);
         return gm().GetObject<UIRoomInfo>();
     }

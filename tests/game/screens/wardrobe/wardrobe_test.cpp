@@ -19,8 +19,10 @@ TEST(WardrobeRules, SlotStates) {
         bool m_OnSale;
         bool m_Worn;
         kSLOT m_Look;
-    } cases[] = {{0, true, false, kSLOT::Purchasable}, {0, false, false, kSLOT::Locked},
-                 {1, false, false, kSLOT::Owned},      {1, true, true, kSLOT::Worn},
+    } cases[] = {{0, true, false, kSLOT::Purchasable},
+                 {0, false, false, kSLOT::Locked},
+                 {1, false, false, kSLOT::Owned},
+                 {1, true, true, kSLOT::Worn},
                  {3, true, true, kSLOT::Worn}};
     for (const Case& c : cases)
         EXPECT_EQ(WardrobeRules::SlotOf(c.m_Qty, c.m_OnSale, c.m_Worn), c.m_Look)
@@ -97,7 +99,8 @@ TEST_F(WardrobeTest, ACostumeNotOwnedShowsItsPriceAndOpensThePopup) {
     UIWardrobeSlot* slot = Slot(wardrobe, 501);
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(Shown(slot->m_RootOfPrice));
-    EXPECT_EQ(slot->m_LabelOfPrice->text(), std::to_string(TableManager::Instance()->GetShopData(501)->PAYMENT.QTY));
+    EXPECT_EQ(slot->m_LabelOfPrice->text(),
+              std::to_string(TableManager::Instance()->GetShopData(501)->PAYMENT.QTY));
     slot->OnTouch();
     game->step(1);
     UIWardrobePopup* popup = gm().GetObject<UIWardrobePopup>();
@@ -157,7 +160,8 @@ TEST_F(WardrobeTest, WearingWaitsForTheAnswerAndARefusalChangesNothing) {
 
     Slot(wardrobe, 521)->OnTouch();
     Answer(R"({"CLOTHES_INDEX": 521})");
-    EXPECT_EQ(DataManager::Instance().GetLocalData().LOBBY_CHAR_CODE, 2) << "the wearer becomes the lobby character";
+    EXPECT_EQ(DataManager::Instance().GetLocalData().LOBBY_CHAR_CODE, 2)
+        << "the wearer becomes the lobby character";
     EXPECT_TRUE(Shown(Slot(wardrobe, 521)->m_RootOfWorn));
     EXPECT_TRUE(Shown(wardrobe->applyBtnEquipBaseBox));
 }
