@@ -1,4 +1,5 @@
 // The look of the wardrobe panel, its tabs and slots, and the costume purchase popup.
+#include "engine/core/log.h"
 #include "engine/gfx/color.h"
 #include "engine/res/resources.h"
 #include "engine/ui/grid.h"
@@ -8,12 +9,16 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/touch_area.h"
+#include "game/frame/game_manager.h"
+#include "game/screens/episode/ui_special.h"
+#include "game/screens/lobby/lobby_feedback.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/wardrobe/ui_wardrobe.h"
 #include "game/screens/wardrobe/ui_wardrobe_popup.h"
 #include "game/screens/wardrobe/wardrobe_screens.h"
 #include "game/tables/constants.h"
+#include "game/tables/table_manager.h"
 
 namespace {
 
@@ -179,6 +184,19 @@ void Install() {
     engine::Resources::registerTemplate(Constants::kPATH_UI_WARDROBE_TAB, BuildWardrobeTab);
     engine::Resources::registerTemplate(Constants::kPATH_UI_WARDROBE_SLOT, BuildWardrobeSlot);
     engine::Resources::registerTemplate(Constants::kPATH_UI_WARDROBE_POPUP, BuildWardrobePopup);
+    // A date whose costume is not owned offers that costume.
+    UISpecialButton::s_OpenCostumePopup = [](int itemCode) {
+        const ItemData* item = TableManager::Instance()->GetItemData(itemCode);
+        if (!item || !TableManager::Instance()->GetShopData(itemCode)) {
+            engine::logWarning("No costume on sale for item " + std::to_string(itemCode));
+            return;
+        }
+        LobbyFeedback::PlayEffect(kSFX::CONFIRM);
+        const ItemData costume = *item;
+        GameManager::Instance()->Push<UIWardrobePopup>(
+            [costume](UIWardrobePopup* popup) { popup->UpdateUI(costume); },
+            Constants::kPATH_UI_WARDROBE_POPUP);
+    };
 }
 
 }  // namespace WardrobeScreens

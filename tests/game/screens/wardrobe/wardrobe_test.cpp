@@ -3,6 +3,7 @@
 
 #include "engine/core/format.h"
 #include "engine/ui/label.h"
+#include "game/screens/episode/ui_special.h"
 #include "game/screens/wardrobe/ui_wardrobe.h"
 #include "game/screens/wardrobe/ui_wardrobe_popup.h"
 #include "game/screens/wardrobe/wardrobe_rules.h"
@@ -164,6 +165,24 @@ TEST_F(WardrobeTest, WearingWaitsForTheAnswerAndARefusalChangesNothing) {
         << "the wearer becomes the lobby character";
     EXPECT_TRUE(Shown(Slot(wardrobe, 521)->m_RootOfWorn));
     EXPECT_TRUE(Shown(wardrobe->applyBtnEquipBaseBox));
+}
+
+TEST_F(WardrobeTest, ADateWithoutItsCostumeOffersThatCostume) {
+    SetPlayer({});
+    const DirectionData* date = nullptr;
+    for (const DirectionData& data : TableManager::Instance()->GetDirectionData())
+        if (data.TYPE == DirectionData::kTYPE::Special && !data.IF.empty())
+            date = &data;
+    ASSERT_NE(date, nullptr);
+    auto* button = engine::GameObject::create("Date")->addComponent<UISpecialButton>();
+    button->dirData = date;
+    button->OnTouch();
+    game->step(1);
+    UIWardrobePopup* popup = gm().GetObject<UIWardrobePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_ShopData.INDEX, date->IF.front().NEED_INDEX);
+    EXPECT_FALSE(popup->m_LabelOfName->text().empty());
+    EXPECT_TRUE(entered.empty()) << "the date does not start without its costume";
 }
 
 }  // namespace
