@@ -39,12 +39,14 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/notice/notice_screens.h"
+#include "game/screens/room/room_screens.h"
 #include "game/screens/setting/setting_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
+#include "game/screens/wardrobe/wardrobe_screens.h"
 #include "game/services/backend_manager.h"
 #include "game/services/event_log.h"
 #include "game/stage/hooks/story_stage_hooks.h"
@@ -226,6 +228,8 @@ int RunGame(const GameOptions& options) {
         NoticeScreens::Install();
         MailScreens::Install();
         SettingScreens::Install();
+        WardrobeScreens::Install();
+        RoomScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {

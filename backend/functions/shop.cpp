@@ -1,4 +1,5 @@
 // "shop": purchases with the game's currencies, the rewarded advertisement, the offerwall.
+#include "backend/functions/clothes_sale.h"
 #include "backend/functions/functions.h"
 #include "backend/rules/record_ops.h"
 #include "backend/rules/request_fields.h"
@@ -162,12 +163,14 @@ Outcome runShop(CallContext& ctx, int api, const Value& request) {
     switch (api) {
         case 1:
             return purchase(ctx, request);
+        case 2:
+            return sellClothes(ctx, request);
         case 3:
             return rewardedAd(ctx);
         case 4:
             return offerwall(ctx, request);
         default:
-            return fail(error::kUNKNOWN_API, api);  // costume sale: switched off
+            return fail(error::kUNKNOWN_API, api);
     }
 }
 

@@ -46,8 +46,8 @@ void UISpecialButton::OnTouch() {
     if (!dirData)
         return;
     if (!IsOwned()) {
-        if (GameManager::IsBuilt(Constants::kPATH_UI_WARDROBE_POPUP))
-            GameManager::Instance()->PushLayer(Constants::kPATH_UI_WARDROBE_POPUP, nullptr);
+        if (s_OpenCostumePopup && !dirData->IF.empty())
+            s_OpenCostumePopup(dirData->IF.front().NEED_INDEX);
         return;
     }
     EpisodeEntry::Enter(dirData->INDEX, [] {

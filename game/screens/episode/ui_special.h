@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The date choice of a special scene: one button per date variant with the costume it needs, and the
 // "alone" choice that moves the story past the scene.
 #include "engine/core/enum_names.h"
@@ -19,6 +20,8 @@ public:
     engine::GameObject* m_RootOfClear = nullptr;
     engine::GameObject* m_RootOfLock = nullptr;
     const DirectionData* dirData = nullptr;
+    // Opens the purchase popup of the costume a date needs (installed by the wardrobe).
+    static inline std::function<void(int itemCode)> s_OpenCostumePopup;
 
     void RefreshDateButton(const DirectionData& fromData);
     void OnTouch();

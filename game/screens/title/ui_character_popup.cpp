@@ -13,8 +13,10 @@
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/popup_manager.h"
 #include "game/frame/popups/ui_toast.h"
+#include "game/frame/util_manager.h"
 #include "game/screens/title/network_account.h"
 #include "game/screens/title/ui_custom_button.h"
+#include "game/server/network_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/shop/ad_manager.h"
 #include "game/story/director/direction_table.h"
@@ -106,6 +108,9 @@ void UICharacterPopup::Notify(EnumValue value) {
         case kNOTIFY::Hint:
             ShowHint();
             break;
+        case kNOTIFY::Review:
+            ShowReview();
+            break;
         default:
             // The critical notice comes with its scene through ShowCriticalPopup.
             break;
@@ -175,6 +180,41 @@ void UICharacterPopup::ShowHint() {
                 popup->Close();
         },
         kBUTTON_HEIGHT);
+}
+
+void UICharacterPopup::ShowReview() {
+    SetContent(kTEXT_REVIEW_QUESTION, kREVIEW_BODY);
+    engine::Weak<UICharacterPopup> self(this);
+    AddButton(
+        kBUTTON::Purple, PopupManager::Instance()->GetBtnConfirmTextCode(), false,
+        [self] {
+            if (UICharacterPopup* popup = self.get())
+                popup->OpenReviewPage();
+        },
+        kBUTTON_HEIGHT);
+    AddButton(
+        kBUTTON::BigDisable, kTEXT_REVIEW_LATER, true,
+        [self] {
+            if (UICharacterPopup* popup = self.get())
+                popup->Close();
+        },
+        kBUTTON_HEIGHT);
+}
+
+void UICharacterPopup::OpenReviewPage() {
+    const ServerData* server = DataManager::Instance().GetServerData();
+    if (!server || server->URL.empty()) {
+        engine::logWarning("No store page to review");
+        Close();
+        return;
+    }
+    engine::Weak<UICharacterPopup> self(this);
+    UtilManager::Instance()->OpenURL(server->URL, [self] {
+        if (NetworkManager* network = NetworkManager::Instance())
+            network->ReqReview(nullptr);
+        if (UICharacterPopup* popup = self.get())
+            popup->Close();
+    });
 }
 
 void UICharacterPopup::WatchHintAd() {

@@ -1,6 +1,7 @@
 #pragma once
 // The character popup: a character picture with a line and a column of buttons. It asks the guest
-// question at the title, offers a hint at a choice and gives the notice before a critical episode.
+// question at the title, asks for a review, offers a hint at a choice and gives the notice before a critical
+// episode.
 #include <vector>
 
 #include "engine/core/enum_names.h"
@@ -37,6 +38,10 @@ public:
     static constexpr int kTEXT_HINT_SHOP = 1575;
     static constexpr int kTEXT_AD_FAILED = 7507;
     static constexpr int kHINT_BODY = 5;
+
+    static constexpr int kTEXT_REVIEW_QUESTION = 1526;
+    static constexpr int kTEXT_REVIEW_LATER = 1527;
+    static constexpr int kREVIEW_BODY = 5;
 
     static constexpr int kTEXT_GO_TO_WARDROBE = 1038;
     static constexpr int kTEXT_CRITICAL_CONFIRM = 1039;
@@ -85,6 +90,9 @@ private:
     void FitFrame();
     void ShowGuestSignIn();
     void ShowHint();
+    // The store page of the server status; the review is recorded once the player comes back.
+    void ShowReview();
+    void OpenReviewPage();
     void WatchHintAd();
     void OpenShop();
     void GoToWardrobe();

@@ -200,6 +200,10 @@ void UISelect::ClaimRewards(const VNSelectData& data) {
                     s_ShowItemReward(ItemQtyData{reward.ITEM_CODE, reward.QTY, reward.DT});
                     continue;
                 }
+                if (reward.TYPE == SelectRewardData::kTYPE::Favor && s_ShowFavorReward) {
+                    s_ShowFavorReward(reward.ITEM_CODE, reward.QTY);
+                    continue;
+                }
                 const char* display =
                     reward.TYPE == SelectRewardData::kTYPE::Item ? kPATH_ITEM_POPUP : kPATH_FAVOR_EFFECT;
                 if (GameManager::IsBuilt(display))

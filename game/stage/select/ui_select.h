@@ -29,6 +29,9 @@ public:
     // Shows one item reward of a taken option (the game installs its item popup here); unset, the item
     // popup template is pushed without it.
     static inline std::function<void(const ItemQtyData&)> s_ShowItemReward;
+    // Shows one favor reward (character, favor) of a taken option; unset, the favor effect template is pushed
+    // without it.
+    static inline std::function<void(int characterIndex, int favor)> s_ShowFavorReward;
 
     // Set up by the template.
     std::string m_SlotTemplate;

@@ -219,4 +219,31 @@ TEST_F(CharacterPopupTest, HintOfferHasTheAdvertisementTheShopAndCancel) {
     EXPECT_FALSE(gm().HasKey<UICharacterPopup>());
 }
 
+TEST_F(CharacterPopupTest, TheReviewQuestionRecordsTheReviewOnlyOnceThePlayerIsBack) {
+    DataManager::Instance().SetServerData(*engine::json::parse(
+        R"({"DT": 1000000, "URL": "http://127.0.0.1:1/store", "PLATFORM": {"AOS": {"VERSION": {"1": {"VERSION_CODE": 8, "SERVER_VERSION": 3}}}}})"));
+    gm().Push<UICharacterPopup>(ActionOf<UICharacterPopup*>([](UICharacterPopup* p) {
+                                    p->Notify(UICharacterPopup::kNOTIFY::Review);
+                                }),
+                                Constants::kPATH_UI_CHARACTER_POPUP);
+    UICharacterPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    game->step(1);
+    EXPECT_EQ(popup->m_LabelOfText->text(),
+              TextManager::Instance()->GetBundleText(UICharacterPopup::kTEXT_REVIEW_QUESTION));
+    ExpectButtons(popup,
+                  {{kBUTTON::Purple, PopupManager::Instance()->GetBtnConfirmTextCode(), false},
+                   {kBUTTON::BigDisable, UICharacterPopup::kTEXT_REVIEW_LATER, true}},
+                  UICharacterPopup::kBUTTON_HEIGHT);
+    popup->Buttons().at(0)->m_Button->click();
+    game->step(1);
+    EXPECT_TRUE(functions.m_Calls.empty()) << "the player is still at the store page";
+    EXPECT_TRUE(gm().HasKey<UICharacterPopup>());
+    GameManager::OnApplicationFocusEvent.raise(true);
+    game->step(1);
+    ASSERT_EQ(functions.m_Calls.size(), 1u);
+    EXPECT_EQ(LastRequest()["API_TYPE"], NetworkManager::kAPI_TYPE_USER_REVIEW);
+    EXPECT_FALSE(gm().HasKey<UICharacterPopup>());
+}
+
 }  // namespace
