@@ -39,6 +39,7 @@
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/notice/notice_screens.h"
+#include "game/screens/shop/shop_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
@@ -224,6 +225,7 @@ int RunGame(const GameOptions& options) {
         LobbyGame::Install();
         NoticeScreens::Install();
         MailScreens::Install();
+        ShopScreens::Install(&services.ads());
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -251,6 +253,7 @@ int RunGame(const GameOptions& options) {
             bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
+            ShopScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

@@ -47,5 +47,6 @@ std::vector<TourStop> NavigationStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();
+std::vector<TourStop> ShopStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();
