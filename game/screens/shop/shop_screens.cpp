@@ -4,11 +4,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "game/environment/game_environment.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/k_tag.h"
 #include "game/screens/shop/shop_templates.h"
 #include "game/screens/shop/ui_currency_sale_popup.h"
+#include "game/screens/shop/ui_free_charging_popup.h"
+#include "game/screens/shop/ui_shop.h"
+#include "game/screens/shop/ui_stone_popup.h"
 #include "game/shop/ad_start.h"
+#include "game/tables/constants.h"
 #include "sdk/ad_overlay/toolkit_ad_overlay.h"
 #include "sdk/ads/simulated_ad_network.h"
 
@@ -62,6 +67,11 @@ void Install(sdk::SimulatedAdNetwork* ads) {
     RegisterShopTemplates();
     s_Ads = ads;
     AdStart::Configure(ads, AttachCard);
+    // Too little of a currency for a choice, an object or an episode change opens the shop.
+    GameEnvironmentHooks::Get().m_PushShop = [] {
+        if (GameManager::HasInstance() && !GameManager::Instance()->HasKey<UIShop>())
+            GameManager::Instance()->Push<UIShop>(Constants::kPATH_UI_SHOP);
+    };
 }
 
 void AddBotActions(std::map<std::string, std::function<bool(SLayer*)>>& actions) {
@@ -71,6 +81,20 @@ void AddBotActions(std::map<std::string, std::function<bool(SLayer*)>>& actions)
             return false;
         sale->OnEscapeEvent();
         return true;
+    };
+    // The bot leaves the shop and its popups as it finds them (a shortage opens the shop mid-story).
+    auto leave = [](auto* layer) {
+        if (!layer)
+            return false;
+        layer->OnEscapeEvent();
+        return true;
+    };
+    actions["UIShop"] = [leave](SLayer*) { return leave(GameManager::Instance()->GetObject<UIShop>()); };
+    actions["UIStonePopup"] = [leave](SLayer*) {
+        return leave(GameManager::Instance()->GetObject<UIStonePopup>());
+    };
+    actions["UIFreeChargingPopup"] = [leave](SLayer*) {
+        return leave(GameManager::Instance()->GetObject<UIFreeChargingPopup>());
     };
     engine::GameObject* watcher = engine::GameObject::create("AdCardBot");
     watcher->setSurvivesSceneChange(true);

@@ -120,11 +120,12 @@ GameObject* TopBar(GameObject* parent, const char* name, UIShop::TopBar& bar, st
         GameObject* cell = Child(root, "Count_" + std::to_string(codes[i]), x, 0);
         AddSprite(cell, "plate_dark", static_cast<int>(step) - 12, 56, 3);
         GameObject* icon = Child(cell, "Icon", -step / 2 + 30, 0);
-        ui::Sprite* sprite = AddAtlasSprite(icon, "Item", std::to_string(codes[i]), 40, 40, 4);
-        (void)sprite;
+        AddAtlasSprite(icon, "Item", std::to_string(codes[i]), 40, 40, 4);
+        // The count starts right of the icon, left-aligned, up to the plate's right rim.
+        const int width = static_cast<int>(step) - 78;
         ui::Label* label =
-            AddLabel(Child(cell, "Qty", 14, 0), 22, static_cast<int>(step) - 64, 40, 4, kWHITE);
-        label->setOverflow(ui::Overflow::ShrinkContent);
+            AddLabel(Child(cell, "Qty", -step / 2 + 58 + width / 2.0f, 0), 22, width, 40, 4, kWHITE);
+        Boxed(label, false);
         bar.m_Labels.push_back({label, codes[i]});
     }
     return root;
@@ -191,7 +192,7 @@ GameObject* BuildShop(GameObject* parent) {
     layer->m_ScrollView->setContent(content);
     list->addComponent<ui::TouchArea>()->setBox({0, 0}, {kLIST_WIDTH, kLIST_HEIGHT});
     layer->m_PackageGrid = ListGrid(content, "PackageGrid", 2, 335, 400);
-    layer->m_CurrencyGrid = ListGrid(content, "CurrencyGrid", 3, 224, 320);
+    layer->m_CurrencyGrid = ListGrid(content, "CurrencyGrid", 3, 224, 348);
     layer->m_StoneGrid = ListGrid(content, "StoneGrid", 1, 660, 184);
 
     layer->m_RewardedAd = RewardedAdButton(root, -190, -520, 280, 3);
@@ -208,11 +209,12 @@ GameObject* BuildPackageSlot(GameObject* parent) {
     auto* slot = root->addComponent<UIShopPackageSlot>();
     AddSprite(root, "episode_box_2_select_del_2", 315, 380, 2);
     slot->m_SpriteOfIcon = AddAtlasSprite(Child(root, "Icon", 0, 80), "Shop", "901", 160, 160, 3);
-    slot->m_LabelOfName = Boxed(AddLabel(Child(root, "Name", 0, -28), 26, 280, 60, 3, kINK));
-    slot->m_LabelOfPurchaseCount = Boxed(AddLabel(Child(root, "Count", 0, -76), 22, 260, 30, 3, kCORAL));
-    slot->m_LabelOfNoAds = Boxed(AddTextLabel(Child(root, "NoAds", 0, -76), kTEXT_NO_ADS, 22, 260, 30, 3));
+    slot->m_LabelOfName = Boxed(AddLabel(Child(root, "Name", 0, -20), 26, 280, 56, 3, kINK));
+    slot->m_LabelOfPurchaseCount = Boxed(AddLabel(Child(root, "Count", 0, -62), 22, 260, 26, 3, kCORAL));
+    // Moved down under the count by m_MaxPurchaseHeight when the product has a total limit.
+    slot->m_LabelOfNoAds = Boxed(AddTextLabel(Child(root, "NoAds", 0, -62), kTEXT_NO_ADS, 22, 260, 26, 3));
     slot->m_LabelOfNoAds->setColor(kINK_SOFT);
-    GameObject* buy = Child(root, "BuyButton", 0, -145);
+    GameObject* buy = Child(root, "BuyButton", 0, -150);
     AddSprite(buy, "bt_purple", 200, 64, 3);
     Price(buy, slot, 0, 2, 4, kWHITE);
     AddButton(root, 315, 380, [slot] { slot->OnTouchPurcase(); });
@@ -224,19 +226,19 @@ GameObject* BuildPackageSlot(GameObject* parent) {
 GameObject* BuildCurrencySlot(GameObject* parent) {
     GameObject* root = GameObject::create("UIShopCurrencySlot", parent);
     auto* slot = root->addComponent<UIShopCurrencySlot>();
-    AddSprite(root, "episode_box_2_select_del_2", 212, 304, 2);
-    slot->m_LabelOfName = Boxed(AddLabel(Child(root, "Name", 0, 118), 22, 184, 48, 3, kINK));
-    slot->m_SpriteOfIcon = AddAtlasSprite(Child(root, "Icon", 0, 26), "Shop", "921", 130, 130, 3);
-    slot->m_IconSize = 130;
-    slot->m_LabelOfDesc = Boxed(AddLabel(Child(root, "Desc", 0, -62), 18, 184, 44, 3, kINK_SOFT));
-    slot->m_LabelOfPurchaseCount = Boxed(AddLabel(Child(root, "Count", 0, -94), 18, 184, 24, 3, kCORAL));
-    slot->m_LabelOfNoAds = Boxed(AddTextLabel(Child(root, "NoAds", 0, -94), kTEXT_NO_ADS, 18, 184, 24, 3));
+    AddSprite(root, "episode_box_2_select_del_2", 212, 336, 2);
+    slot->m_LabelOfName = Boxed(AddLabel(Child(root, "Name", 0, 138), 22, 184, 40, 3, kINK));
+    slot->m_SpriteOfIcon = AddAtlasSprite(Child(root, "Icon", 0, 54), "Shop", "921", 120, 120, 3);
+    slot->m_IconSize = 120;
+    slot->m_LabelOfDesc = Boxed(AddLabel(Child(root, "Desc", 0, -30), 18, 184, 42, 3, kINK_SOFT));
+    slot->m_LabelOfPurchaseCount = Boxed(AddLabel(Child(root, "Count", 0, -66), 18, 184, 22, 3, kCORAL));
+    slot->m_LabelOfNoAds = Boxed(AddTextLabel(Child(root, "NoAds", 0, -90), kTEXT_NO_ADS, 18, 184, 22, 3));
     slot->m_LabelOfNoAds->setColor(kINK_SOFT);
-    GameObject* buy = Child(root, "BuyButton", 0, -128);
+    GameObject* buy = Child(root, "BuyButton", 0, -132);
     AddSprite(buy, "bt_purple", 170, 52, 3);
     Price(buy, slot, 0, 2, 4, kWHITE);
-    AddButton(root, 212, 304, [slot] { slot->OnTouchPurcase(); });
-    SoldOut(root, slot, 212, 304, 6);
+    AddButton(root, 212, 336, [slot] { slot->OnTouchPurcase(); });
+    SoldOut(root, slot, 212, 336, 6);
     return root;
 }
 
