@@ -41,6 +41,7 @@
 #include "game/screens/notice/notice_screens.h"
 #include "game/screens/room/room_screens.h"
 #include "game/screens/setting/setting_screens.h"
+#include "game/screens/shop/shop_screens.h"
 #include "game/screens/story/director_templates.h"
 #include "game/screens/story/story_templates.h"
 #include "game/screens/title/title_templates.h"
@@ -230,6 +231,7 @@ int RunGame(const GameOptions& options) {
         SettingScreens::Install();
         WardrobeScreens::Install();
         RoomScreens::Install();
+        ShopScreens::Install(&services.ads());
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -260,6 +262,7 @@ int RunGame(const GameOptions& options) {
                 LobbyGame::BotActions(korean ? "\xEB\xAF\xB8\xEB\x82\x98" : "Mina", options.m_BotChoices);
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
+            ShopScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

@@ -353,7 +353,15 @@ TourStop ArrivalNotices() {
     stop.m_Leave = [](TourContext&, std::string& detail) {
         return TourMoves::Press(Live<UINotice>(), "CloseButton", detail);
     };
-    stop.m_Left = AtLobby;
+    // The queue's next popups, the event banners, are passed by with the back key (their own stop follows).
+    stop.m_Left = [](TourContext& context, std::string& detail) {
+        if (TourMoves::Shows("UICurrencySalePopUp", detail)) {
+            if (context.m_Frame % 20 == 0)
+                TourMoves::Back();
+            return false;
+        }
+        return AtLobby(context, detail);
+    };
     return stop;
 }
 

@@ -49,5 +49,6 @@ std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();
 std::vector<TourStop> SettingStops();
+std::vector<TourStop> ShopStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();

@@ -39,6 +39,8 @@ public:
     };
     // The network must outlive the manager; nullptr = none (the uninitialised path).
     void Initialization(sdk::AdNetwork* network, Placements placements, std::string sdkKey);
+    // Whether Initialization was given a network (started; not necessarily initialised yet).
+    bool IsStarted() const { return m_Network != nullptr; }
 
     void ShowRewardedVideo(std::function<void(kSTATE)> callback);
     void ShowInterstitial(Action closeCallback);

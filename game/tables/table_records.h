@@ -114,10 +114,13 @@ struct ShopData {
     ItemQtyData PAYMENT;
     kTAB TAB = kTAB::None;
     int SORT_ORDER = 0;
+    int IF_INDEX = 0;  // a product that must have been bought first; 0 = none
+    int MAX_PURCHASE = 0;
+    int DAILY_MAX_PURCHASE = 0;
     bool IS_LOCALIZATION = false;
     std::vector<ItemQtyData> REWARD;
-    STORY_RECORD(ShopData, INDEX, LOG_NAME, ITEM_DESC, ACTIVE, TYPE, PAYMENT, TAB, SORT_ORDER,
-                 IS_LOCALIZATION, REWARD)
+    STORY_RECORD(ShopData, INDEX, LOG_NAME, ITEM_DESC, ACTIVE, TYPE, PAYMENT, TAB, SORT_ORDER, IF_INDEX,
+                 MAX_PURCHASE, DAILY_MAX_PURCHASE, IS_LOCALIZATION, REWARD)
 };
 
 struct MouseData {

@@ -441,6 +441,9 @@ void UILobby::OnTouchMail() {
 
 void UILobby::OnTouchOfferwall() {
     LobbyFeedback::PlayEffect(kSFX::PURCHASE);
+    // The free-charging list holds the daily ad and every offer wall; without it, the wall itself.
+    if (PushIfBuilt(Constants::kPATH_UI_FREE_CHARGING_POPUP, nullptr))
+        return;
     LobbyLinks::Get().m_ShowOfferwall([](int reward) {
         if (reward > 0)
             if (NetworkManager* network = NetworkManager::Instance())

@@ -6,6 +6,7 @@
 #include "game/screens/title/ui_title.h"
 #include "game/server/network_manager.h"
 #include "game/services/event_log.h"
+#include "game/shop/ad_start.h"
 #include "game/user/data_manager.h"
 #include "sdk/auth/auth_service.h"
 
@@ -72,6 +73,7 @@ void NetworkAccount::ResSignIn(kAUTH_STATE state) {
             network->m_LoginType = type;
         EventLog::Instance().SignedIn(std::string(engine::enumName(type)),
                                       BackendManager::Instance()->GetUUID());
+        AdStart::AfterSignIn();
         GameManager::Instance()->Notify<UITitle>(UITitle::kNOTIFY::SignInSuccess);
     });
 }

@@ -187,6 +187,26 @@ TEST_P(HonestFlows, PurchaseByMailThenOpenCollectDelete) {
     expectCopyMatches(world, p);
 }
 
+TEST_P(HonestFlows, TheDailyAdLimitRefusesOneMoreAndChangesNothing) {
+    TestWorld world(freshDatabase());
+    Player p(world);
+    const int gems = p.qty(200);
+    Value first = p.call("shop", 3);
+    EXPECT_EQ(first["AD"]["SHOP_AD_COUNT"], 1);
+    EXPECT_EQ(p.qty(200), gems + 5) << "granted once";
+    EXPECT_EQ(p.call("shop", 3)["ERROR"]["CODE"], 7000) << "the wait between ads";
+    for (int watched = 2; watched <= 3; ++watched) {
+        world.advance(60'000);
+        EXPECT_EQ(p.call("shop", 3)["AD"]["SHOP_AD_COUNT"], watched);
+    }
+    world.advance(60'000);
+    const Value before = world.storedRecord(p.m_Uid);
+    EXPECT_EQ(p.call("shop", 3)["ERROR"]["CODE"], 7000) << "the day's three are watched";
+    EXPECT_EQ(world.storedRecord(p.m_Uid), before);
+    EXPECT_EQ(p.qty(200), gems + 15);
+    expectCopyMatches(world, p);
+}
+
 TEST_P(HonestFlows, PickBoxAndRandomBoxAreResolvedAtCollection) {
     TestWorld world(freshDatabase());
     Player p(world);
