@@ -48,8 +48,10 @@ bool AtSetting(TourContext&, std::string& detail) {
 bool ToLobby(TourContext& context, std::string& detail) {
     if (AtLobby(context, detail))
         return true;
+    // Back from the story the lobby shows its arrival banners again: they are passed by with the back key.
     std::string ignored;
-    if (TourMoves::Shows("UIEpisode", ignored) && context.m_Frame % 30 == 0)
+    if ((TourMoves::Shows("UIEpisode", ignored) || TourMoves::Shows("UICurrencySalePopUp", ignored)) &&
+        context.m_Frame % 30 == 0)
         TourMoves::Back();
     return false;
 }
@@ -124,6 +126,11 @@ TourStop::Step BackIntoLobby() {
             return true;
         if (TourMoves::Shows("UINotice", ignored)) {
             TourMoves::Press(Live<UINotice>(), "CloseButton", ignored);
+            return false;
+        }
+        if (TourMoves::Shows("UICurrencySalePopUp", ignored)) {
+            if (context.m_Frame % 30 == 0)
+                TourMoves::Back();
             return false;
         }
         if (TourMoves::Shows("UITitle", ignored)) {
