@@ -47,5 +47,7 @@ std::vector<TourStop> NavigationStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();
+std::vector<TourStop> MissionStops();
+std::vector<TourStop> AttendanceStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();

@@ -41,6 +41,10 @@ public:
     void Initialization(sdk::AdNetwork* network, Placements placements, std::string sdkKey);
 
     void ShowRewardedVideo(std::function<void(kSTATE)> callback);
+    // True when a rewarded video can be asked for now (an initialised network, or ads ignored).
+    bool IsRewardedAvailable() const {
+        return m_IsAdsIgnore || (IsReady() && !m_Placements.m_Rewarded.empty());
+    }
     void ShowInterstitial(Action closeCallback);
     bool IsReadyInterstitialAd() const;
     void ShowBanner();
