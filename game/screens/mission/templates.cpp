@@ -39,16 +39,16 @@ ui::Label* Caption(GameObject* parent, int textCode, int size, int width, int he
 ui::Label* IconButton(GameObject* parent, const char* name, float x, float y, const char* sprite,
                       int textCode, int depth, std::function<void()> onClick, bool isGem) {
     GameObject* button = Child(parent, name, x, y);
-    AddSprite(button, sprite, 290, 120, depth);
-    Caption(Child(button, "Caption", 0, 24), textCode, 26, 260, 40, depth + 1);
-    GameObject* icon = Child(button, "Icon", -50, -22);
+    AddSprite(button, sprite, 270, 120, depth);
+    Caption(Child(button, "Caption", 0, 24), textCode, 26, 240, 40, depth + 1);
+    GameObject* icon = Child(button, "Icon", -40, -22);
     if (isGem)
         AddAtlasSprite(icon, "Item", "200", 44, 44, depth + 1);
     else
         AddSprite(icon, "ad_mark", 40, 40, depth + 1, ui::SpriteType::Simple);
-    ui::Label* value = AddLabel(Child(button, "Value", 22, -22), 26, 150, 40, depth + 1, kWHITE);
+    ui::Label* value = AddLabel(Child(button, "Value", 60, -22), 26, 130, 40, depth + 1, kWHITE);
     value->setAlign(ui::TextAlign::Left);
-    AddButton(button, 290, 120, std::move(onClick));
+    AddButton(button, 270, 120, std::move(onClick));
     return value;
 }
 
@@ -95,10 +95,10 @@ GameObject* BuildMission(GameObject* parent) {
     GameObject* reduction = Child(root, "Reduction", 0, -170);
     layer->m_RootOfReduction = reduction;
     layer->m_LabelOfAdTime = IconButton(
-        reduction, "AdButton", -152, 0, "bt_purple", kTEXT_SHORTEN_AD, 3,
+        reduction, "AdButton", -145, 0, "bt_purple", kTEXT_SHORTEN_AD, 3,
         [layer] { layer->OnTouchReductionWithAd(); }, false);
     layer->m_LabelOfReductionPrice = IconButton(
-        reduction, "CashButton", 152, 0, "bt_red", kTEXT_SHORTEN_CASH, 3,
+        reduction, "CashButton", 145, 0, "bt_red", kTEXT_SHORTEN_CASH, 3,
         [layer] { layer->OnTouchReductionWithCash(); }, true);
     return root;
 }
@@ -110,14 +110,14 @@ GameObject* BuildMissionChange(GameObject* parent) {
     GameObject* dim = Child(root, "Dim");
     AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
     AddBlocker(dim);
-    AddSprite(Child(root, "Frame"), "popup_frame", 600, 440, 1);
+    AddSprite(Child(root, "Frame"), "popup_frame", 640, 440, 1);
     KeepInBox(AddTextLabel(Child(root, "Message", 0, 110), kTEXT_ASK_CHANGE, 30, 520, 90, 2))->setColor(kINK);
     layer->m_LabelOfAd = IconButton(
-        root, "AdButton", -148, -40, "bt_purple", kTEXT_CHANGE_AD, 2, [layer] { layer->OnTouchAd(); }, false);
+        root, "AdButton", -142, -40, "bt_purple", kTEXT_CHANGE_AD, 2, [layer] { layer->OnTouchAd(); }, false);
     layer->m_LabelOfPrice = IconButton(
-        root, "CashButton", 148, -40, "bt_red", kTEXT_CHANGE_CASH, 2, [layer] { layer->OnTouchCash(); },
+        root, "CashButton", 142, -40, "bt_red", kTEXT_CHANGE_CASH, 2, [layer] { layer->OnTouchCash(); },
         true);
-    GameObject* close = Child(root, "CloseButton", 260, 180);
+    GameObject* close = Child(root, "CloseButton", 280, 180);
     AddSprite(close, "close_mark", 56, 56, 3, ui::SpriteType::Simple);
     AddButton(close, 70, 70, [layer] { layer->OnEscapeEvent(); });
     return root;
