@@ -105,12 +105,13 @@ void UIAttendance::Claim(bool isAd) {
 }
 
 void UIAttendance::Close() {
-    GameManager::Instance()->Pop(this);
+    GameManager* gm = GameManager::Instance();
+    gm->Pop(this);
+    // After the pop: the lobby skips its review prompt while this popup is on top.
+    gm->Notify<UILobby>(UILobby::kNOTIFY::ShowReviewPopup);
 }
 
 void UIAttendance::DisposeObject() {
-    if (GameManager::HasInstance())
-        GameManager::Instance()->Notify<UILobby>(UILobby::kNOTIFY::ShowReviewPopup);
     if (m_Character)
         m_Character->setTexture(nullptr);
     m_Data.reset();
