@@ -35,9 +35,11 @@
 #include "game/frame/boot/first_scene.h"
 #include "game/frame/boot/initialization.h"
 #include "game/frame/preference_manager.h"
+#include "game/screens/attendance/attendance_screens.h"
 #include "game/screens/common/common_templates.h"
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
+#include "game/screens/mission/mission_screens.h"
 #include "game/screens/notice/notice_screens.h"
 #include "game/screens/room/room_screens.h"
 #include "game/screens/setting/setting_screens.h"
@@ -232,6 +234,8 @@ int RunGame(const GameOptions& options) {
         WardrobeScreens::Install();
         RoomScreens::Install();
         ShopScreens::Install(&services.ads());
+        MissionScreens::Install();
+        AttendanceScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -263,6 +267,7 @@ int RunGame(const GameOptions& options) {
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
             ShopScreens::AddBotActions(bot->m_Actions);
+            AttendanceScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;
@@ -279,7 +284,9 @@ int RunGame(const GameOptions& options) {
                 return engine::Resources::hasTemplate(path);
             };
             // The bot plays the prologue as a new player; the tour starts in the lobby that follows.
-            tour->m_StartWhen = [&clears] { return clears > 0 && CurrentScreen() == "UILobby"; };
+            tour->m_StartWhen = [&clears] {
+                return clears > 0 && (CurrentScreen() == "UILobby" || CurrentScreen() == "UIAttendance");
+            };
             tour->m_OnStart = [bot] {
                 if (bot)
                     bot->m_Paused = true;

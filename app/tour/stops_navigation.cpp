@@ -1,4 +1,4 @@
-// The panels of the lobby's navigation bar: missions, wardrobe, rooms and diary, each left with the bar's
+// The panels of the lobby's navigation bar: wardrobe, rooms and diary, each left with the bar's
 // Lobby button.
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
@@ -51,6 +51,5 @@ TourStop Panel(kSTATE state, const char* panelTemplate) {
 }  // namespace
 
 std::vector<TourStop> NavigationStops() {
-    return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION),
-            Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
+    return {Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
 }

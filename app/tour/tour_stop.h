@@ -50,5 +50,7 @@ std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();
 std::vector<TourStop> SettingStops();
 std::vector<TourStop> ShopStops();
+std::vector<TourStop> MissionStops();
+std::vector<TourStop> AttendanceStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();

@@ -252,8 +252,9 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
         } else if (ctx.m_State != "deleted") {
             ctx.m_Answer["DT"] = oldDt;
         }
-        ctx.m_Answer["SERVER"] = {{"DT", now}};
+        ctx.m_Answer["SERVER"] = serverClock(ctx, now);
         Value result = ctx.m_Full ? fullRecord(ctx.m_Record, now) : ctx.m_Answer;
+        result["SERVER"] = ctx.m_Answer["SERVER"];
         out.m_Result = engine::json::dump(result);
         if (!ctx.m_Changed)
             return TxResult::Rollback;

@@ -20,6 +20,9 @@ Value serverStatus(const RulesConfig& config, int64_t now);
 
 // The local-day offset learned from the envelope's LOCAL_DT, pinned for a week against zone hopping.
 void learnTimeZone(CallContext& ctx, const Value& request);
+// The answer's "SERVER" member: the server time and the pinned local-day offset in ms ("TZ_OFFSET"), so the
+// client counts days as the server does.
+Value serverClock(const CallContext& ctx, int64_t now);
 
 // A name the client's input accepts: letters, digits and combining marks, 1..max code points.
 bool isValidName(const std::string& name, int maxLength);

@@ -5,6 +5,7 @@
 #include "backend/rules/random_pick.h"
 #include "backend/rules/record_ops.h"
 #include "backend/rules/request_fields.h"
+#include "engine/core/log.h"
 
 namespace backend {
 namespace {
@@ -38,6 +39,12 @@ void afterAd(CallContext& ctx) {
 
 Outcome startMission(CallContext& ctx) {
     Value& m = mission(ctx);
+    if (sec(ctx, kVALUE_NEED_TIME) <= 0) {
+        // A mission that ends as it starts would hand out its reward on every call.
+        engine::logError("the mission duration (value " + std::to_string(kVALUE_NEED_TIME) +
+                         ") is not positive: no mission starts");
+        return fail(error::kINVALID_STATE);
+    }
     if (m.value("EDDT", int64_t{0}) == 0) {  // a second start must not restart the timer
         m["EDDT"] = ctx.m_Now + sec(ctx, kVALUE_NEED_TIME);
         ctx.m_Changed = true;

@@ -24,4 +24,8 @@ void learnTimeZone(CallContext& ctx, const Value& request) {
     ctx.m_Server["TZ_SET_DT"] = ctx.m_Now;
 }
 
+Value serverClock(const CallContext& ctx, int64_t now) {
+    return {{"DT", now}, {"TZ_OFFSET", ctx.m_Server.value("TZ_OFFSET", int64_t{0})}};
+}
+
 }  // namespace backend

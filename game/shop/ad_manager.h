@@ -43,6 +43,10 @@ public:
     bool IsStarted() const { return m_Network != nullptr; }
 
     void ShowRewardedVideo(std::function<void(kSTATE)> callback);
+    // True when a rewarded video can be asked for now (an initialised network, or ads ignored).
+    bool IsRewardedAvailable() const {
+        return m_IsAdsIgnore || (IsReady() && !m_Placements.m_Rewarded.empty());
+    }
     void ShowInterstitial(Action closeCallback);
     bool IsReadyInterstitialAd() const;
     void ShowBanner();

@@ -147,6 +147,13 @@ void DataManager::ParseToServerData(const Json* node) {
     }
     m_Environment->ClearTick();
     SetServerDT(dt->get<std::int64_t>());
+    auto offset = engine::json::member(*node, "TZ_OFFSET");
+    if (offset && offset->is_number_integer())
+        m_ServerDayOffsetMinutes = static_cast<int>(offset->get<std::int64_t>() / 60'000);
+}
+
+int DataManager::DayOffsetMinutesAt(std::int64_t epochMs) const {
+    return m_ServerDayOffsetMinutes ? *m_ServerDayOffsetMinutes : m_Environment->UtcOffsetMinutesAt(epochMs);
 }
 
 UserMissionData* DataManager::GetUserMissionData() {

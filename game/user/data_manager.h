@@ -58,6 +58,9 @@ public:
     const ServerData* GetServerData() const { return m_ServerData ? &*m_ServerData : nullptr; }
     std::int64_t ServerDT() const { return m_ServerData ? m_ServerData->DT : 0; }
     void SetServerDT(std::int64_t dt);
+    // The local-day offset the server counts days by (answered with its clock), in minutes; the device's own
+    // offset until the server has answered one.
+    int DayOffsetMinutesAt(std::int64_t epochMs) const;
 
     // The user record. The ParseTo* take the part itself (nullptr = the part is missing).
     void SetUserData(const Json& node, SettingData::kLOGIN_TYPE type);
@@ -122,6 +125,7 @@ public:
     const MailData* GetMailData(std::int64_t mailId) const;
 
     int PrologueLastIndex = 0;
+    std::optional<int> m_ServerDayOffsetMinutes;
     std::string PrologueName;
 
 private:

@@ -157,7 +157,7 @@ bool DataManager::IsValidAttendance() const {
     if (last == 0)
         return true;
     std::int64_t now = m_Environment->ServerNow();
-    return engine::isDifferentLocalDay(now, last, m_Environment->UtcOffsetMinutesAt(now));
+    return engine::isDifferentLocalDay(now, last, DayOffsetMinutesAt(now));
 }
 
 int DataManager::GetCurrentMissionIndex() {

@@ -198,6 +198,43 @@ std::vector<AbuseCase> cases() {
              return send(p, "onUpdateUserData", 0, {{"MAIL", {{"1", {{"OBTAIN_DT", 0}}}}}});
          },
          200, 8000},
+        {"mission finished before its time (past the clock allowance)",
+         [](TestWorld& w, Player& p) {
+             p.call("mission", 1);
+             w.advance(600'000 - 3'001);
+         },
+         [](TestWorld&, Player& p) { return send(p, "mission", 4, {}); }, 200, 2003},
+        {"mission finished before it started", nullptr,
+         [](TestWorld&, Player& p) { return send(p, "mission", 4, {}); }, 200, 2003},
+        {"mission shortened with a second ad inside the cool-down",
+         [](TestWorld& w, Player& p) {
+             p.call("mission", 1);
+             p.call("mission", 3, {{"AD", true}});
+             w.advance(56'000);
+         },
+         [](TestWorld&, Player& p) {
+             return send(p, "mission", 3, {{"AD", true}});
+         },
+         200, 7000},
+        {"mission shortened before it started", nullptr,
+         [](TestWorld&, Player& p) {
+             return send(p, "mission", 3, {{"AD", false}});
+         },
+         200, 2003},
+        {"attendance claimed twice in one local day",
+         [](TestWorld& w, Player& p) {
+             p.call("user", 12, {{"INDEX", 1}, {"AD", 0}});
+             w.advance(23LL * 3600 * 1000);
+         },
+         [](TestWorld&, Player& p) {
+             return send(p, "user", 12, {{"INDEX", 2}, {"AD", 1}});
+         },
+         200, 0},
+        {"attendance of an unknown row", nullptr,
+         [](TestWorld&, Player& p) {
+             return send(p, "user", 12, {{"INDEX", 99}, {"AD", 0}});
+         },
+         200, 2003},
         {"heartbeat for another user", nullptr,
          [](TestWorld&, Player& p) {
              return p.raw("onUpdateActiveDT", Value{{"UUID", "x"}, {"PACKET", "1"}}.dump(), p.m_Session);

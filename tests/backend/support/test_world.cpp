@@ -119,7 +119,7 @@ void mergeAnswer(Value& record, Value answer) {
     }
 }
 
-TestWorld::TestWorld(std::string database, Value configPatch)
+TestWorld::TestWorld(std::string database, Value configPatch, std::function<void(Tables&)> patchTables)
     : m_Now(std::make_shared<int64_t>(1'735'689'600'000)) {
     if (database.empty())
         database = "sqlite:" + (m_Dir.path() / "game.db").string();
@@ -130,6 +130,11 @@ TestWorld::TestWorld(std::string database, Value configPatch)
     auto tables = loadTables(*source, false);
     if (!tables)
         throw std::runtime_error("cannot load the fixture tables");
+    if (patchTables) {
+        auto patched = std::make_shared<Tables>(*tables);
+        patchTables(*patched);
+        tables = patched;
+    }
     Value config = readJsonFile(fixtureConfig());
     config.merge_patch(configPatch);
     auto rules = parseRulesConfig(config);

@@ -3,6 +3,7 @@
 // moves, and players that call functions and merge the answers the way the client does.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,9 @@ void mergeAnswer(Value& record, Value answer);
 class TestWorld {
 public:
     // `database` = "" for a SQLite file in the temporary folder.
-    explicit TestWorld(std::string database = "", Value configPatch = Value::object());
+    // `patchTables` changes the fixture tables before the server gets them (bad content).
+    explicit TestWorld(std::string database = "", Value configPatch = Value::object(),
+                       std::function<void(Tables&)> patchTables = nullptr);
     FunctionService& functions() { return *m_Functions; }
     AuthService& auth() { return *m_Auth; }
     Store& store() { return *m_Store; }

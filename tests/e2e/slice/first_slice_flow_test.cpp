@@ -202,8 +202,8 @@ TEST_F(FirstSlice, APricedOptionIsBoughtWithTheStartingGemsAndTheClearRecordsIt)
     const auto& cleared = (*record)["STORY"]["CLEAR"];
     ASSERT_TRUE(cleared.contains("102"));
     EXPECT_TRUE(cleared["102"]["SELECT"].contains(std::to_string(option))) << "the clear carries the option";
-    EXPECT_EQ((*record)["ITEM"]["200"]["QTY"], 300 + 50 - 5)
-        << "the new account's 300 gems and the welcome gift's 50, less the price";
+    EXPECT_EQ((*record)["ITEM"]["200"]["QTY"], 300 + 20 + 50 - 5)
+        << "the new account's 300 gems, the first attendance's 20 and the welcome gift's 50, less the price";
 }
 
 }  // namespace
