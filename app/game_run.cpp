@@ -36,6 +36,7 @@
 #include "game/frame/boot/initialization.h"
 #include "game/frame/preference_manager.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/diary/diary_screens.h"
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/notice/notice_screens.h"
@@ -224,6 +225,7 @@ int RunGame(const GameOptions& options) {
         LobbyGame::Install();
         NoticeScreens::Install();
         MailScreens::Install();
+        DiaryScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -251,6 +253,7 @@ int RunGame(const GameOptions& options) {
             bot->m_Actions = LobbyGame::BotActions("Mina", options.m_BotChoices);
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
+            DiaryScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

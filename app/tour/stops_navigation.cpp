@@ -53,5 +53,5 @@ TourStop Panel(kSTATE state, const char* panelTemplate) {
 std::vector<TourStop> NavigationStops() {
     return {Panel(kSTATE::Patrol, Constants::kPATH_UI_MISSION),
             Panel(kSTATE::Wardrobe, Constants::kPATH_UI_WARDROBE),
-            Panel(kSTATE::Room, Constants::kPATH_UI_ROOM), Panel(kSTATE::Diary, Constants::kPATH_UI_DIARY)};
+            Panel(kSTATE::Room, Constants::kPATH_UI_ROOM)};
 }

@@ -44,6 +44,7 @@ struct TourStop {
 std::vector<TourStop> LobbyStops();
 std::vector<TourStop> MailStops();
 std::vector<TourStop> NavigationStops();
+std::vector<TourStop> DiaryStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();

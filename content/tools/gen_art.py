@@ -13,6 +13,7 @@ sys.path.insert(0, HERE)
 
 import art_people  # noqa: E402
 import art_scenes  # noqa: E402
+import art_diary  # noqa: E402
 import art_ui  # noqa: E402
 from art_common import CONTENT  # noqa: E402
 
@@ -32,6 +33,7 @@ def main():
     art_people.generate()
     art_scenes.generate()
     art_ui.generate()
+    art_diary.generate()
     print("pictures written")
 
 

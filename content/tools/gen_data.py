@@ -17,6 +17,7 @@ import story_ch1  # noqa: E402
 import story_ch2  # noqa: E402
 import story_ch4  # noqa: E402
 import tables  # noqa: E402
+import texts_diary  # noqa: E402
 import texts_ui  # noqa: E402
 
 CONTENT = os.path.dirname(HERE)
@@ -41,7 +42,7 @@ def text_rows(table):
 
 def server_texts():
     merged = {}
-    for source in (texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES):
+    for source in (texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES, texts_diary.DIARY_UI):
         for key, value in source.items():
             if key in merged and merged[key] != value:
                 raise SystemExit("text key %d defined twice with different wording" % key)
