@@ -10,6 +10,7 @@
 #include "game/frame/popups/ui_toast.h"
 #include "game/screens/diary/diary_rules.h"
 #include "game/screens/diary/ui_diary.h"
+#include "game/screens/diary/ui_ending.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
@@ -201,5 +202,42 @@ std::vector<TourStop> DiaryStops() {
         return nav && nav->STATE() == kSTATE::Lobby;
     };
     stops.push_back(std::move(illust));
+
+    // The gallery's own way in is the ending button of the episode list at the story's last scene, which the
+    // tour does not reach: it is opened directly, as that button does.
+    TourStop gallery;
+    gallery.m_Screen = "UIEnding";
+    gallery.m_Action = "open the ending gallery";
+    gallery.m_Templates = {Constants::kPATH_UI_ENDING};
+    gallery.m_Ready = [](TourContext&, std::string& detail) { return TourMoves::Shows("UILobby", detail); };
+    gallery.m_Act = [](TourContext&, std::string& detail) {
+        if (GameManager::Instance()->PushLayer(Constants::kPATH_UI_ENDING, nullptr))
+            return true;
+        detail = "the gallery did not open";
+        return false;
+    };
+    gallery.m_Check = [](TourContext&, std::string& detail) {
+        if (!TourMoves::Shows("UIEnding", detail))
+            return false;
+        std::string lit;
+        for (UIEndingSlot* slot : Live<UIEnding>()->m_EndingSlots) {
+            const DirectionData* data = nullptr;
+            const bool met = Directions().TryGetEndingCondition(static_cast<int>(slot->m_Type), data);
+            if (slot->IsMet() != met || !slot->m_RootOfLock || slot->m_RootOfLock->activeSelf() == met) {
+                detail = "the slot of " + std::string(engine::enumName(slot->m_Type)) +
+                         " does not show its conditions";
+                return false;
+            }
+            if (met)
+                lit += (lit.empty() ? "" : ", ") + std::string(engine::enumName(slot->m_Type));
+        }
+        detail = std::to_string(Live<UIEnding>()->m_EndingSlots.size()) + " endings, open: " + lit;
+        return true;
+    };
+    gallery.m_Leave = [](TourContext&, std::string& detail) {
+        return TourMoves::Press(Live<UIEnding>(), "CloseButton", detail);
+    };
+    gallery.m_Left = [](TourContext&, std::string& detail) { return TourMoves::Shows("UILobby", detail); };
+    stops.push_back(std::move(gallery));
     return stops;
 }

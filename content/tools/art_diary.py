@@ -28,7 +28,28 @@ def portrait(ch, w, h, bg, r):
                '<g transform="translate(%g %g)">%s</g>' % ((w - size) / 2, (h - size) / 2, chip_svg(ch, int(size), bg)))
 
 
+# The ending gallery's banners: the ending's character (or a star for the normal and the hidden ending) on
+# its colour, no words, so that one atlas serves both languages.
+ENDING_BANNERS = (("EP_ENDING_NORMAL", P["sea"], 1), ("EP_ENDING_C2", P["navy"], 2), ("EP_ENDING_C3", P["mustard"], 3),
+                  ("EP_ENDING_C4", P["sage"], 4), ("EP_ENDING_C5", "#2E6F95", 5), ("EP_ENDING_HIDDEN", P["plum"], 6))
+
+
+def banner(color, ch, dim=False):
+    body = rect(0, 0, 600, 160, color, 24) + rect(8, 8, 584, 144, "none", 18, 'stroke="%s" stroke-width="4" opacity="0.7"' % P["gold"])
+    body += "".join(circle(60 + 70 * k, 40 + 80 * (k % 2), 4, P["cream"], 'opacity="0.5"') for k in range(8))
+    body += '<g transform="translate(436 16)">%s</g>' % chip_svg(ch, 128, P["cream"])
+    if dim:
+        body += rect(0, 0, 600, 160, "#000000", 24, 'opacity="0.45"') + text(500, 102, "?", 60, "#DDDDDD")
+    return svg(600, 160, body)
+
+
 def generate():
+    for name, color, ch in ENDING_BANNERS:
+        if name == "EP_ENDING_NORMAL":
+            sprite("Episode", name, banner(color, ch))
+            continue
+        sprite("Episode", name + "_ON", banner(color, ch))
+        sprite("Episode", name + "_OFF", banner(color, ch, True))
     for ch in CHARACTERS:
         for on in (True, False):
             sprite("Common32", "DIARY_TAB_%02d_%s" % (ch, "ON" if on else "OFF"), tab(ch, on))

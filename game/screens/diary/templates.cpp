@@ -246,7 +246,7 @@ GameObject* BuildEnding(GameObject* parent) {
         slot->m_LabelOfName = KeepInBox(AddLabel(Child(tag, "Name"), 24, 250, 36, 4, kWHITE));
         GameObject* lock = Child(slotObject, "Lock");
         AddSprite(lock, "white", 560, 140, 5, ui::SpriteType::Simple)->setColor({0.1f, 0.12f, 0.2f, 0.45f});
-        AddSprite(Child(lock, "Mark", 230, 0), "lock", 56, 56, 6, ui::SpriteType::Simple);
+        AddSprite(Child(lock, "Mark", 100, 0), "lock", 56, 56, 6, ui::SpriteType::Simple);
         slot->m_RootOfLock = lock;
         AddButton(slotObject, 560, 140, [slot] { slot->OnTouch(); });
         layer->m_EndingSlots.push_back(slot);
