@@ -37,6 +37,7 @@
 #include "game/frame/preference_manager.h"
 #include "game/screens/attendance/attendance_screens.h"
 #include "game/screens/common/common_templates.h"
+#include "game/screens/diary/diary_screens.h"
 #include "game/screens/episode/lobby_game.h"
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/mission/mission_screens.h"
@@ -236,6 +237,7 @@ int RunGame(const GameOptions& options) {
         ShopScreens::Install(&services.ads());
         MissionScreens::Install();
         AttendanceScreens::Install();
+        DiaryScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -268,6 +270,7 @@ int RunGame(const GameOptions& options) {
             MailScreens::AddBotActions(bot->m_Actions);
             ShopScreens::AddBotActions(bot->m_Actions);
             AttendanceScreens::AddBotActions(bot->m_Actions);
+            DiaryScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

@@ -43,8 +43,8 @@ struct TourStop {
 
 std::vector<TourStop> LobbyStops();
 std::vector<TourStop> MailStops();
-std::vector<TourStop> NavigationStops();
 std::vector<TourStop> WardrobeStops();
+std::vector<TourStop> DiaryStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();

@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 import art_people  # noqa: E402
 import art_scenes  # noqa: E402
 import art_shop  # noqa: E402
+import art_diary  # noqa: E402
 import art_ui  # noqa: E402
 from art_common import CONTENT  # noqa: E402
 
@@ -34,6 +35,7 @@ def main():
     art_scenes.generate()
     art_ui.generate()
     art_shop.generate()  # after art_ui: its word-free product icons replace the tagged ones
+    art_diary.generate()
     print("pictures written")
 
 

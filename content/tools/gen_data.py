@@ -21,6 +21,7 @@ import texts_setting  # noqa: E402
 import texts_room  # noqa: E402
 import texts_shop  # noqa: E402
 import texts_mission  # noqa: E402
+import texts_diary  # noqa: E402
 import texts_ui  # noqa: E402
 
 CONTENT = os.path.dirname(HERE)
@@ -46,7 +47,7 @@ def text_rows(table):
 def server_texts():
     merged = {}
     for source in (texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES, texts_room.ROOM_UI,
-                   texts_shop.SHOP_UI, texts_mission.TEXTS):
+                   texts_shop.SHOP_UI, texts_mission.TEXTS, texts_diary.DIARY_UI):
         for key, value in source.items():
             if key in merged and merged[key] != value:
                 raise SystemExit("text key %d defined twice with different wording" % key)

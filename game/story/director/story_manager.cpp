@@ -208,10 +208,11 @@ void StoryManager::EnterReplay(int directionIndex, Action successCallback) {
         StoryManager* d = self.get();
         if (!d)
             return;
-        d->m_IsReplay = true;
         UILog::Clear();
+        // A script that does not load leaves no replay behind: the next episode entered is reported as usual.
         if (!d->LoadOrReturn())
             return;
+        d->m_IsReplay = true;
         d->StopMusic();
         d->StartStoryOptions();
         d->Play(kSCRIPT_TYPE::Script);
@@ -252,10 +253,10 @@ bool StoryManager::EnterReplayHiddenEnding(Action successCallback) {
     if (!hidden)
         return false;
     m_CurrentDirection = *hidden;
-    m_IsReplay = true;
     UILog::Clear();
     if (!LoadOrReturn())
         return false;
+    m_IsReplay = true;
     StopMusic();
     engine::Weak<StoryManager> self(this);
     PushLogo([self] {

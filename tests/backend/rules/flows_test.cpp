@@ -288,6 +288,60 @@ TEST_P(HonestFlows, EndingStartsANewRound) {
     expectCopyMatches(world, p);
 }
 
+// A memory bought at its start: the price charged once, the purchase recorded; a player one short is refused
+// and keeps everything.
+TEST_P(HonestFlows, MemoryBoughtWithExactlyEnoughAndRefusedOneShort) {
+    struct Case {
+        int held;
+        bool bought;
+    } cases[] = {{40, true}, {39, false}};
+    for (const Case& c : cases) {
+        TestWorld world(freshDatabase(), {{"newAccountGrants", {{{"ITEM_CODE", 200}, {"QTY", c.held}}}}});
+        Player p(world);
+        const std::string before = world.snapshot(p.m_Uid);
+        Value answer = p.call("story", 12, {{"INDEX", 400}});
+        if (!c.bought) {
+            EXPECT_EQ(answer["ERROR"]["CODE"], 2002) << c.held;
+            EXPECT_EQ(world.snapshot(p.m_Uid), before) << "a refused purchase changes nothing";
+            continue;
+        }
+        ASSERT_FALSE(answer.contains("ERROR")) << answer.dump();
+        EXPECT_EQ(p.qty(200), 0);
+        EXPECT_TRUE(p.m_Record["STORY"]["PURCHASE_STORY"].contains("400"));
+        ASSERT_FALSE(p.call("story", 12, {{"INDEX", 400}}).contains("ERROR"))
+            << "a bought memory plays again";
+        EXPECT_EQ(p.qty(200), 0) << "and is not charged again";
+        expectCopyMatches(world, p);
+    }
+}
+
+// Replays (an episode and an ending cleared before, the ending twice) are starts without a clear: progress,
+// favor, items and the round stay as they were.
+TEST_P(HonestFlows, ReplaysLeaveProgressFavorAndItemsUntouched) {
+    TestWorld world(freshDatabase());
+    Player p(world);
+    p.call("story", 6, {{"NAME", "Mina"}});
+    for (int dir : {100, 101, 102, 150}) {
+        ASSERT_FALSE(p.call("story", 12, {{"INDEX", dir}}).contains("ERROR")) << dir;
+        ASSERT_FALSE(p.call("story", 11, {{"INDEX", dir}, {"SELECT", ""}}).contains("ERROR")) << dir;
+    }
+    auto progress = [&] {
+        Value story = p.m_Record["STORY"];
+        return Value{{"SCENE_NUMBER", story["SCENE_NUMBER"]},
+                     {"ROUND", story["ROUND"]},
+                     {"FAVOR", story["FAVOR"]},
+                     {"CLEAR", story["CLEAR"]},
+                     {"ITEM", p.m_Record["ITEM"]}};
+    };
+    const Value before = progress();
+    for (int dir : {101, 150, 150}) {
+        ASSERT_FALSE(p.call("story", 12, {{"INDEX", dir}}).contains("ERROR")) << dir;
+        EXPECT_EQ(progress(), before) << "after the replay start of " << dir;
+    }
+    EXPECT_EQ(world.storedRecord(p.m_Uid)["STORY"]["SCENE_NUMBER"], before["SCENE_NUMBER"]);
+    expectCopyMatches(world, p);
+}
+
 }  // namespace
 // The deployment's starting mails, the clean-up at the boundary millisecond, and collect-all around an
 // expired mail and an unknown item.

@@ -236,7 +236,7 @@ TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
     }
     for (const char* screen : {"UILobby", "UIEpisode", "UIEpisode/ChapterSelector", "UIEpisodeChangePopup",
                                "Story (next episode)", "Story", "UIStoryOption/Auto", "UILog",
-                               "UIPopUp (leave question, yes)", "UILobbyNav/Diary", "UISetting"})
+                               "UIPopUp (leave question, yes)", "UIDiary", "UIEnding", "UISetting"})
         EXPECT_TRUE(screens.count(screen)) << screen;
     // The notices and the mailbox are built: their stops are taken. Collect all finds nothing once the demo's
     // ten-minute gift has expired, so it may be passed by.

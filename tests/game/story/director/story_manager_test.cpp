@@ -256,6 +256,21 @@ TEST_F(StoryManagerTest, AMissingOrEmptyEpisodeReturnsWithThePopup) {
     }
 }
 
+TEST_F(StoryManagerTest, AReplayWhoseScriptDoesNotLoadLeavesNoReplayBehind) {
+    files["Scripts/Story/EP_MAIN_01.json"] = "[]";
+    Start({.scene = 2, .clears = {{101, 1}}});
+    engine::LogCapture log;
+    bool started = false;
+    const size_t before = Calls();
+    director->EnterReplay(101, [&] { started = true; });
+    ASSERT_EQ(Calls(), before + 1);
+    Answer(before, "{}");
+    EXPECT_FALSE(started) << "the viewer stays where it was";
+    EXPECT_FALSE(director->IsReplay()) << "the next episode entered must not be taken for a replay";
+    EXPECT_EQ(director->GetCurrentDirectionData(), nullptr);
+    EXPECT_NE(engine::GameObject::findFirst<UIPopUp>(), nullptr);
+}
+
 TEST_F(StoryManagerTest, ATableWithoutPrologueEntersNothing) {
     files["Scripts/DIRECTION_SEQ.json"] =
         R"([{"INDEX": 101, "TYPE": 1, "DIRECTION_FILE": "EP_MAIN_01", "SCENE_NUMBER": {"CURRENT": 1, "NEXT": 2}}])";
