@@ -1,6 +1,9 @@
 #include "game/screens/diary/diary_links.h"
 
+#include "game/frame/game_manager.h"
+#include "game/screens/shop/ui_stone_popup.h"
 #include "game/story/director/story_manager.h"
+#include "game/tables/constants.h"
 
 DiaryLinks& DiaryLinks::Get() {
     static DiaryLinks links = [] {
@@ -24,5 +27,12 @@ void DiaryLinks::Reset() {
         StoryManager* director = StoryManager::Instance();
         return director && director->EnterReplayHiddenEnding(std::move(success));
     };
-    m_ShowStonePopup = nullptr;
+    m_ShowStonePopup = [](const PayData& pay, const std::string& message) {
+        if (!GameManager::HasInstance())
+            return false;
+        GameManager::Instance()->Push<UIStonePopup>(
+            [pay, message](UIStonePopup* popup) { popup->UpdateUI(pay, message); },
+            Constants::kPATH_UI_STONE_POPUP);
+        return true;
+    };
 }

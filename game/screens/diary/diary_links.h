@@ -1,7 +1,6 @@
 #pragma once
 // The diary's and the ending gallery's calls into the story director's entry paths and into the shop's
-// stone popup. The game wires them to the director by default (Reset); tests replace them. The stone popup
-// belongs to the shop's screens: until they install a way to show it, a toast carries its message.
+// stone popup. The game wires them to the director and the shop by default (Reset); tests replace them.
 #include <functional>
 #include <string>
 
