@@ -18,6 +18,7 @@ import tempfile
 PAIRS = [
     ("verify + read a 50 MB pack vs a raw read", "BM_VerifyAndLoad50MBFromCache", "BM_Read50MBRawFiles"),
     ("face composite vs a plain copy", "FaceComposite1000x2000", "PlainCopy1000x2000"),
+    ("skip 80,000 rows vs 2,500 (linear: 32)", "SkipAcrossRows/80000", "SkipAcrossRows/2500"),
     ("offscreen story frame vs a 60 Hz frame", "OneFrameOfAFullStage", 16.7),
     ("offscreen story scene vs a 60 Hz frame", "BM_StoryScene", 16.7),
     ("frame of 10,000 components vs an empty frame", "BM_FrameWithUpdatingComponents/10000", "BM_EmptyFrame"),
