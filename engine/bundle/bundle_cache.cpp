@@ -132,7 +132,9 @@ std::shared_ptr<Bundle> BundleCache::load(std::string_view name, const Hash128& 
                                           const OpenOptions& options) {
     if (!isCached(name, hash))
         return nullptr;
-    return Bundle::openFile(pathOf(name, hash), std::string(name), options);
+    OpenOptions verified = options;
+    verified.m_Verified = true;  // every byte was just checked against the hash
+    return Bundle::openFile(pathOf(name, hash), std::string(name), verified);
 }
 
 }  // namespace engine::bundle
