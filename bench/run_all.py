@@ -67,6 +67,14 @@ def run(bench_dir, extra):
             except (OSError, ValueError):
                 failed.append("%s (no results)" % name)
             os.unlink(out)
+    # The peers: other programs measured against ours in the same run.
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    game = os.path.join(os.path.dirname(os.path.abspath(bench_dir)), "bin", "storygame")
+    peer = os.path.join(source, "bench", "peers", "renpy", "peer_renpy.py")
+    if is_program(game):
+        print("== peers/renpy", flush=True)
+        if subprocess.call([sys.executable, peer, game, os.path.join(source, "build", "content")], env=env):
+            failed.append("peers/renpy")
     rows = []
     for figure, ours, base in PAIRS:
         if ours not in results:
