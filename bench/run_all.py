@@ -23,6 +23,8 @@ PAIRS = [
     ("offscreen story scene vs a 60 Hz frame", "BM_StoryScene", 16.7),
     ("frame of 10,000 components vs an empty frame", "BM_FrameWithUpdatingComponents/10000", "BM_EmptyFrame"),
     ("table read into records vs its parse", "readTable", "parseOnly"),
+    ("record of 32,000 entries read vs 1,000 (linear: 32)", "readBigRecord/32000", "readBigRecord/1000"),
+    ("JSON of 32,000 keys parsed vs 1,000 (linear: 32)", "parseBigRecord/32000", "parseBigRecord/1000"),
     ("full record merge vs its parse", "BM_SetUserDataFullRecord", "BM_ParseOnlyFullRecord"),
     ("clear answer merge vs its parse", "BM_PartialClearAnswer", "BM_ParseOnlyPartialClearAnswer"),
     ("typing an unchanged line vs laying it out", "BM_TypingSameTextEveryFrame", "BM_LayoutWholeLine"),
