@@ -21,7 +21,6 @@ struct Bundle::Impl {
     std::map<std::string, zip_uint64_t, std::less<>> m_Index;              // path -> entry index
     std::map<std::string, std::vector<std::string>, std::less<>> m_Stems;  // stem -> paths
     std::map<std::string, zip_uint64_t, std::less<>> m_Sizes;
-    std::map<std::string, bool, std::less<>> m_Stored;  // path -> kept uncompressed
     std::map<std::pair<std::string, AssetTypeKey>, std::shared_ptr<void>> m_Objects;
     mutable std::mutex m_Mutex;
 
@@ -36,7 +35,6 @@ struct Bundle::Impl {
         m_Index.clear();
         m_Stems.clear();
         m_Sizes.clear();
-        m_Stored.clear();
     }
 
     void log(std::string_view what) const { logWarning("bundle " + m_Name + ": " + std::string(what)); }
@@ -87,8 +85,6 @@ struct Bundle::Impl {
             total += size;
             m_Index.emplace(path, i);
             m_Sizes.emplace(path, size);
-            m_Stored.emplace(path, (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE &&
-                                       (st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size == size);
             m_Paths.push_back(path);
             m_Stems[std::string(stemOf(path))].push_back(path);
         }
@@ -121,8 +117,7 @@ struct Bundle::Impl {
         }
         zip_uint64_t idx = m_Index.at(path);
         zip_uint64_t size = m_Sizes.at(path);
-        const bool raw = m_Options.m_Verified && m_Stored.at(path);
-        zip_file_t* file = zip_fopen_index(m_Zip, idx, raw ? ZIP_FL_COMPRESSED : 0);
+        zip_file_t* file = zip_fopen_index(m_Zip, idx, 0);
         if (!file) {
             log("cannot open entry '" + path + "': " + zip_strerror(m_Zip));
             return std::nullopt;

@@ -17,9 +17,6 @@ struct OpenOptions {
     std::uint64_t m_MaxEntrySize = 512ull << 20;
     std::uint64_t m_MaxTotalSize = 4ull << 30;
     std::size_t m_MaxEntries = 200000;
-    // The file's bytes were checked already (the cache's hash): stored entries are then read as they lie,
-    // without a second CRC pass over them. Deflated entries keep libzip's CRC check.
-    bool m_Verified = false;
 };
 
 class Bundle {

@@ -132,9 +132,7 @@ std::shared_ptr<Bundle> BundleCache::load(std::string_view name, const Hash128& 
                                           const OpenOptions& options) {
     if (!isCached(name, hash))
         return nullptr;
-    OpenOptions verified = options;
-    verified.m_Verified = true;  // every byte was just checked against the hash
-    return Bundle::openFile(pathOf(name, hash), std::string(name), verified);
+    return Bundle::openFile(pathOf(name, hash), std::string(name), options);
 }
 
 }  // namespace engine::bundle

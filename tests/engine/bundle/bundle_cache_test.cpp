@@ -347,7 +347,7 @@ TEST(BundleWriter, KeepsWhatDeflateBarelyShrinksStored) {
     EXPECT_EQ(bundle->readBytes("table.json")->size(), text.size());
 }
 
-TEST(BundleCrc, AStoredEntryIsCheckedOnceEitherByTheCacheHashOrByItsCrc) {
+TEST(BundleCrc, DamageToAStoredEntryIsCaughtByItsCrcAndByTheCacheHash) {
     TempDir dir;
     const std::string text = "a stored sound that is not compressed at all";
     ASSERT_TRUE(writeBundle(dir.path() / "sfx", {{"BELL.wav", bytesOf(text), false}}));
@@ -360,7 +360,7 @@ TEST(BundleCrc, AStoredEntryIsCheckedOnceEitherByTheCacheHashOrByItsCrc) {
     engine::LogCapture capture;
     auto plain = Bundle::openFile(dir.path() / "damaged", "sfx");
     ASSERT_TRUE(plain);
-    EXPECT_FALSE(plain->readBytes("BELL.wav")) << "an archive nobody checked keeps the entry's CRC check";
+    EXPECT_FALSE(plain->readBytes("BELL.wav")) << "a stored entry keeps its CRC check";
 
     BundleCache cache(dir.path() / "cache");
     const Hash128 good = *hashFile(dir.path() / "sfx");
