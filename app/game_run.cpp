@@ -18,7 +18,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
 #include "engine/core/time.h"
 #include "engine/gfx/window_renderer.h"
 #include "engine/net/web_client.h"
@@ -74,15 +73,6 @@ private:
     std::unique_ptr<engine::gfx::WindowRenderer> m_Target;
     engine::gfx::DrawList m_List;
 };
-
-constexpr std::chrono::milliseconds kANSWER_WAIT{20};
-
-// Returns once work was posted to the main thread (a completion) or after `limit`.
-void WaitForPostedWork(std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (engine::MainThread::pending() == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
 
 std::string EnvOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -288,18 +278,9 @@ int RunGame(const GameOptions& options) {
             };
         }
 
-        // Headless frames run as fast as they can; only while a server call is out does the loop wait for
-        // its answer to arrive, so that game time does not race ahead of the server.
-        int callsOut = 0;
-        const int callListener = log.AddListener([&callsOut](const GameEvent& event) {
-            if (event.m_Kind == "request-sent")
-                ++callsOut;
-            else if (event.m_Kind == "request-answered" && callsOut > 0)
-                --callsOut;
-        });
-
         FirstScene::Build();
 
+        const bool headless = options.m_Headless;
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.
         const int frameLimit =
@@ -322,10 +303,9 @@ int RunGame(const GameOptions& options) {
                 break;
             if (frameLimit > 0 && frame >= frameLimit)
                 break;
-            if (options.m_Headless && callsOut > 0)
-                WaitForPostedWork(kANSWER_WAIT);
+            if (headless)  // headless frames are not paced; waiting on the network must not spin a core
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        log.RemoveListener(callListener);
         if (clearListener)
             log.RemoveListener(clearListener);
         if (goalListener)
