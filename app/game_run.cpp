@@ -73,6 +73,7 @@ public:
         m_Ui.buildDrawList(m_List);
         m_Target->render(m_List);
     }
+    bool presentedLastFrame() const override { return m_Target->presentedLastFrame(); }
 
 private:
     engine::ui::UiSystem& m_Ui;

@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     const double title = titles[titles.size() / 2], lobby = lobbies[lobbies.size() / 2];
     std::printf("median: title %.0f ms, lobby %.0f ms (%.2fx the title), peak memory %.1f MB\n", title, lobby,
                 lobby / title, peak / 1024.0);
+    if (const char* figures = std::getenv("STORY_BENCH_FIGURES")) {
+        // figure, ours, baseline, unit: the lobby against the title of the same runs
+        std::ofstream(figures, std::ios::app)
+            << "headless launch to lobby vs to title\t" << lobby << "\t" << title << "\tms\n";
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

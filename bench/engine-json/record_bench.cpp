@@ -1,6 +1,7 @@
 // The record mapper on a 1 MB table (a JSON array of item records), against parsing alone.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,40 @@ void writeTable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * table().size()));
 }
 
+// One record whose map and list grow from 1,000 to 32,000 entries: reading should grow 32 times.
+struct BigRecord {
+    std::map<std::string, ItemQty> ITEMS;
+    std::vector<ItemQty> LOG;
+    STORY_RECORD(BigRecord, ITEMS, LOG)
+};
+
+std::string bigRecordText(int entries) {
+    BigRecord record;
+    for (int i = 0; i < entries; ++i) {
+        record.ITEMS[std::to_string(100000 + i)] = {i, i * 3};
+        record.LOG.push_back({i, i});
+    }
+    return engine::json::writeRecord(record);
+}
+
+void readBigRecord(benchmark::State& state) {
+    const std::string text = bigRecordText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto record = engine::json::readRecord<BigRecord>(text);
+        benchmark::DoNotOptimize(record);
+    }
+}
+
+void parseBigRecord(benchmark::State& state) {
+    const std::string text = bigRecordText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto value = engine::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+BENCHMARK(readBigRecord)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseBigRecord)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(readTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeTable)->Unit(benchmark::kMillisecond);

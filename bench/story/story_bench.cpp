@@ -74,10 +74,12 @@ struct Stage {
     }
 };
 
-void SkipAcross10000Rows(benchmark::State& state) {
+// 2,500 and 32 times as many rows: the time should grow 32 times, not 1,024.
+void SkipAcrossRows(benchmark::State& state) {
     Stage stage;
-    std::vector<VNStoryData> rows(10000);
-    for (int i = 0; i < 10000; ++i) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<VNStoryData> rows(count);
+    for (int i = 0; i < count; ++i) {
         rows[i].INDEX = i + 1;
         rows[i].SCRIPT.KOREAN = "줄";
         if (i % 100 == 0)
@@ -89,7 +91,7 @@ void SkipAcross10000Rows(benchmark::State& state) {
         stage.player->Skip();
     }
 }
-BENCHMARK(SkipAcross10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkipAcrossRows)->Arg(2500)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void OneFrameOfAFullStage(benchmark::State& state) {
     Stage stage;

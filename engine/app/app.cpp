@@ -105,6 +105,8 @@ bool App::step() {
         return false;
     }
     if (!m_Focused) {
+        m_UnchangedFrames = 0;
+        m_Platform->waitForEvents(kUNFOCUSED_WAIT_SECONDS);
         m_Platform->endFrame();
         return true;
     }
@@ -133,9 +135,14 @@ bool App::step() {
         run();
     }
     m_Scene.sweepDestroyed();
-    if (m_Renderer)
+    if (m_Renderer) {
         m_Renderer->render(m_Scene);
+        m_UnchangedFrames = m_Renderer->presentedLastFrame() ? 0 : m_UnchangedFrames + 1;
+    }
     m_Scene.runEndOfFrame();
+    // Work posted from other threads is taken at the next frame, so it is not waited for.
+    if (m_UnchangedFrames >= kFRAMES_BEFORE_IDLE && MainThread::pending() == 0 && !m_QuitRequested)
+        m_Platform->waitForEvents(kIDLE_WAIT_SECONDS);
     m_Platform->endFrame();
 
     if (m_QuitRequested) {

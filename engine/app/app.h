@@ -45,6 +45,12 @@ public:
     void quit() { m_QuitRequested = true; }
     bool hasQuit() const { return m_HasQuit; }
     bool focused() const { return m_Focused; }
+    // Frames in a row whose render presented nothing new; from kFRAMES_BEFORE_IDLE on the loop waits for
+    // the platform's events (at most kIDLE_WAIT_SECONDS) instead of pacing at the frame rate.
+    int unchangedFrames() const { return m_UnchangedFrames; }
+    static constexpr int kFRAMES_BEFORE_IDLE = 30;
+    static constexpr double kIDLE_WAIT_SECONDS = 0.1;
+    static constexpr double kUNFOCUSED_WAIT_SECONDS = 0.5;
     bool openUrl(const std::string& url);
 
     // Raised after the components' onApplicationFocus; once with true in the first frame.
@@ -75,6 +81,7 @@ private:
     std::vector<ToolkitStep> m_ToolkitSteps;
     int m_NextStepId = 0;
     double m_LastNow = 0;
+    int m_UnchangedFrames = 0;
     double m_FixedAccumulator = 0;
     bool m_Focused = true;
     bool m_FirstFrame = true;

@@ -43,6 +43,9 @@ public:
     virtual std::optional<float> fixedFrameDelta() const { return std::nullopt; }
     // Called at the end of every frame; a windowed platform paces to its frame rate here.
     virtual void endFrame() {}
+    // Called before endFrame when there is nothing to draw (the screen has not changed for a while, or the
+    // application has no focus): a windowed platform sleeps until its next event, at most `seconds`.
+    virtual void waitForEvents(double seconds) {}
 
     virtual bool hasWindow() const = 0;
     virtual ScreenSize screenSize() const = 0;

@@ -9,6 +9,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void render(Scene& scene) = 0;
+    // False when the last render found the screen unchanged and presented nothing.
+    virtual bool presentedLastFrame() const { return true; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/bundle/bundle_writer.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,17 @@ bool fail(zip_t* zip, const std::string& what) {
 }
 
 }  // namespace
+
+bool worthCompressing(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty())
+        return false;
+    uLongf packed = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<Bytef> out(packed);
+    if (compress2(out.data(), &packed, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) !=
+        Z_OK)
+        return true;  // let libzip decide as before
+    return packed * 10 <= bytes.size() * 9;
+}
 
 bool writeBundle(const std::filesystem::path& target, std::vector<BundleEntry> entries) {
     std::sort(entries.begin(), entries.end(),
@@ -57,8 +69,8 @@ bool writeBundle(const std::filesystem::path& target, std::vector<BundleEntry> e
             return fail(zip, "add " + entry.m_Path);
         }
         auto u = static_cast<zip_uint64_t>(idx);
-        if (zip_set_file_compression(zip, u, entry.m_Compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                     entry.m_Compress ? 9 : 0) != 0 ||
+        const bool deflate = entry.m_Compress && worthCompressing(entry.m_Bytes);
+        if (zip_set_file_compression(zip, u, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) != 0 ||
             zip_file_set_dostime(zip, u, kDOS_TIME, kDOS_DATE, 0) != 0 ||
             zip_file_set_external_attributes(zip, u, 0, ZIP_OPSYS_UNIX, kUNIX_FILE_MODE) != 0) {
             return fail(zip, "attributes of " + entry.m_Path);

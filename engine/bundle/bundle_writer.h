@@ -14,7 +14,11 @@ struct BundleEntry {
     bool m_Compress = true;  // false for data that is compressed already (PNG, OGG, MP4)
 };
 
-// Refuses unsafe or repeated paths. The file appears whole or not at all.
+// Whether deflating `bytes` saves enough to be worth a decompression at every read (a tenth at least).
+bool worthCompressing(const std::vector<std::uint8_t>& bytes);
+
+// Refuses unsafe or repeated paths. The file appears whole or not at all. An entry to compress that
+// deflate barely shrinks (sampled sound, noise) is stored as it is.
 bool writeBundle(const std::filesystem::path& target, std::vector<BundleEntry> entries);
 
 }  // namespace engine::bundle

@@ -3,17 +3,34 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/gfx/frame_signature.h"
 #include "engine/gfx/sdl_geometry.h"
 
 namespace engine::gfx {
 
 struct WindowRenderer::Impl {
     SDL_Renderer* m_Renderer = nullptr;
+    Uint32 m_WindowId = 0;
     std::unique_ptr<SdlGeometry> m_Geometry;
     bool m_KeepFrames = false;
     TexturePtr m_LastFrame;
+    FrameSignature m_Shown;
+    bool m_Presented = false;
+
+    // The window system may drop what a window shows (uncovered, restored, resized): draw it again then.
+    static int watch(void* self, SDL_Event* event) {
+        auto* impl = static_cast<Impl*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.windowID == impl->m_WindowId &&
+            (event->window.event == SDL_WINDOWEVENT_EXPOSED ||
+             event->window.event == SDL_WINDOWEVENT_RESTORED ||
+             event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event->window.event == SDL_WINDOWEVENT_SHOWN))
+            impl->m_Shown.reset();
+        return 0;
+    }
 
     ~Impl() {
+        SDL_DelEventWatch(&Impl::watch, this);
         m_Geometry.reset();
         if (m_Renderer) {
             SDL_DestroyRenderer(m_Renderer);
@@ -42,6 +59,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window, bool 
         return nullptr;
     }
     impl->m_Geometry = std::make_unique<SdlGeometry>(impl->m_Renderer);
+    impl->m_WindowId = SDL_GetWindowID(window);
+    SDL_AddEventWatch(&Impl::watch, impl.get());
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(std::move(impl)));
 }
 
@@ -58,12 +77,31 @@ int WindowRenderer::height() const {
 }
 
 bool WindowRenderer::render(DrawList& list) {
-    bool ok = m_Impl->m_Geometry->draw(list, width(), height(), m_Stats);
+    if (!list.finished()) {
+        list.finish();
+    }
+    const int w = width(), h = height();
+    if (m_Impl->m_Shown.matches(list, w, h)) {
+        m_Impl->m_Presented = false;
+        m_Stats = {};
+        return true;
+    }
+    bool ok = m_Impl->m_Geometry->draw(list, w, h, m_Stats);
     if (m_Impl->m_KeepFrames) {
-        m_Impl->m_LastFrame = m_Impl->m_Geometry->readPixels(width(), height());
+        m_Impl->m_LastFrame = m_Impl->m_Geometry->readPixels(w, h);
     }
     SDL_RenderPresent(m_Impl->m_Renderer);
+    m_Impl->m_Presented = true;
+    if (ok) {
+        m_Impl->m_Shown.capture(list, w, h);
+    } else {
+        m_Impl->m_Shown.reset();
+    }
     return ok;
+}
+
+bool WindowRenderer::presentedLastFrame() const {
+    return m_Impl->m_Presented;
 }
 
 void WindowRenderer::setKeepFrames(bool keep) {

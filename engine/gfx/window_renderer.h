@@ -17,8 +17,10 @@ public:
     RenderTarget target() const override { return RenderTarget::Window; }
     int width() const override;
     int height() const override;
-    // Draws and presents.
+    // Draws and presents, unless the list looks exactly like the frame on screen (then nothing is drawn).
     bool render(DrawList& list) override;
+    // Whether the last render presented a new frame.
+    bool presentedLastFrame() const;
     // When on, each render reads its frame back before presenting (slow; for screenshots and tests).
     void setKeepFrames(bool keep);
     // The frame the last render kept, or nullptr.

@@ -159,6 +159,11 @@ void SdlPlatform::endFrame() {
     m_LastFrameEnd = now();
 }
 
+void SdlPlatform::waitForEvents(double seconds) {
+    // Leaves the event queued for the next poll.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
 ScreenSize SdlPlatform::screenSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_Window, &w, &h);
@@ -309,7 +314,11 @@ void SdlPlatform::translate(const SDL_Event& e, PlatformEvents& out) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 setFocus(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                setFocus(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // A minimised window, like one without focus, draws nothing and its clock stops.
                 setFocus(false);
                 if (m_MouseDown) {
                     m_MouseDown = false;

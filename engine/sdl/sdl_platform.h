@@ -33,6 +33,7 @@ public:
     void pollEvents(PlatformEvents& out) override;
     double now() override;
     void endFrame() override;
+    void waitForEvents(double seconds) override;
     bool hasWindow() const override { return true; }
     ScreenSize screenSize() const override;
     DeviceInfo deviceInfo() const override;

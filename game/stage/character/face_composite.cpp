@@ -7,18 +7,19 @@
 namespace FaceComposite {
 namespace {
 
+// The colour moves from m toward a by a's alpha, rounded to the nearest byte: (m (255 - t) + a t) / 255 in
+// integers. No result falls halfway between two bytes (255 is odd), so this is exactly the rounded
+// real-number blend. With both alphas above 0 the result is opaque.
 engine::gfx::Color32 Blend(engine::gfx::Color32 m, engine::gfx::Color32 a) {
     if (m.a == 0)
         return a;
     if (a.a == 0)
         return m;
-    const float t = std::clamp(a.a / 255.0f, 0.0f, 1.0f);
-    auto mix = [t](std::uint8_t from, std::uint8_t to) {
-        const float v = from / 255.0f + (to / 255.0f - from / 255.0f) * t;
-        return engine::gfx::toByte(v);
+    const unsigned t = a.a;
+    auto mix = [t](unsigned from, unsigned to) {
+        return static_cast<std::uint8_t>((from * (255u - t) + to * t + 127u) / 255u);
     };
-    const float alpha = m.a / 255.0f + (a.a / 255.0f - m.a / 255.0f) * t;
-    return {mix(m.r, a.r), mix(m.g, a.g), mix(m.b, a.b), static_cast<std::uint8_t>(alpha != 0.0f ? 255 : 0)};
+    return {mix(m.r, a.r), mix(m.g, a.g), mix(m.b, a.b), 255};
 }
 
 }  // namespace

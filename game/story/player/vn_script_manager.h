@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/enum_names.h"
@@ -103,6 +104,7 @@ public:
     // ---- data
     void SetEpisodeData(std::vector<VNStoryData> list) {
         m_ListOfStoryData = std::move(list);
+        IndexRows();
         ++m_ChainGeneration;
     }
     void SetSelectData(std::vector<VNSelectData> list) { m_ListOfSelectData = std::move(list); }
@@ -162,6 +164,7 @@ public:
             *key = nullptr;
         }
         m_ListOfStoryData.clear();
+        IndexRows();
         if (m_ListOfSelectData)
             m_ListOfSelectData->clear();
         if (m_ListOfInferenceData)
@@ -493,19 +496,22 @@ protected:
         return 0;
     }
 
-    int LargestIndex() const {
-        int last = 0;
-        for (const VNStoryData& row : m_ListOfStoryData)
-            last = std::max(last, row.INDEX);
-        return last;
-    }
+    int LargestIndex() const { return m_LargestIndex; }
 
+    // Rows are found by INDEX in constant time: a skip walks every row, so a scan per step would be
+    // quadratic.
     const VNStoryData* FindRow(int index) const {
-        for (const VNStoryData& row : m_ListOfStoryData) {
-            if (row.INDEX == index)
-                return &row;
+        auto it = m_RowByIndex.find(index);
+        return it == m_RowByIndex.end() ? nullptr : &m_ListOfStoryData[it->second];
+    }
+    void IndexRows() {
+        m_RowByIndex.clear();
+        m_RowByIndex.reserve(m_ListOfStoryData.size());
+        m_LargestIndex = 0;
+        for (std::size_t i = 0; i < m_ListOfStoryData.size(); ++i) {
+            m_RowByIndex.emplace(m_ListOfStoryData[i].INDEX, i);  // the first row with an INDEX wins
+            m_LargestIndex = std::max(m_LargestIndex, m_ListOfStoryData[i].INDEX);
         }
-        return nullptr;
     }
     VNStoryData* FindRow(int index) {
         return const_cast<VNStoryData*>(static_cast<const VNScriptManager*>(this)->FindRow(index));
@@ -556,6 +562,8 @@ protected:
     }
 
     std::vector<VNStoryData> m_ListOfStoryData;
+    std::unordered_map<int, std::size_t> m_RowByIndex;  // INDEX -> position in m_ListOfStoryData
+    int m_LargestIndex = 0;
     std::optional<std::vector<VNSelectData>> m_ListOfSelectData;
     std::optional<std::vector<VNInferenceData>> m_ListOfInferenceData;
     engine::Weak<UIBaseBackground> m_Background;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
 #include "engine/core/main_thread.h"
@@ -215,4 +217,65 @@ TEST(AppInjectedInputTest, InjectedInputWaitsWhileTheApplicationHasNoFocus) {
     platform->m_Focus = {true};
     app.step();
     EXPECT_TRUE(app.input().backPressed()) << "the press is delivered once the focus is back";
+}
+
+namespace {
+
+// Records the loop's waits for events; its renderer says whether a frame presented something new.
+class WaitingPlatform : public ClockPlatform {
+public:
+    std::vector<double> m_Waits;
+    void waitForEvents(double seconds) override { m_Waits.push_back(seconds); }
+};
+
+class FlagRenderer : public Renderer {
+public:
+    bool* m_Presented;
+    explicit FlagRenderer(bool* presented) : m_Presented(presented) {}
+    void render(Scene&) override {}
+    bool presentedLastFrame() const override { return *m_Presented; }
+};
+
+}  // namespace
+
+TEST(AppIdleTest, WaitsForEventsOnlyWhileNothingChangesOrWithoutFocus) {
+    auto owned = std::make_unique<WaitingPlatform>();
+    WaitingPlatform* platform = owned.get();
+    App app(std::move(owned));
+    bool presented = true;
+    app.setRenderer(std::make_unique<FlagRenderer>(&presented));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform->m_Now += 1.0 / 60.0;
+            app.step();
+        }
+    };
+    frames(100);
+    EXPECT_TRUE(platform->m_Waits.empty()) << "a screen that changes every frame keeps the frame rate";
+
+    presented = false;
+    frames(App::kFRAMES_BEFORE_IDLE - 1);
+    EXPECT_TRUE(platform->m_Waits.empty()) << "a short pause in an animation does not idle";
+    frames(1);
+    ASSERT_EQ(platform->m_Waits.size(), 1u);
+    EXPECT_DOUBLE_EQ(platform->m_Waits.back(), App::kIDLE_WAIT_SECONDS);
+
+    bool postOnce = true;  // as a completion arriving from another thread in the middle of a frame
+    app.addToolkitStep([&postOnce] {
+        if (std::exchange(postOnce, false))
+            MainThread::post([] {});
+    });
+    frames(1);
+    EXPECT_EQ(platform->m_Waits.size(), 1u) << "work posted during the frame is run next, not waited for";
+    frames(1);
+    EXPECT_EQ(platform->m_Waits.size(), 2u);
+
+    presented = true;
+    frames(1);
+    EXPECT_EQ(platform->m_Waits.size(), 2u) << "the first change redraws at the frame rate again";
+
+    platform->m_Focus = {false};
+    frames(1);
+    ASSERT_EQ(platform->m_Waits.size(), 3u);
+    EXPECT_DOUBLE_EQ(platform->m_Waits.back(), App::kUNFOCUSED_WAIT_SECONDS) << "no focus: only wait";
 }

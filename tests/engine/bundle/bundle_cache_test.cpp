@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "engine/bundle/atomic_file.h"
 #include "engine/bundle/bundle.h"
@@ -299,4 +302,71 @@ TEST(Manifest, RefusesWhatWouldBreakTheCache) {
     for (const auto& text : cases)
         EXPECT_FALSE(Manifest::parse(text)) << text;
     EXPECT_TRUE(Manifest::parse("{\"bundles\": [{\"name\": \"bg\", \"hash\": \"" + h + "\"}]}"));
+}
+
+namespace {
+
+// How libzip keeps each entry of an archive: true when stored uncompressed.
+std::map<std::string, bool> storedEntries(const fs::path& file) {
+    std::map<std::string, bool> stored;
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    EXPECT_TRUE(zip);
+    if (!zip)
+        return stored;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
+        stored[st.name] = st.comp_method == ZIP_CM_STORE;
+    }
+    zip_discard(zip);
+    return stored;
+}
+
+}  // namespace
+
+TEST(BundleWriter, KeepsWhatDeflateBarelyShrinksStored) {
+    TempDir dir;
+    std::vector<std::uint8_t> noise(64 * 1024);
+    std::uint32_t state = 12345;
+    for (auto& b : noise) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(state >> 24);
+    }
+    const std::string text(64 * 1024, 'a');
+    ASSERT_TRUE(writeBundle(dir.path() / "mix", {{"noise.wav", noise, true},
+                                                 {"table.json", bytesOf(text), true},
+                                                 {"picture.png", bytesOf(text), false},
+                                                 {"tiny.json", bytesOf("{}"), true}}));
+    EXPECT_EQ(storedEntries(dir.path() / "mix"),
+              (std::map<std::string, bool>{
+                  {"noise.wav", true}, {"picture.png", true}, {"table.json", false}, {"tiny.json", true}}));
+    auto bundle = Bundle::openFile(dir.path() / "mix", "mix");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(*bundle->readBytes("noise.wav"), noise);
+    EXPECT_EQ(bundle->readBytes("table.json")->size(), text.size());
+}
+
+TEST(BundleCrc, DamageToAStoredEntryIsCaughtByItsCrcAndByTheCacheHash) {
+    TempDir dir;
+    const std::string text = "a stored sound that is not compressed at all";
+    ASSERT_TRUE(writeBundle(dir.path() / "sfx", {{"BELL.wav", bytesOf(text), false}}));
+    auto bytes = readAll(dir.path() / "sfx");
+    auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, bytes.end());
+    *at ^= 1;  // damage the entry's data, not the directory
+    writeAll(dir.path() / "damaged", bytes);
+
+    engine::LogCapture capture;
+    auto plain = Bundle::openFile(dir.path() / "damaged", "sfx");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->readBytes("BELL.wav")) << "a stored entry keeps its CRC check";
+
+    BundleCache cache(dir.path() / "cache");
+    const Hash128 good = *hashFile(dir.path() / "sfx");
+    EXPECT_FALSE(cache.storeFile("sfx", good, dir.path() / "damaged")) << "the cache's hash refuses it";
+    ASSERT_TRUE(cache.storeFile("sfx", good, dir.path() / "sfx"));
+    auto cached = cache.load("sfx", good);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(*cached->readBytes("BELL.wav"), bytesOf(text));
 }

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "engine/ui/animation.h"
 #include "engine/ui/texture_widget.h"
 #include "engine/ui/ui_system.h"
@@ -50,6 +54,34 @@ TEST(FaceCompositeTest, BlendFollowsBothAlphas) {
     auto offside = FaceComposite::Compose(body.get(), face.get(), 50, 50);
     EXPECT_TRUE(offside) << "face pixels outside the body are dropped";
     EXPECT_EQ(FaceComposite::Compose(nullptr, face.get(), 0, 0), nullptr);
+}
+
+TEST(FaceCompositeTest, EveryAlphaBlendsToTheNearestByteOfTheExactMix) {
+    // Body pixel (i, j) has red i, face pixel (i, j) red j: every pair of bytes (in steps of 3) at every
+    // alpha.
+    constexpr int kSIZE = 86;
+    auto body = engine::gfx::Texture::create(kSIZE, kSIZE);
+    auto face = engine::gfx::Texture::create(kSIZE, kSIZE);
+    for (int alpha = 1; alpha <= 255; ++alpha) {
+        for (int i = 0; i < kSIZE; ++i) {
+            for (int j = 0; j < kSIZE; ++j) {
+                body->setPixel(i, j, {static_cast<std::uint8_t>(i * 3), 0, 0, 255});
+                face->setPixel(i, j,
+                               {static_cast<std::uint8_t>(j * 3), 0, 0, static_cast<std::uint8_t>(alpha)});
+            }
+        }
+        auto out = FaceComposite::Compose(body.get(), face.get(), 0, -kSIZE / 2);
+        ASSERT_TRUE(out);
+        for (int i = 0; i < kSIZE; ++i) {
+            for (int j = 0; j < kSIZE; ++j) {
+                const double exact = i * 3 + (j * 3 - i * 3) * (alpha / 255.0);
+                const auto expect = static_cast<std::uint8_t>(std::lround(exact));
+                const engine::gfx::Color32 got = out->pixel(i, j);
+                ASSERT_EQ(got.r, expect) << "from " << i * 3 << " to " << j * 3 << " at alpha " << alpha;
+                ASSERT_EQ(got.a, 255);
+            }
+        }
+    }
 }
 
 struct CharacterTest : StageFixture {

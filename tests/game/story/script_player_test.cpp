@@ -282,6 +282,21 @@ TEST_F(ScriptPlayerTest, SkipShowsTheLatestBackgroundAndLogsTheRowsPassed) {
     EXPECT_EQ(UILog::Entries().find(1)->KOREAN, "하나");
 }
 
+TEST_F(ScriptPlayerTest, ANewEpisodeReplacesTheRowsFoundByIndexAndTheFirstOfTwiceUsedIndexWins) {
+    Load(R"([{"INDEX": 1, "SCRIPT": {"KOREAN": "old one"}}, {"INDEX": 2, "SCRIPT": {"KOREAN": "old two"}},
+             {"INDEX": 3, "SCRIPT": {"KOREAN": "old three"}}, {"INDEX": 4, "SCRIPT": {"KOREAN": "old four"}}])");
+    Load(R"([{"INDEX": 2, "SCRIPT": {"KOREAN": "two"}}, {"INDEX": 1, "SCRIPT": {"KOREAN": "one"}},
+             {"INDEX": 2, "SCRIPT": {"KOREAN": "two again"}}])");
+    UILog::Clear();
+    player->Play(TestPlayer::kSCRIPT_TYPE::Script);
+    player->Skip();
+    EXPECT_EQ(player->GetCurrentIndex(), 2) << "the old episode's rows 3 and 4 are gone";
+    ASSERT_TRUE(UILog::Entries().find(1));
+    EXPECT_EQ(UILog::Entries().find(1)->KOREAN, "one");
+    ASSERT_TRUE(UILog::Entries().find(2));
+    EXPECT_EQ(UILog::Entries().find(2)->KOREAN, "two");
+}
+
 TEST_F(ScriptPlayerTest, PlayFollowingRebuildsTheStageAlongTheChosenOptions) {
     struct FollowCase {
         int m_Index;
