@@ -37,6 +37,8 @@ constexpr int kLISTEN_BACKLOG = 1024;
 constexpr size_t kFILE_PIECE = 64 * 1024;
 constexpr size_t kREAD_SLACK = 8 * 1024;  // room in the read buffer past the headers, for body pieces
 constexpr auto kACCEPT_RETRY = std::chrono::milliseconds(50);
+constexpr auto kLINGER = std::chrono::seconds(1);
+constexpr size_t kLINGER_BYTES = 1024 * 1024;
 
 // One warning per kind of refusal and second, with how many were left out, so a flood cannot flood the log.
 class RefusalLog {
@@ -292,9 +294,34 @@ private:
     }
 
     void sent(beast::error_code ec) {
-        if (ec || !m_KeepAlive)
+        if (ec)
             return close();
+        if (!m_KeepAlive)
+            return lingerThenClose();
         readHeader();
+    }
+
+    // Closing while the peer still sends (a refused body) would reset the connection and could destroy the
+    // answer before the peer reads it: stop sending, take in and drop what still comes for a moment, then
+    // close.
+    void lingerThenClose() {
+        beast::error_code ignored;
+        m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_Stream.expires_after(kLINGER);
+        lingerRead();
+    }
+
+    void lingerRead() {
+        if (m_Lingered >= kLINGER_BYTES)
+            return close();
+        m_Piece.resize(kFILE_PIECE);
+        m_Stream.async_read_some(net::buffer(m_Piece),
+                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                     if (ec)
+                                         return self->close();
+                                     self->m_Lingered += n;
+                                     self->lingerRead();
+                                 });
     }
 
     void close() {
@@ -316,6 +343,7 @@ private:
     int m_Served = 0;
     std::FILE* m_File = nullptr;
     uint64_t m_FileLeft = 0;
+    size_t m_Lingered = 0;
     std::vector<char> m_Piece;
     std::optional<http::response<http::buffer_body>> m_FileResponse;
     std::optional<http::response_serializer<http::buffer_body>> m_FileSerializer;
