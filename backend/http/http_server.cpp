@@ -34,7 +34,7 @@ using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLISTEN_BACKLOG = 1024;
-constexpr size_t kFILE_PIECE = 64 * 1024;
+constexpr size_t kFILE_PIECE = 16 * 1024;
 constexpr size_t kREAD_SLACK = 8 * 1024;  // room in the read buffer past the headers, for body pieces
 constexpr auto kACCEPT_RETRY = std::chrono::milliseconds(50);
 constexpr auto kLINGER = std::chrono::seconds(1);
@@ -186,7 +186,7 @@ private:
     // A request that could not be read whole. After a time-out the stream is already closed.
     void readFailed(beast::error_code ec, bool inHeader) {
         if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset ||
-            ec == net::error::operation_aborted)
+            ec == net::error::operation_aborted || ec == http::error::partial_message)
             return close();
         if (ec == beast::error::timeout) {
             if (inHeader && m_Buffer.size() == 0 && !m_Parser->got_some())
@@ -294,6 +294,8 @@ private:
     }
 
     void sent(beast::error_code ec) {
+        if (ec == beast::error::timeout)
+            m_Core.m_Log.note("an answer the peer did not take in time closed");
         if (ec)
             return close();
         if (!m_KeepAlive)
