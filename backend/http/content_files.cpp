@@ -73,11 +73,11 @@ std::optional<ByteRange> parseByteRange(std::string_view header, uint64_t size) 
     constexpr std::string_view kUNIT = "bytes=";
     if (header.substr(0, kUNIT.size()) != kUNIT)
         return std::nullopt;
-    std::string_view spec = header.substr(kUNIT.size());
-    const size_t dash = spec.find('-');
-    if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos)
+    std::string_view ranges = header.substr(kUNIT.size());
+    const size_t dash = ranges.find('-');
+    if (dash == std::string_view::npos || ranges.find(',') != std::string_view::npos)
         return std::nullopt;
-    const std::string_view first = spec.substr(0, dash), last = spec.substr(dash + 1);
+    const std::string_view first = ranges.substr(0, dash), last = ranges.substr(dash + 1);
     uint64_t a = 0, b = 0;
     const ByteRange unsatisfiable{1, 0};
     if (first.empty()) {  // the last `b` bytes
