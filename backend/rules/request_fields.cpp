@@ -56,7 +56,13 @@ std::optional<int64_t> mailIdField(const Value& request, const char* key) {
         return std::nullopt;
     if (it->is_string())
         return parseMailId(it->get<std::string>());
-    if (it->is_number_unsigned() || (it->is_number_integer() && it->get<int64_t>() >= 0))
+    if (it->is_number_unsigned()) {
+        uint64_t v = it->get<uint64_t>();
+        if (v > static_cast<uint64_t>(INT64_MAX))
+            return std::nullopt;
+        return static_cast<int64_t>(v);
+    }
+    if (it->is_number_integer() && it->get<int64_t>() >= 0)
         return it->get<int64_t>();
     return std::nullopt;
 }

@@ -103,6 +103,14 @@ int EmbeddedServer::start(const ServerOptions& options) {
     http.m_Threads = server.value("threads", options.m_Threads);
     http.m_KeepAliveSeconds = server.value("keepAliveSeconds", http.m_KeepAliveSeconds);
     http.m_BodyLimit = server.value("bodyLimit", http.m_BodyLimit);
+    http.m_IoThreads = server.value("ioThreads", http.m_IoThreads);
+    http.m_HeaderSeconds = server.value("headerSeconds", http.m_HeaderSeconds);
+    http.m_RequestMs = deadline;
+    http.m_RequestsPerConnection = server.value("requestsPerConnection", http.m_RequestsPerConnection);
+    http.m_HeaderBytes = server.value("headerBytes", http.m_HeaderBytes);
+    http.m_HeaderCount = server.value("headerCount", http.m_HeaderCount);
+    http.m_Connections = server.value("connections", http.m_Connections);
+    http.m_ConnectionsPerAddress = server.value("connectionsPerAddress", http.m_ConnectionsPerAddress);
     http.m_ContentDir = options.m_ContentDir;
     http.m_PerUser = limitOf(server, "perUser", http.m_PerUser);
     http.m_PerAddress = limitOf(server, "perAddress", http.m_PerAddress);

@@ -24,6 +24,7 @@ public:
     ~ServerProcess();
     bool running() const { return m_Port != 0; }
     int port() const { return m_Port; }
+    pid_t pid() const { return m_Pid; }
     void kill9();
 
     HttpAnswer post(const std::string& path, const std::string& body, const std::string& token = "",
