@@ -1,6 +1,7 @@
 #pragma once
 // The JSON document type and its reader/writer. Member order is kept; 64-bit integers are exact.
 // Include this header only where JSON is handled: it is heavy. Record declarations need only record.h.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,11 +12,31 @@ namespace engine::json {
 
 using Value = nlohmann::ordered_json;
 
-// Parses text; malformed text gives no value and one log line naming `what`.
+// Arrays and objects nested deeper than this are refused by `parse` and not written by `dump`: every
+// document the system reads from outside is far shallower, and the bound keeps recursion off the stack.
+inline constexpr int kMAX_DEPTH = 256;
+
+// Where and why a text is not JSON: line and column count from 1, the column in characters.
+struct ParseError {
+    std::size_t m_Line = 0;
+    std::size_t m_Column = 0;
+    std::string m_Reason;
+};
+
+// Parses text; malformed text gives no value and one log line naming `what` and the place. Besides the
+// grammar, a raw NUL byte anywhere and nesting deeper than kMAX_DEPTH are malformed.
 std::optional<Value> parse(std::string_view text, std::string_view what = "json");
 
-// Compact text in raw UTF-8; invalid UTF-8 in strings is replaced, never thrown.
+// The same without a log line: the caller reports `error`.
+std::optional<Value> parse(std::string_view text, ParseError& error);
+
+// Compact text in raw UTF-8; invalid UTF-8 in strings is replaced, never thrown. A value nested deeper than
+// kMAX_DEPTH (only code can build one) is written as null with a log line.
 std::string dump(const Value& value);
+
+// How deeply arrays and objects nest in `value` (a scalar is 0), counted without recursion and without
+// looking further than `stopAbove` levels.
+int depthOf(const Value& value, int stopAbove = kMAX_DEPTH);
 
 // Removes the member `key` of an object and returns it; nothing when `object` is no object or lacks the key.
 // The other members keep their order.

@@ -344,8 +344,9 @@ Value slotToValue(Slot slot) {
             const auto& text = static_cast<const RawJson*>(slot.m_Ptr)->m_Text;
             if (text.empty())
                 return Value(nullptr);
-            Value parsed = Value::parse(text, nullptr, /*allow_exceptions=*/false);
-            return parsed.is_discarded() ? Value(nullptr) : parsed;
+            ParseError error;
+            auto parsed = parse(text, error);
+            return parsed ? std::move(*parsed) : Value(nullptr);
         }
         case SlotKind::Record: {
             Value object = Value::object();

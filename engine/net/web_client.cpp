@@ -233,7 +233,16 @@ struct WebClient::Worker {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+        if (request.m_LowSpeedBytesPerSecond > 0 && request.m_LowSpeedSeconds > 0) {
+            const long seconds = std::max(1L, static_cast<long>(request.m_LowSpeedSeconds));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 0L);
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, seconds);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                             static_cast<long>(request.m_LowSpeedBytesPerSecond));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+        }
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->m_MaxBody));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -244,6 +253,13 @@ struct WebClient::Worker {
             transfer->m_HeaderList = curl_slist_append(transfer->m_HeaderList, (name + ": " + value).c_str());
         }
         transfer->m_HeaderList = curl_slist_append(transfer->m_HeaderList, "Expect:");
+        if (request.m_RangeFrom > 0) {
+            // A range of an encoded body would count encoded bytes: ask for the plain one.
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+            transfer->m_HeaderList =
+                curl_slist_append(transfer->m_HeaderList,
+                                  ("Range: bytes=" + std::to_string(request.m_RangeFrom) + "-").c_str());
+        }
         if (request.isFormPost()) {
             transfer->m_FormBody = urlEncode(easy, request.m_FormFields);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace engine::net {
 
@@ -44,6 +45,52 @@ WebRequest& WebRequest::timeout(double seconds) {
 WebRequest& WebRequest::maxBodyBytes(std::size_t bytes) {
     m_MaxBodyBytes = bytes;
     return *this;
+}
+
+WebRequest& WebRequest::lowSpeedLimit(std::size_t bytesPerSecond, double seconds) {
+    m_LowSpeedBytesPerSecond = bytesPerSecond;
+    m_LowSpeedSeconds = seconds;
+    return *this;
+}
+
+WebRequest& WebRequest::rangeFrom(std::uint64_t offset) {
+    m_RangeFrom = offset;
+    return *this;
+}
+
+namespace {
+
+bool readNumber(std::string_view& text, std::uint64_t& out) {
+    std::size_t used = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    used = static_cast<std::size_t>(end - text.data());
+    if (error != std::errc() || used == 0)
+        return false;
+    text.remove_prefix(used);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ContentRange> ContentRange::parse(std::string_view header) {
+    constexpr std::string_view kUNIT = "bytes ";
+    if (!header.starts_with(kUNIT))
+        return std::nullopt;
+    header.remove_prefix(kUNIT.size());
+    ContentRange range;
+    if (!readNumber(header, range.m_First) || !header.starts_with('-'))
+        return std::nullopt;
+    header.remove_prefix(1);
+    if (!readNumber(header, range.m_Last) || !header.starts_with('/') || range.m_Last < range.m_First)
+        return std::nullopt;
+    header.remove_prefix(1);
+    if (header == "*")
+        return range;
+    std::uint64_t total = 0;
+    if (!readNumber(header, total) || !header.empty() || total <= range.m_Last)
+        return std::nullopt;
+    range.m_Total = total;
+    return range;
 }
 
 std::string WebResponse::header(std::string_view name) const {

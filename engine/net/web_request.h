@@ -2,6 +2,7 @@
 // What a web request asks for and what it answers. Plain values, no curl.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ struct WebRequest {
     bool m_HasBody = false;
     double m_TimeoutSeconds = 0.0;   // 0 = the client's setting
     std::size_t m_MaxBodyBytes = 0;  // 0 = the client's setting
+    // With a low-speed limit there is no total time limit: the transfer is given up only when it moves
+    // slower than m_LowSpeedBytesPerSecond for m_LowSpeedSeconds (or cannot connect within that time).
+    std::size_t m_LowSpeedBytesPerSecond = 0;
+    double m_LowSpeedSeconds = 0.0;
+    // Above 0: asks for the body from this byte on ("Range: bytes=N-"). The server may answer 206 with that
+    // part or 200 with the whole body; see ContentRange.
+    std::uint64_t m_RangeFrom = 0;
 
     static WebRequest get(std::string url);
     static WebRequest postJson(std::string url, std::string body);
@@ -31,6 +39,8 @@ struct WebRequest {
     WebRequest& addParameter(std::string key, std::string value);
     WebRequest& timeout(double seconds);
     WebRequest& maxBodyBytes(std::size_t bytes);
+    WebRequest& lowSpeedLimit(std::size_t bytesPerSecond, double seconds);
+    WebRequest& rangeFrom(std::uint64_t offset);
 
     bool isFormPost() const { return !m_FormFields.empty(); }
     bool isPost() const { return isFormPost() || m_HasBody; }
@@ -58,6 +68,15 @@ struct WebResponse {
     }
     // First header of that name, compared without case; empty when absent.
     std::string header(std::string_view name) const;
+};
+
+// A "Content-Range: bytes FIRST-LAST/TOTAL" answer header (TOTAL may be "*": unknown).
+struct ContentRange {
+    std::uint64_t m_First = 0;
+    std::uint64_t m_Last = 0;
+    std::optional<std::uint64_t> m_Total;
+
+    static std::optional<ContentRange> parse(std::string_view header);
 };
 
 }  // namespace engine::net

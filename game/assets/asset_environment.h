@@ -19,7 +19,10 @@ public:
         std::size_t m_MaxManifestBytes = 16u << 20;  // the manifest bundle
         std::size_t m_MaxBundleBytes = 512u << 20;   // a bundle whose size the list does not give
         std::size_t m_MaxBytesPacket = 64u << 20;    // any other bytes request
-        double m_TimeoutSeconds = 60.0;
+        // A transfer slower than this for that long is given up (a bundle download then resumes where it
+        // stopped); there is no limit on a transfer's total time, so any link that moves finishes.
+        std::size_t m_LowSpeedBytesPerSecond = 4096;
+        double m_LowSpeedSeconds = 30.0;
     };
 
     // `web` may be null: a client of our own is made on first use. The cache lives in <dataFolder>/bundles.

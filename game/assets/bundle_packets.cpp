@@ -1,10 +1,13 @@
 #include "game/assets/bundle_packets.h"
 
+#include <span>
+
 #include "engine/bundle/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/net/web_client.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/packet_manager.h"
+#include "game/assets/resumable_body.h"
 
 namespace {
 
@@ -17,25 +20,40 @@ engine::bundle::BundleCache* ReadyCache() {
 
 engine::Routine BundlePacketBase::Fetch(std::string& error) {
     const auto& limits = AssetEnvironment::GetLimits();
-    auto request = engine::net::WebRequest::get(m_Path);
-    request.maxBodyBytes(m_MaxBytes ? m_MaxBytes : limits.m_MaxBundleBytes).timeout(limits.m_TimeoutSeconds);
-    engine::net::WebRequestHandle handle = AssetEnvironment::Web()->send(std::move(request));
-    while (!handle.isDone()) {
-        ReportProgress(handle.progress());
-        co_await engine::NextFrame{};
+    const std::size_t maxBytes = m_MaxBytes ? m_MaxBytes : limits.m_MaxBundleBytes;
+    ResumableBody body;
+    while (true) {
+        if (body.nextOffset() >= maxBytes) {
+            error = "response body larger than " + std::to_string(maxBytes) + " bytes";
+            co_return;
+        }
+        auto request = engine::net::WebRequest::get(m_Path);
+        request.maxBodyBytes(maxBytes - body.nextOffset())
+            .lowSpeedLimit(limits.m_LowSpeedBytesPerSecond, limits.m_LowSpeedSeconds)
+            .rangeFrom(body.nextOffset());
+        engine::net::WebRequestHandle handle = AssetEnvironment::Web()->send(std::move(request));
+        while (!handle.isDone()) {
+            ReportProgress(body.progress(handle.progress()));
+            co_await engine::NextFrame{};
+        }
+        ResumableBody::Step step = body.take(handle.response());
+        if (step == ResumableBody::Step::Done)
+            break;
+        if (step == ResumableBody::Step::Fail) {
+            error = body.failure();
+            co_return;
+        }
+        engine::logInfo("[BundlePacket] " + m_BundleName + " : " + handle.response().m_Error +
+                        "; resuming at " + std::to_string(body.nextOffset()) + " bytes");
     }
-    const engine::net::WebResponse& response = handle.response();
-    if (!response.ok()) {
-        error = response.m_Error;
-        co_return;
-    }
-    if (m_CRC != 0 && engine::bundle::crc32Bytes(response.bytes()) != m_CRC) {
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(body.bytes().data()), body.bytes().size());
+    if (m_CRC != 0 && engine::bundle::crc32Bytes(bytes) != m_CRC) {
         error = "CRC mismatch";
         co_return;
     }
     engine::bundle::BundleCache* cache = ReadyCache();
     // The cache refuses bytes whose hash is not the one the manifest promised.
-    if (!cache || !cache->store(m_BundleName, m_Hash, response.bytes())) {
+    if (!cache || !cache->store(m_BundleName, m_Hash, bytes)) {
         error = "the downloaded bundle does not match its hash";
         co_return;
     }

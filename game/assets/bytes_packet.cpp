@@ -13,7 +13,8 @@ engine::Routine BytesPacket::Execute(Action done) {
         request =
             engine::net::WebRequest::postJson(m_Path, m_Body).header("Content-Type", "application/json");
     const auto& limits = AssetEnvironment::GetLimits();
-    request.maxBodyBytes(m_MaxBytes ? m_MaxBytes : limits.m_MaxBytesPacket).timeout(limits.m_TimeoutSeconds);
+    request.maxBodyBytes(m_MaxBytes ? m_MaxBytes : limits.m_MaxBytesPacket)
+        .lowSpeedLimit(limits.m_LowSpeedBytesPerSecond, limits.m_LowSpeedSeconds);
 
     engine::net::WebRequestHandle handle = AssetEnvironment::Web()->send(std::move(request));
     while (!handle.isDone()) {

@@ -111,7 +111,13 @@ struct HttpAuthService::Impl : std::enable_shared_from_this<Impl> {
             fields::read(*value, "refreshToken", m_RefreshToken);
         }
         if (m_RefreshToken.empty()) {
-            engine::logWarning("auth: the kept sign-in is unreadable; starting signed out");
+            // Set aside, not deleted: the next sign-in writes a new file, and this one stays for a look.
+            std::filesystem::path aside = sessionFile();
+            aside += ".broken";
+            std::error_code error;
+            std::filesystem::rename(sessionFile(), aside, error);
+            engine::logWarning("auth: the kept sign-in is unreadable; moved to " + aside.filename().string() +
+                               (error ? " failed: " + error.message() : "") + "; starting signed out");
             return;
         }
         m_User = std::move(user);

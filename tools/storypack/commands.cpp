@@ -6,6 +6,7 @@
 #include "tools/storypack/contact_sheet.h"
 #include "tools/storypack/pack_builder.h"
 #include "tools/storypack/source_checks.h"
+#include "tools/storypack/source_tree.h"
 
 namespace storypack {
 
@@ -19,18 +20,22 @@ int report(const Problems& problems, const char* verb) {
     return 1;
 }
 
+}  // namespace
+
 std::optional<PackSource> readAndCheck(const CommandOptions& options, Problems& problems) {
     auto pack = readPackSource(options.m_Source, options.m_Source, problems);
     if (!pack)
         return std::nullopt;
     if (options.m_Version)
         pack->m_Version = *options.m_Version;
+    // A file that does not parse would make every check that reads it report a fault of its own; only the
+    // syntax errors are listed until they are mended.
+    if (!checkJsonSyntax(*pack, problems))
+        return pack;
     checkSources(*pack, problems);
     checkPack(*pack, problems);
     return pack;
 }
-
-}  // namespace
 
 int runCheck(const CommandOptions& options) {
     Problems problems;

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "tools/storypack/pack_source.h"
+#include "tools/storypack/problems.h"
+
 namespace storypack {
 
 struct CommandOptions {
@@ -10,6 +13,9 @@ struct CommandOptions {
     std::string m_Out;
     std::optional<int> m_Version;
 };
+
+// Reads the source tree and checks it, adding every problem found; nothing when the tree cannot be read.
+std::optional<PackSource> readAndCheck(const CommandOptions& options, Problems& problems);
 
 int runCheck(const CommandOptions& options);
 int runBuild(const CommandOptions& options);

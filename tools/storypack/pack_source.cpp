@@ -5,6 +5,7 @@
 
 #include "engine/bundle/asset_path.h"
 #include "engine/json/json.h"
+#include "tools/storypack/source_tree.h"
 
 namespace storypack {
 
@@ -182,12 +183,19 @@ std::optional<PackSource> readPackSource(const fs::path& root, const std::string
         problems.add(shown, "", "is not a folder");
         return std::nullopt;
     }
+    if (!checkTreeLinks(root, shown, problems))
+        return std::nullopt;
     std::ifstream in(root / "pack.json", std::ios::binary);
     if (!in) {
         problems.add(pack.shown("pack.json"), "", "missing");
         return std::nullopt;
     }
     std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string reason;
+    if (std::string place = jsonErrorPlace(text, reason); !place.empty()) {
+        problems.add(pack.shown("pack.json"), place, "is not valid JSON: " + reason);
+        return std::nullopt;
+    }
     auto doc = engine::json::parse(text, "pack.json");
     if (!doc || !doc->is_object()) {
         problems.add(pack.shown("pack.json"), "", "is not a JSON object");

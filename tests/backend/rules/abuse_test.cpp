@@ -173,6 +173,23 @@ std::vector<AbuseCase> cases() {
          [](TestWorld&, Player& p) { return p.raw("mission", "42", p.m_Session); }, 400, 0},
         {"envelope is an array", nullptr,
          [](TestWorld&, Player& p) { return p.raw("mission", "\"[1,2]\"", p.m_Session); }, 400, 0},
+        {"data nested a hundred thousand deep", nullptr,
+         [](TestWorld&, Player& p) { return p.raw("mission", std::string(100000, '['), p.m_Session); }, 400,
+         0},
+        {"envelope member nested past the bound", nullptr,
+         [](TestWorld&, Player& p) {
+             std::string env = p.envelope(1, {}).dump();
+             env.insert(1, "\"DEEP\":" + std::string(300, '[') + std::string(300, ']') + ",");
+             return p.raw("mission", Value(env).dump(), p.m_Session);
+         },
+         400, 0},
+        {"envelope with a raw NUL and more after it", nullptr,
+         [](TestWorld&, Player& p) {
+             std::string env = p.envelope(1, {}).dump();
+             env += std::string(1, '\0') + "junk";
+             return p.raw("mission", Value(env).dump(), p.m_Session);
+         },
+         400, 0},
         {"mail id as an object", nullptr,
          [](TestWorld&, Player& p) {
              return send(p, "mail", 2, {{"MAIL_ID", {{"a", 1}}}});

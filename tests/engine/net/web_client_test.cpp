@@ -45,6 +45,15 @@ public:
                                          return true;
                                      });
         });
+        m_Server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            // 2000 bytes announced, 20 of them every quarter of a second.
+            res.set_content_provider(2000, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         std::this_thread::sleep_for(250ms);
+                                         std::string piece(20, 't');
+                                         return sink.write(piece.data(), piece.size());
+                                     });
+        });
         m_Server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
         });
@@ -182,6 +191,55 @@ TEST_F(WebClientTest, ErrorsCarryTextKindAndStatus) {
         }
         if (c.m_Kind == WebError::TooLarge) {
             EXPECT_TRUE(response.m_Body.empty());
+        }
+    }
+}
+
+TEST_F(WebClientTest, ALowSpeedLimitReplacesTheTotalLimit) {
+    // Slower than its total limit, faster than its low-speed limit: it finishes.
+    auto moving = m_Client.send(WebRequest::get(m_Server.url("/chunks")).timeout(0.1).lowSpeedLimit(1000, 1));
+    // Moving below the low-speed limit: given up as a time-out, with what arrived kept for a resume.
+    auto crawling = m_Client.send(WebRequest::get(m_Server.url("/trickle")).lowSpeedLimit(1000, 1));
+    ASSERT_TRUE(waitFor(moving));
+    ASSERT_TRUE(waitFor(crawling));
+    EXPECT_TRUE(moving.response().ok()) << moving.response().m_Error;
+    EXPECT_EQ(moving.response().m_Body.size(), 8u * 65536u);
+    EXPECT_EQ(crawling.response().m_ErrorKind, WebError::Timeout) << crawling.response().m_Error;
+    EXPECT_FALSE(crawling.response().m_Body.empty());
+    EXPECT_LT(crawling.response().m_Body.size(), 2000u);
+}
+
+TEST_F(WebClientTest, ARangeRequestGetsTheRestOfTheBody) {
+    auto handle = m_Client.send(WebRequest::get(m_Server.url("/hello")).rangeFrom(6));
+    ASSERT_TRUE(waitFor(handle));
+    const WebResponse& response = handle.response();
+    ASSERT_TRUE(response.ok()) << response.m_Error;
+    EXPECT_EQ(response.m_Status, 206);
+    EXPECT_EQ(response.text(), "world");
+    auto range = engine::net::ContentRange::parse(response.header("Content-Range"));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->m_First, 6u);
+    EXPECT_EQ(range->m_Total, 11u);
+}
+
+TEST(ContentRange, ReadsTheAnswersHeader) {
+    struct Case {
+        const char* m_Header;
+        bool m_Valid;
+        std::uint64_t m_First;
+        std::uint64_t m_Last;
+        std::optional<std::uint64_t> m_Total;
+    };
+    for (const Case& c : {Case{"bytes 0-9/10", true, 0, 9, 10}, Case{"bytes 100-199/*", true, 100, 199, {}},
+                          Case{"bytes 5-4/10", false}, Case{"bytes 0-9/9", false}, Case{"bytes */10", false},
+                          Case{"items 0-9/10", false}, Case{"bytes 0-9/10x", false},
+                          Case{"bytes -1-9/10", false}, Case{"", false}}) {
+        auto range = engine::net::ContentRange::parse(c.m_Header);
+        ASSERT_EQ(range.has_value(), c.m_Valid) << c.m_Header;
+        if (range) {
+            EXPECT_EQ(range->m_First, c.m_First) << c.m_Header;
+            EXPECT_EQ(range->m_Last, c.m_Last) << c.m_Header;
+            EXPECT_EQ(range->m_Total, c.m_Total) << c.m_Header;
         }
     }
 }

@@ -86,6 +86,7 @@ public:
         m_Thread.join();
     }
 
+    int port() const { return m_Port; }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/content/"; }
     void set(const std::string& path, Override over) {
         std::lock_guard lock(m_Mutex);

@@ -104,8 +104,10 @@ TEST_F(AuthServiceTest, RefusedKeptSignInSignsOutAndForgetsTheFile) {
     EXPECT_FALSE(std::filesystem::exists(second.sessionFile()));
 }
 
-TEST_F(AuthServiceTest, UnreadableKeptSignInStartsSignedOut) {
+TEST_F(AuthServiceTest, UnreadableKeptSignInStartsSignedOutAndIsSetAside) {
     const auto file = m_Data / "auth" / "session.json";
+    auto aside = file;
+    aside += ".broken";
     for (const char* text : {"{not json", "{\"uid\":\"u\"}", "[1,2]", "{\"uid\":5,\"refreshToken\":\"r\"}"}) {
         SCOPED_TRACE(text);
         std::filesystem::create_directories(file.parent_path());
@@ -114,6 +116,14 @@ TEST_F(AuthServiceTest, UnreadableKeptSignInStartsSignedOut) {
         HttpAuthService auth(m_Client, settings());
         EXPECT_FALSE(auth.currentUser().has_value());
         EXPECT_TRUE(capture.contains("kept sign-in"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        std::ifstream kept(aside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+        // A new sign-in is kept in a new file beside the one set aside.
+        ASSERT_TRUE(wait([&](auto done) { auth.signInAnonymously(done); }).ok());
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        auth.signOut();
     }
 }
 
