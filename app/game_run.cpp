@@ -232,7 +232,7 @@ int RunGame(const GameOptions& options) {
         LobbyGame::Install();
         NoticeScreens::Install();
         MailScreens::Install();
-        SettingScreens::Install();
+        SettingScreens::Install(&services.ads());
         WardrobeScreens::Install();
         RoomScreens::Install();
         ShopScreens::Install(&services.ads());

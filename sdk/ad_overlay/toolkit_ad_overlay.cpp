@@ -28,6 +28,7 @@ class AdCountdown : public engine::Component {
 public:
     double m_Left = 0.0;
     bool m_Rewarded = false;
+    AdCardTexts m_Texts;
     engine::ui::Label* m_Label = nullptr;
     GameObject* m_Skip = nullptr;
     GameObject* m_Close = nullptr;
@@ -35,9 +36,13 @@ public:
     void refresh() {
         if (m_Left > 0.0) {
             const int seconds = static_cast<int>(std::ceil(m_Left));
-            m_Label->setText((m_Rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds));
+            std::string line = m_Rewarded ? m_Texts.m_RewardIn : m_Texts.m_ClosesIn;
+            const std::size_t at = line.find("{0}");
+            if (at != std::string::npos)
+                line.replace(at, 3, std::to_string(seconds));
+            m_Label->setText(line);
         } else {
-            m_Label->setText(m_Rewarded ? "Reward earned" : "Thanks for watching");
+            m_Label->setText(m_Rewarded ? m_Texts.m_RewardEarned : m_Texts.m_Thanks);
         }
         m_Skip->setActive(m_Left > 0.0);
         m_Close->setActive(m_Left <= 0.0);
@@ -69,13 +74,14 @@ void ToolkitAdOverlay::show(AdKind kind, const std::string& placement, double co
         return;
     }
     m_Closed = std::move(closed);
+    const AdCardTexts texts = m_Texts ? m_Texts() : AdCardTexts{};
     GameObject* card = GameObject::create("AdOverlay", root);
     card->addComponent<engine::ui::Panel>()->setDepth(m_Depth);
     // The backdrop covers the tallest screen and takes every touch, so nothing beneath reacts.
     GameObject* backdrop = box("Backdrop", card, {}, 720, 1560, Color{0.05f, 0.05f, 0.08f, 0.96f}, 0);
     backdrop->addComponent<engine::ui::TouchArea>()->fitToWidgets();
     box("Frame", card, {0, 40, 0}, 600, 640, Color{0.18f, 0.2f, 0.3f, 1.0f}, 1);
-    label("Title", card, {0, 300, 0}, 44, "ADVERTISEMENT", 2);
+    label("Title", card, {0, 300, 0}, 44, texts.m_Title, 2);
     label("Placement", card, {0, 220, 0}, 24, placement, 2);
     auto* countdown = label("Countdown", card, {0, 40, 0}, 36, "", 2);
 
@@ -87,12 +93,13 @@ void ToolkitAdOverlay::show(AdKind kind, const std::string& placement, double co
             }
         };
     };
-    GameObject* skip = button("SkipButton", card, {0, -200, 0}, "Skip", closer(false));
-    GameObject* close = button("CloseButton", card, {0, -200, 0}, "Close", closer(true));
+    GameObject* skip = button("SkipButton", card, {0, -200, 0}, texts.m_Skip, closer(false));
+    GameObject* close = button("CloseButton", card, {0, -200, 0}, texts.m_Close, closer(true));
 
     auto* counter = card->addComponent<AdCountdown>();
     counter->m_Left = countdownSeconds;
     counter->m_Rewarded = kind == AdKind::Rewarded;
+    counter->m_Texts = texts;
     counter->m_Label = countdown;
     counter->m_Skip = skip;
     counter->m_Close = close;

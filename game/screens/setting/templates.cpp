@@ -19,6 +19,7 @@
 #include "game/screens/setting/ui_language_popup.h"
 #include "game/screens/setting/ui_setting.h"
 #include "game/tables/constants.h"
+#include "sdk/ads/ad_network.h"
 
 namespace {
 
@@ -288,7 +289,11 @@ GameObject* BuildLanguagePopup(GameObject* parent) {
 
 namespace SettingScreens {
 
-void Install() {
+void Install(sdk::AdNetwork* ads) {
+    UISetting::s_SetHasUserConsent = [ads](bool consent) {
+        if (ads)
+            ads->setHasUserConsent(consent);
+    };
     engine::Resources::registerTemplate(Constants::kPATH_UI_SETTING, BuildSetting);
     engine::Resources::registerTemplate(Constants::kPATH_UI_LANGUAGE_POPUP, BuildLanguagePopup);
     engine::Resources::registerTemplate(Constants::kPATH_UI_LANGUAGE_SLOT, BuildLanguageSlot);

@@ -14,6 +14,7 @@
 #include "game/screens/shop/ui_stone_popup.h"
 #include "game/shop/ad_start.h"
 #include "game/tables/constants.h"
+#include "game/tables/text_manager.h"
 #include "sdk/ad_overlay/toolkit_ad_overlay.h"
 #include "sdk/ads/simulated_ad_network.h"
 
@@ -21,6 +22,25 @@ namespace {
 
 std::unique_ptr<sdk::ToolkitAdOverlay> s_Overlay;
 sdk::SimulatedAdNetwork* s_Ads = nullptr;
+
+constexpr int kTEXT_AD_CARD = 21004;
+
+// The ad card's words in the game's language (the card's own English where a text is missing).
+sdk::AdCardTexts CardTexts() {
+    sdk::AdCardTexts texts;
+    // The card's texts follow one another from kTEXT_AD_CARD, in the order of AdCardTexts.
+    std::string* const lines[] = {&texts.m_Title,        &texts.m_RewardIn, &texts.m_ClosesIn,
+                                  &texts.m_RewardEarned, &texts.m_Thanks,   &texts.m_Skip,
+                                  &texts.m_Close};
+    int code = kTEXT_AD_CARD;
+    for (std::string* line : lines) {
+        std::string text = TextManager::Instance() ? TextManager::Instance()->GetBundleText(code) : "";
+        ++code;
+        if (!text.empty())
+            *line = std::move(text);
+    }
+    return texts;
+}
 
 // The card goes under the interface root, which exists once boot has run: it is made at the first start.
 void AttachCard() {
@@ -31,6 +51,7 @@ void AttachCard() {
         return;
     if (!s_Overlay || !s_Overlay->card())
         s_Overlay = std::make_unique<sdk::ToolkitAdOverlay>(root);
+    s_Overlay->setTexts(CardTexts);
     s_Ads->setOverlay(s_Overlay.get());
 }
 

@@ -102,7 +102,7 @@ protected:
         InstallGameEnvironment(&m_Services->functions());
         RegisterCommonTemplates();
         RegisterTitleTemplates();
-        SettingScreens::Install();
+        SettingScreens::Install(nullptr);
 
         m_Listener =
             EventLog::Instance().AddListener([this](const GameEvent& event) { m_Events.push_back(event); });

@@ -16,6 +16,7 @@
 #include "game/screens/setting/ui_setting.h"
 #include "game/services/backend_manager.h"
 #include "game/services/sound_manager.h"
+#include "sdk/ads/simulated_ad_network.h"
 #include "tests/game/screens/lobby/screen_fixture.h"
 
 namespace {
@@ -69,7 +70,7 @@ struct StoringEnvironment : RecordingServerEnvironment {
 struct SettingScreenTest : ScreenFixture {
     std::shared_ptr<StoringEnvironment> stored;
     std::vector<UISetting::kPERMISSION> permissionAnswers;
-    std::vector<bool> consents;
+    sdk::SimulatedAdNetwork ads;  // the personalised-ads switch sets its has-user-consent flag
     int restarts = 0;
     engine::AudioSource* bgm = nullptr;
     engine::AudioSource* sfx = nullptr;
@@ -80,7 +81,7 @@ struct SettingScreenTest : ScreenFixture {
         Write("Settings/ServiceSetting.json",
               R"({"m_PrivacyPolicyBaseURL": "https://example.invalid/other/privacy",
                                                  "m_DoNotSellBaseURL": "https://example.invalid/other/ccpa"})");
-        SettingScreens::Install();
+        SettingScreens::Install(&ads);
         stored = std::make_shared<StoringEnvironment>();
         stored->m_Uuid = "u1";
         DataManager::Instance().SetEnvironment(stored);
@@ -89,7 +90,6 @@ struct SettingScreenTest : ScreenFixture {
         UISetting::s_AskPushPermission = [this](ActionOf<UISetting::kPERMISSION> answer) {
             answer(permissionAnswers.empty() ? UISetting::kPERMISSION::Granted : permissionAnswers.front());
         };
-        UISetting::s_SetHasUserConsent = [this](bool consent) { consents.push_back(consent); };
         UISetting::s_Restart = [this] { ++restarts; };
         bgm = Source(kTAG::AudioSourceForBGM);
         sfx = Source(kTAG::AudioSourceForEffect);
@@ -258,14 +258,14 @@ TEST_F(SettingScreenTest, PersonalAdsAskBeforeTurningOnAndDoNotSellAsksBeforeIts
     Press(ask, 1);
     game->step(1);
     EXPECT_TRUE(Kept().IS_PERSONAL_AD);
-    EXPECT_EQ(consents, std::vector<bool>{true});
+    EXPECT_TRUE(ads.hasUserConsent()) << "the ad network asks for personalised ads";
     EXPECT_TRUE(Active(setting->m_RootOfActivePersonalAd));
     EXPECT_EQ(setting->m_LabelOfPersonalAd->text(), TextManager::Instance()->GetBundleText(10054));
 
     setting->OnTouchPersonalAd();
     EXPECT_EQ(OpenPopup(), nullptr) << "turning off does not ask";
     EXPECT_FALSE(Kept().IS_PERSONAL_AD);
-    EXPECT_EQ(consents, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ads.hasUserConsent());
 
     const auto& opened = game->platform().openedUrls();
     setting->OnTouchDoNotSell();
