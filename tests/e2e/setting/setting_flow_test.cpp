@@ -13,7 +13,6 @@
 #include <random>
 #include <thread>
 
-#include "app/run_watchers.h"
 #include "backend/server/embedded_server.h"
 #include "backend/store/store.h"
 #include "engine/app/app.h"
@@ -49,116 +48,19 @@
 #include "game/tables/localization_settings.h"
 #include "game/user/data_manager.h"
 #include "sdk/desktop/desktop_services.h"
+#include "tests/e2e/in_process_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = STORY_TEST_SOURCE_DIR;
-const fs::path kContent = kSource / "build" / "content";
-constexpr int kMAX_FRAMES = 36000;
-
-class SettingFlow : public ::testing::Test {
+class SettingFlow : public InProcessGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kContent / "package")) << "the demo_content fixture builds " << kContent;
-        std::random_device rd;
-        m_Dir = fs::temp_directory_path() / ("setting-flow-" + std::to_string(rd()));
-        m_Data = m_Dir / "data";
-        fs::create_directories(m_Data);
-
-        backend::ServerOptions server;
-        server.m_Listen = "127.0.0.1:0";
-        server.m_Database = "sqlite:" + (m_Dir / "server.sqlite").string();
-        server.m_ContentDir = kContent.string();
-        server.m_ConfigFile = (kSource / "content" / "server" / "config.json").string();
-        server.m_Threads = 4;
-        server.m_DbConnections = 2;
-        int port = m_Server.start(server);
-        ASSERT_GT(port, 0);
-        m_Url = "http://127.0.0.1:" + std::to_string(port);
-
-        engine::Resources::setRoot(kContent / "package");
-        PreferenceManager::Instance()->Open(m_Data / "preferences.json");
-        LocalizationSettings::Instance()->SetLanguage("Korean");
-        m_App = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>());
-        m_Ui = std::make_unique<engine::ui::UiSystem>(*m_App);
-        m_Web = std::make_unique<engine::net::WebClient>();
-        sdk::DesktopServices::Options options;
-        options.m_DataFolder = m_Data;
-        options.m_ServerUrl = m_Url;
-        m_Services = std::make_unique<sdk::DesktopServices>(*m_Web, options);
-
-        AssetEnvironment::Configure(m_Web.get(), m_Data);
-        UIBundle::SetContentBaseURL(m_Url + "/content/");
-        BackendManager::SetServices(&m_Services->auth(), &m_Services->platformSignIn(), &m_Services->push());
-        BackendManager::SetPushLanguages({"Korean", "English"}, "Korean");
-        BootSeams::Get().m_RestartDisposers.push_back([] {
-            if (BundleManager::HasInstance())
-                BundleManager::Instance()->DisposeObject();
-            if (PacketManager::HasInstance())
-                PacketManager::Instance()->DisposeObject();
-        });
-        InstallGameEnvironment(&m_Services->functions());
-        RegisterCommonTemplates();
-        RegisterTitleTemplates();
-        SettingScreens::Install(nullptr);
-
-        m_Listener =
-            EventLog::Instance().AddListener([this](const GameEvent& event) { m_Events.push_back(event); });
-        engine::GameObject* run = engine::GameObject::create("Run");
-        run->setSurvivesSceneChange(true);
-        m_Bot = run->addComponent<BotPlayer>();
-        FirstScene::Build();
+        StartGame({.m_Prefix = "setting-flow", .m_Language = "Korean"},
+                  [] { SettingScreens::Install(nullptr); });
     }
 
-    void TearDown() override {
-        for (const engine::LogLine& line : m_Log.lines())
-            if (line.m_Level == engine::LogLevel::Error)
-                ADD_FAILURE() << "error line: " << line.m_Text;
-        EventLog::Instance().RemoveListener(m_Listener);
-        if (m_App)
-            m_App->scene().destroyAll();
-        UninstallGameEnvironment();
-        AssetEnvironment::Reset();
-        BackendManager::SetServices(nullptr, nullptr, nullptr);
-        BootSeams::Get() = {};
-        m_Services.reset();
-        m_Web.reset();
-        m_Ui.reset();
-        m_App.reset();
-        m_Server.stop();
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(m_Dir, ec);
-        else
-            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
-    }
-
-    void Step() {
-        m_App->step();
-        m_Services->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    int Seen(const std::string& kind) const {
-        int n = 0;
-        for (const auto& e : m_Events)
-            n += e.m_Kind == kind;
-        return n;
-    }
-    std::optional<GameEvent> Until(const std::string& kind, int n = 1) {
-        for (int frame = 0; frame < kMAX_FRAMES && Seen(kind) < n; ++frame)
-            Step();
-        for (auto it = m_Events.rbegin(); it != m_Events.rend(); ++it)
-            if (it->m_Kind == kind && Seen(kind) >= n)
-                return *it;
-        return std::nullopt;
-    }
-    bool StepUntil(const std::function<bool()>& reached) {
-        for (int frame = 0; frame < kMAX_FRAMES && !reached(); ++frame)
-            Step();
-        return reached();
-    }
     // Every content bundle of the cache with its last write time (the bundle list under the platform's
     // folder is fetched again at every start, by design).
     std::map<std::string, fs::file_time_type> Cache() const {
@@ -193,7 +95,7 @@ protected:
         return id.value_or("");
     }
     std::optional<std::string> ServerState(const std::string& uid) {
-        auto store = backend::openStore("sqlite:" + (m_Dir / "server.sqlite").string(), 1, 5000);
+        auto store = backend::openStore(Database(), 1, 5000);
         std::optional<std::string> state;
         if (!store)
             return state;
@@ -204,19 +106,6 @@ protected:
         });
         return state;
     }
-
-    engine::LogCapture m_Log;
-    fs::path m_Dir;
-    fs::path m_Data;
-    backend::EmbeddedServer m_Server;
-    std::string m_Url;
-    std::unique_ptr<engine::App> m_App;
-    std::unique_ptr<engine::ui::UiSystem> m_Ui;
-    std::unique_ptr<engine::net::WebClient> m_Web;
-    std::unique_ptr<sdk::DesktopServices> m_Services;
-    std::vector<GameEvent> m_Events;
-    int m_Listener = 0;
-    BotPlayer* m_Bot = nullptr;
 };
 
 TEST_F(SettingFlow, TheLanguageRestartKeepsTheAccountAndTheDownloadedBundles) {

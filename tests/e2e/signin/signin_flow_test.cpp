@@ -15,7 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/run_watchers.h"
 #include "backend/server/admin.h"
 #include "backend/server/embedded_server.h"
 #include "backend/store/store.h"
@@ -48,142 +47,41 @@
 #include "game/tables/localization_settings.h"
 #include "game/user/data_manager.h"
 #include "sdk/desktop/desktop_services.h"
+#include "tests/e2e/in_process_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = STORY_TEST_SOURCE_DIR;
-const fs::path kContent = kSource / "build" / "content";
-// Ten minutes of game time: far more than any step here needs; a step that never comes ends the wait.
-constexpr int kMAX_FRAMES = 36000;
-
 using kLOGIN_TYPE = SettingData::kLOGIN_TYPE;
 
-class SignInFlow : public ::testing::Test {
+class SignInFlow : public InProcessGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kContent / "package")) << "the demo_content fixture builds " << kContent;
-        std::random_device rd;
-        m_Dir = fs::temp_directory_path() / ("signin-flow-" + std::to_string(rd()));
-        m_Data = m_Dir / "data";
-        fs::create_directories(m_Data);
-
+        InProcessGameOptions options;
+        options.m_Prefix = "signin-flow";
+        options.m_Language = "English";
+        options.m_DeviceSpeaksLanguage = true;
         // The demo deployment, except that a guest account may be restored at once (not only after it has
         // been idle for a while), so that a test can restore an account it has just made.
-        std::ifstream in(kSource / "content" / "server" / "config.json");
-        std::string config((std::istreambuf_iterator<char>(in)), {});
-        config = std::regex_replace(config, std::regex(R"("restoreMode": "code",)"),
-                                    R"("restoreMode": "code", "restoreIdleMs": 0,)");
-        std::ofstream(m_Dir / "config.json") << config;
-
-        backend::ServerOptions server;
-        server.m_Listen = "127.0.0.1:0";
-        server.m_Database = Database();
-        server.m_ContentDir = kContent.string();
-        server.m_ConfigFile = (m_Dir / "config.json").string();
-        server.m_Threads = 4;
-        server.m_DbConnections = 2;
-        int port = m_Server.start(server);
-        ASSERT_GT(port, 0);
-        m_Url = "http://127.0.0.1:" + std::to_string(port);
-
-        engine::Resources::setRoot(kContent / "package");
-        PreferenceManager::Instance()->Open(m_Data / "preferences.json");
-        LocalizationSettings::Instance()->SetLanguage("English");
-        engine::HeadlessSettings headless;
-        headless.m_SystemLanguage = "English";
-        m_App = std::make_unique<engine::App>(std::make_unique<engine::HeadlessPlatform>(headless));
-        m_Ui = std::make_unique<engine::ui::UiSystem>(*m_App);
-        m_Web = std::make_unique<engine::net::WebClient>();
-        sdk::DesktopServices::Options options;
-        options.m_DataFolder = m_Data;
-        options.m_ServerUrl = m_Url;
-        m_Services = std::make_unique<sdk::DesktopServices>(*m_Web, options);
-
-        AssetEnvironment::Configure(m_Web.get(), m_Data);
-        UIBundle::SetContentBaseURL(m_Url + "/content/");
-        BackendManager::SetServices(&m_Services->auth(), &m_Services->platformSignIn(), &m_Services->push());
-        BackendManager::SetPushLanguages({"Korean", "English"}, "English");
-        BootSeams::Get().m_RestartDisposers.push_back([] {
-            if (BundleManager::HasInstance())
-                BundleManager::Instance()->DisposeObject();
-            if (PacketManager::HasInstance())
-                PacketManager::Instance()->DisposeObject();
+        options.m_EditConfig = [](std::string config) {
+            return std::regex_replace(config, std::regex(R"("restoreMode": "code",)"),
+                                      R"("restoreMode": "code", "restoreIdleMs": 0,)");
+        };
+        StartGame(options, [this] {
+            UIRestoreAccount::s_Restart = [] { Boot()->ReStart(); };
+            m_Connect =
+                BackendManager::OnConnect.subscribe([this](bool connecting) { m_Connected |= connecting; });
         });
-        InstallGameEnvironment(&m_Services->functions());
-        UIRestoreAccount::s_Restart = [] { Boot()->ReStart(); };
-        RegisterCommonTemplates();
-        RegisterTitleTemplates();
-
-        m_Listener =
-            EventLog::Instance().AddListener([this](const GameEvent& event) { m_Events.push_back(event); });
-        m_Connect =
-            BackendManager::OnConnect.subscribe([this](bool connecting) { m_Connected |= connecting; });
-        engine::GameObject* run = engine::GameObject::create("Run");
-        run->setSurvivesSceneChange(true);
-        run->addComponent<BotPlayer>();
-        FirstScene::Build();
     }
 
     void TearDown() override {
-        // Strict: an error log line of the flow fails it.
-        for (const engine::LogLine& line : m_Log.lines())
-            if (line.m_Level == engine::LogLevel::Error)
-                ADD_FAILURE() << "error line: " << line.m_Text;
-        EventLog::Instance().RemoveListener(m_Listener);
         BackendManager::OnConnect.unsubscribe(m_Connect);
-        if (m_App)
-            m_App->scene().destroyAll();
-        UninstallGameEnvironment();
-        AssetEnvironment::Reset();
-        BackendManager::SetServices(nullptr, nullptr, nullptr);
         UIRestoreAccount::s_Restart = nullptr;
-        BootSeams::Get() = {};
-        m_Services.reset();
-        m_Web.reset();
-        m_Ui.reset();
-        m_App.reset();
-        m_Server.stop();
-        std::error_code ec;
-        if (!HasFailure())
-            fs::remove_all(m_Dir, ec);
-        else
-            std::fprintf(stderr, "kept %s\n", m_Dir.c_str());
+        InProcessGame::TearDown();
     }
 
     static Initialization* Boot() { return engine::GameObject::findFirst<Initialization>(true); }
-    std::string Database() const { return "sqlite:" + (m_Dir / "server.sqlite").string(); }
-
-    void Step() {
-        m_App->step();
-        m_Services->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // waiting on the server must not spin
-    }
-    int Seen(const std::string& kind) const {
-        int n = 0;
-        for (const auto& e : m_Events)
-            n += e.m_Kind == kind;
-        return n;
-    }
-    // Steps until the n-th event of that kind; the last such event, or nothing when it never came.
-    std::optional<GameEvent> Until(const std::string& kind, int n = 1) {
-        for (int frame = 0; frame < kMAX_FRAMES && Seen(kind) < n; ++frame)
-            Step();
-        for (auto it = m_Events.rbegin(); it != m_Events.rend(); ++it) {
-            if (it->m_Kind == kind && Seen(kind) >= n)
-                return *it;
-        }
-        return std::nullopt;
-    }
-    bool StepUntil(const std::function<bool()>& reached) {
-        for (int frame = 0; frame < kMAX_FRAMES; ++frame) {
-            if (reached())
-                return true;
-            Step();
-        }
-        return reached();
-    }
 
     // The id token the game's sign-in holds now and the refresh token it keeps for the next start.
     std::pair<std::string, std::string> Tokens() {
@@ -269,17 +167,6 @@ protected:
         Boot()->ReStart();
     }
 
-    engine::LogCapture m_Log;  // every line of the flow, from the fixture's start
-    fs::path m_Dir;
-    fs::path m_Data;
-    backend::EmbeddedServer m_Server;
-    std::string m_Url;
-    std::unique_ptr<engine::App> m_App;
-    std::unique_ptr<engine::ui::UiSystem> m_Ui;
-    std::unique_ptr<engine::net::WebClient> m_Web;
-    std::unique_ptr<sdk::DesktopServices> m_Services;
-    std::vector<GameEvent> m_Events;
-    int m_Listener = 0;
     bool m_Connected = false;
     engine::Subscription m_Connect;
 };
