@@ -355,6 +355,7 @@ def package_pictures():
     save("package/Textures/Common/particle_dot.svg", svg(32, 32, circle(16, 16, 15, "url(#dot)"),
          '<radialGradient id="dot"><stop offset="0" stop-color="#FFFFFF"/><stop offset="0.55" stop-color="#FFFFFF" '
          'stop-opacity="0.85"/><stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient>'))
+    save("package/Textures/Common/particle_heart.svg", svg(32, 32, heart(16, 17, 10, "#FFFFFF")))
     common32("package/Atlas/")
     for e in range(1, 7):
         for n in (1, 2):

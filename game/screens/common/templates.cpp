@@ -193,8 +193,6 @@ GameObject* BuildTouchIgnore(GameObject* parent) {
     return root;
 }
 
-constexpr const char* kPARTICLE_DOT = "Textures/Common/particle_dot";
-
 GameObject* BuildTouchEffect(GameObject* parent) {
     GameObject* root = GameObject::create("UITouchEffect", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_TOUCH_EFFECT);
@@ -211,11 +209,7 @@ GameObject* BuildTouchEffect(GameObject* parent) {
     s.m_SizeStart = 14;
     s.m_SizeEnd = 4;
     particle->setColor({1, 0.92f, 0.7f, 1});
-    // Soft dots rather than squares; without the package picture the burst stays plain squares.
-    if (auto file = engine::Resources::resolve(kPARTICLE_DOT, {".png"}))
-        particle->setTexture(engine::gfx::Texture::load(file->string()));
-    else
-        engine::logWarning(std::string("No package picture ") + kPARTICLE_DOT);
+    particle->setTexture(parts::ParticleTexture("particle_dot"));
     particle->setPlayOnEnable(false);
     effect->m_Particle = particle;
     return root;

@@ -83,6 +83,15 @@ engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Col
     return texture;
 }
 
+engine::gfx::TexturePtr ParticleTexture(std::string_view name) {
+    const std::string path = "Textures/Common/" + std::string(name);
+    auto file = engine::Resources::resolve(path, {".png"});
+    engine::gfx::TexturePtr picture = file ? engine::gfx::Texture::load(file->string()) : nullptr;
+    if (!picture)
+        engine::logWarning("No package picture " + path);
+    return picture;
+}
+
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth) {
     auto* texture = object->addComponent<engine::ui::TextureWidget>();
     texture->setDepth(depth);

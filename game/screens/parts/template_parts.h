@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/gfx/color.h"
+#include "engine/gfx/texture.h"
 #include "engine/ui/label_text.h"
 #include "engine/ui/sprite.h"
 
@@ -35,6 +36,9 @@ engine::ui::Sprite* AddPackageSprite(engine::GameObject* object, std::string_vie
 engine::ui::TextureWidget* AddPlain(engine::GameObject* object, engine::gfx::Color color, int width,
                                     int height, int depth);
 // A picture of the application package at its own size (a warning and an empty widget when it is missing).
+// The application package's particle picture "Textures/Common/<name>" (white, tinted by its emitter);
+// nothing, with a warning, when the package lacks it (the emitter then draws plain squares).
+engine::gfx::TexturePtr ParticleTexture(std::string_view name);
 engine::ui::TextureWidget* AddPackageTexture(engine::GameObject* object, std::string_view path, int depth);
 engine::ui::Label* AddLabel(engine::GameObject* object, int fontSize, int width, int height, int depth,
                             engine::gfx::Color color = engine::gfx::Color::black());

@@ -64,6 +64,7 @@ ui::ParticleEmitter* Hearts(GameObject* object, float duration, bool looping) {
     s.m_SizeStart = 18;
     s.m_SizeEnd = 6;
     particle->setColor(kHEART);
+    particle->setTexture(parts::ParticleTexture("particle_heart"));
     particle->setPlayOnEnable(looping);
     return particle;
 }
