@@ -7,7 +7,7 @@
 #include "game/frame/pool_manager.h"
 
 void UIAssetDirection::UpdateUI(int itemCode, int qty) {
-    SpriteManager::Instance()->UpdateItem(m_SpriteOfItem, itemCode, true);
+    SpriteManager::Instance()->UpdateItem(m_SpriteOfItem, itemCode, false);  // at the marker's own size
     if (m_LabelOfQty)
         m_LabelOfQty->setText(std::to_string(qty));
     Show();

@@ -14,7 +14,7 @@ public:
     engine::ui::Sprite* m_SpriteOfItem = nullptr;
     engine::ui::Label* m_LabelOfQty = nullptr;
 
-    // Icon of `itemCode` at its native size, `qty` in decimal, then shown.
+    // Icon of `itemCode` at the marker's size, `qty` in decimal, then shown.
     void UpdateUI(int itemCode, int qty);
     void DisposeObject() override;
 };

@@ -59,7 +59,9 @@ void UITopBar::UpdateLabel(engine::ui::Label* label, engine::GameObject* anchor,
 }
 
 void UITopBar::ShowDirection(engine::GameObject* anchor, int itemCode, long long difference) {
-    if (!anchor || difference == 0 || !PoolManager::HasInstance())
+    // A change made while the bar is hidden (a reward granted in the story) has no one to show it to, and
+    // a marker started there would never rise nor fade.
+    if (!anchor || !anchor->activeInHierarchy() || difference == 0 || !PoolManager::HasInstance())
         return;
     // A marker still rising at this count makes way for the new one.
     for (UIAssetDirection* shown : anchor->getComponentsInChildren<UIAssetDirection>())

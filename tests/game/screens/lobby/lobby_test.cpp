@@ -430,6 +430,16 @@ TEST_F(LobbyTest, TopBarCountsFollowTheRecord) {
     EXPECT_EQ(MarkerAt(bar->m_AnchorOfCash), "") << "the marker goes back to its pool once it has faded";
     EXPECT_EQ(MarkerAt(bar->m_AnchorOfHint), "");
     EXPECT_EQ(bar->m_LabelOfHint->text(), "12");
+
+    // A grant while the bar is hidden (during a story) changes the count and leaves no marker behind,
+    // which would never fade there.
+    bar->CacheGameObject().setActive(false);
+    f.items = {{200, 25}, {201, 13}, {211, 7}};
+    SetPlayer(f);
+    bar->Notify(UITopBar::kNOTIFY::UpdateHint);
+    bar->CacheGameObject().setActive(true);
+    EXPECT_EQ(bar->m_LabelOfHint->text(), "13");
+    EXPECT_EQ(MarkerAt(bar->m_AnchorOfHint), "");
 }
 
 TEST_F(LobbyTest, ScreensOfOtherGroupsAreSkippedUntilBuiltAndTheirPanelsShowAStandIn) {
