@@ -106,6 +106,9 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
     SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(m_Renderer, &viewportPixels);
 
+    const bool designSize = outputWidth == static_cast<int>(std::lround(list.virtualWidth())) &&
+                            outputHeight == static_cast<int>(std::lround(list.virtualHeight()));
+    const float snap = designSize ? 64.0f : 1.0f;
     bool ok = true;
     const auto& vertices = list.vertices();
     const auto& indices = list.indices();
@@ -129,9 +132,11 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
         for (auto& v : m_Scratch) {
             Point p = view.toScreen({v.m_X, v.m_Y});
             // Snapped to 1/64 pixel: float noise from nested transforms (69.99997 instead of 70) otherwise
-            // makes the software renderer round neighbouring quads apart and leave one-pixel seams.
-            v.m_X = std::round(p.m_X * 64.0f) / 64.0f;
-            v.m_Y = std::round(p.m_Y * 64.0f) / 64.0f;
+            // makes the software renderer round neighbouring quads apart and leave one-pixel seams. Scaled
+            // to another size (a window of 648 x 1152) the edges fall between pixels, where the same happens
+            // between the pieces of every 9-slice sprite: there they are snapped to whole pixels.
+            v.m_X = std::round(p.m_X * snap) / snap;
+            v.m_Y = std::round(p.m_Y * snap) / snap;
             v.m_U = clearOfTexelEdge(v.m_U, batch.m_Texture->width());
             v.m_V = clearOfTexelEdge(v.m_V, batch.m_Texture->height());
         }
