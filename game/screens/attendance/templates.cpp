@@ -8,6 +8,7 @@
 #include "engine/ui/texture_widget.h"
 #include "game/screens/attendance/attendance_screens.h"
 #include "game/screens/attendance/ui_attendance.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
@@ -21,8 +22,6 @@ constexpr int kDEPTH_ATTENDANCE = 470;
 constexpr int kTEXT_TITLE = 7066;
 constexpr int kTEXT_COLLECT = 7067;
 constexpr int kTEXT_REWARD = 7068;
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
-const engine::gfx::Color kWHITE = engine::gfx::Color::white();
 
 GameObject* BuildAttendance(GameObject* parent) {
     GameObject* root = GameObject::create("UIAttendance", parent);

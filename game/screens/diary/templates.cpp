@@ -15,6 +15,7 @@
 #include "game/screens/diary/ui_diary_illust.h"
 #include "game/screens/diary/ui_ending.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
@@ -36,9 +37,6 @@ constexpr int kTEXT_HIDDEN_ENDING = 125;
 constexpr int kTEXT_OK = 1000;
 constexpr int kTEXT_CLOSE = 7041;
 constexpr int kTEXT_OPEN_MEMORY = 20200;
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
-const engine::gfx::Color kINK_SOFT{0.353f, 0.337f, 0.439f, 1};
-const engine::gfx::Color kWHITE = engine::gfx::Color::white();
 
 GameObject* Dim(GameObject* root, float alpha) {
     GameObject* dim = Child(root, "Dim");

@@ -21,6 +21,7 @@
 #include "game/screens/episode/ui_story_progress.h"
 #include "game/screens/episode/ui_view_chance.h"
 #include "game/screens/lobby/lobby_links.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/title/ui_character_popup.h"
 #include "game/tables/constants.h"
@@ -39,7 +40,6 @@ constexpr float kBUTTON_GAP = 190;
 constexpr int kBUTTON_HEIGHT = 170;
 constexpr const char* kEPISODE_ATLAS = "Episode";
 // Text on the light cards (the style's ink).
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 // The next-episode box is drawn around the button, a little larger.
 constexpr int kNEXT_BOX_HEIGHT = 186;
 

@@ -18,6 +18,7 @@
 #include "game/screens/lobby/ui_lobby_character.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
 #include "game/screens/lobby/ui_top_bar.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
@@ -32,8 +33,6 @@ constexpr int kDEPTH_NAV = 300;
 constexpr int kDEPTH_TOP_BAR = 310;
 constexpr int kDEPTH_INPUT_NAME = 450;
 constexpr int kCHARACTER_COUNT = 5;
-// Text on the light plates (the style's ink).
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 constexpr int kTEXT_EPISODES = 20049;
 constexpr int kTEXT_OPENING_SOON = 20090;
 // The game area's top and bottom edges where the lobby's anchored parts sit.

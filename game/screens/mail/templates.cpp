@@ -12,6 +12,7 @@
 #include "game/screens/mail/ui_mail.h"
 #include "game/screens/mail/ui_mail_popup.h"
 #include "game/screens/mail/ui_mail_select_popup.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
@@ -33,7 +34,6 @@ constexpr int kTEXT_EMPTY = 7042;
 constexpr int kTEXT_CLOSE = 7041;
 constexpr int kTEXT_CHOOSE = 7044;
 constexpr int kTEXT_NEW = 7045;
-const engine::gfx::Color kINK{0.23f, 0.2f, 0.3f, 1};
 
 // A label that wraps inside its box and shrinks its font when the text is longer than the box.
 ui::Label* Fitted(ui::Label* label, ui::TextAlign align = ui::TextAlign::Center) {

@@ -8,6 +8,7 @@
 #include "game/screens/mission/mission_screens.h"
 #include "game/screens/mission/ui_mission.h"
 #include "game/screens/mission/ui_mission_change.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/tables/constants.h"
 
@@ -26,8 +27,6 @@ constexpr int kTEXT_SHORTEN_CASH = 7062;
 constexpr int kTEXT_ASK_CHANGE = 7063;
 constexpr int kTEXT_CHANGE_CASH = 7064;
 constexpr int kTEXT_CHANGE_AD = 7065;
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
-const engine::gfx::Color kWHITE = engine::gfx::Color::white();
 
 ui::Label* Caption(GameObject* parent, int textCode, int size, int width, int height, int depth) {
     ui::Label* label = KeepInBox(AddTextLabel(parent, textCode, size, width, height, depth));

@@ -11,6 +11,7 @@
 #include "engine/ui/touch_area.h"
 #include "game/frame/game_manager.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/room/room_screens.h"
 #include "game/screens/room/ui_favor_effect.h"
@@ -35,7 +36,6 @@ constexpr int kGIFT_LIST_WIDTH = 640;
 constexpr int kTEXT_TITLE = 20035;
 constexpr int kTEXT_FAVOR = 20050;
 constexpr int kTEXT_NO_GIFTS = 20205;
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 const engine::gfx::Color kHEART{0.95f, 0.45f, 0.55f, 1};
 
 // A gauge growing to the right from its left end, its fill sprite returned.

@@ -14,6 +14,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/touch_area.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/setting/setting_screens.h"
 #include "game/screens/setting/ui_language_popup.h"
@@ -37,7 +38,6 @@ constexpr int kBUTTON_HEIGHT = 76;
 constexpr int kSLOT_WIDTH = 440;
 constexpr int kSLOT_HEIGHT = 80;
 constexpr int kLANGUAGE_LIST_HEIGHT = 560;
-const gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};  // #2B2D42
 
 // Local texts of the screens.
 constexpr int kTEXT_SETTINGS = 12001;

@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/touch_area.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/shop/shop_templates.h"
 #include "game/screens/shop/ui_currency_sale_popup.h"
@@ -43,10 +44,7 @@ constexpr int kTEXT_TO_SHOP = 1575;
 constexpr int kTEXT_SOLD_OUT = 21001;
 constexpr int kTEXT_NO_ADS = 21002;
 constexpr int kTEXT_WATCH_FOR = 21003;
-const engine::gfx::Color kINK{0.17f, 0.18f, 0.26f, 1};
-const engine::gfx::Color kINK_SOFT{0.35f, 0.34f, 0.44f, 1};
 const engine::gfx::Color kCORAL{0.72f, 0.26f, 0.31f, 1};
-const engine::gfx::Color kWHITE = engine::gfx::Color::white();
 
 ui::Label* Boxed(ui::Label* label, bool centred = true) {
     return KeepInBox(label, centred);

@@ -13,6 +13,7 @@
 #include "game/screens/episode/ui_special.h"
 #include "game/screens/lobby/lobby_feedback.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/parts/template_parts.h"
 #include "game/screens/wardrobe/ui_wardrobe.h"
 #include "game/screens/wardrobe/ui_wardrobe_popup.h"
@@ -41,7 +42,6 @@ constexpr int kTEXT_SET_LOBBY = 20202;
 constexpr int kTEXT_BASE_OUTFIT = 20203;
 constexpr int kTEXT_WORN = 20204;
 constexpr int kTEXT_SELL = 20206;
-const engine::gfx::Color kINK{0.169f, 0.176f, 0.259f, 1};
 
 GameObject* Tag(GameObject* parent, const char* name, float x, float y, const char* sprite, int textCode,
                 int width, int depth) {
