@@ -355,9 +355,8 @@ TourStop ArrivalNotices() {
     };
     // The queue's next popups, the event banners, are passed by with the back key (their own stop follows).
     stop.m_Left = [](TourContext& context, std::string& detail) {
-        if (TourMoves::Shows("UICurrencySalePopUp", detail)) {
-            if (context.m_Frame % 20 == 0)
-                TourMoves::Back();
+        if (TourMoves::PassArrivalBanners(context.m_Frame, 20)) {
+            detail = "the arrival banners show";
             return false;
         }
         return AtLobby(context, detail);

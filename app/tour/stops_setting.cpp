@@ -50,7 +50,7 @@ bool ToLobby(TourContext& context, std::string& detail) {
         return true;
     // Back from the story the lobby shows its arrival banners again: they are passed by with the back key.
     std::string ignored;
-    if ((TourMoves::Shows("UIEpisode", ignored) || TourMoves::Shows("UICurrencySalePopUp", ignored)) &&
+    if (!TourMoves::PassArrivalBanners(context.m_Frame) && TourMoves::Shows("UIEpisode", ignored) &&
         context.m_Frame % 30 == 0)
         TourMoves::Back();
     return false;
@@ -128,11 +128,8 @@ TourStop::Step BackIntoLobby() {
             TourMoves::Press(Live<UINotice>(), "CloseButton", ignored);
             return false;
         }
-        if (TourMoves::Shows("UICurrencySalePopUp", ignored)) {
-            if (context.m_Frame % 30 == 0)
-                TourMoves::Back();
+        if (TourMoves::PassArrivalBanners(context.m_Frame))
             return false;
-        }
         if (TourMoves::Shows("UITitle", ignored)) {
             UITitle* title = Live<UITitle>();
             if (title && title->m_RootOfTouchStart && title->m_RootOfTouchStart->activeInHierarchy())

@@ -34,6 +34,15 @@ void Back() {
         app->injectedInput().back();
 }
 
+bool PassArrivalBanners(int frame, int everyFrames) {
+    std::string ignored;
+    if (!Shows("UICurrencySalePopUp", ignored))
+        return false;
+    if (frame % everyFrames == 0)
+        Back();
+    return true;
+}
+
 void TapStage() {
     engine::App* app = engine::App::current();
     if (!app)

@@ -20,6 +20,9 @@ T* Live() {
 bool Press(SLayer* layer, const std::string& button, std::string& detail);
 // The back key, delivered with the next frame's input.
 void Back();
+// True while the lobby's arrival banners show; passes them with the back key every `everyFrames` frames
+// (they come again at each arrival in the lobby, and each stop leaving them behind passes them the same way).
+bool PassArrivalBanners(int frame, int everyFrames = 30);
 // A tap on the stage above the text box, with the next frames' input.
 void TapStage();
 // True when the player looks at `screen`; otherwise `detail` names what is shown.
