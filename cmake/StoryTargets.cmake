@@ -63,6 +63,9 @@ function(story_test name)
                        PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "STORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                                   ${fixture_properties})
   add_dependencies(story_tests ${name})
+  if(ARG_LABEL STREQUAL "unit")
+    add_dependencies(story_unit_tests ${name})
+  endif()
 endfunction()
 
 # story_bench(NAME SOURCES b.cpp LIBS ...)
@@ -74,3 +77,5 @@ function(story_bench name)
 endfunction()
 
 add_custom_target(story_tests)
+# What the unit label runs: the sanitizer run builds only this (the flow suites and programs are not run there).
+add_custom_target(story_unit_tests)
