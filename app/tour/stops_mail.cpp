@@ -7,6 +7,7 @@
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/lobby/ui_top_bar.h"
 #include "game/screens/mail/mail_clock.h"
@@ -328,7 +329,7 @@ TourStop ArrivalNotices() {
         lobby->ShowLobbyPopup();
         return true;
     };
-    stop.m_Check = [](TourContext&, std::string& detail) {
+    stop.m_Check = [](TourContext& context, std::string& detail) {
         if (!TourMoves::Shows("UINotice", detail))
             return false;
         auto* notice = Live<UINotice>();
@@ -347,6 +348,12 @@ TourStop ArrivalNotices() {
                 detail = "a notice picture has not arrived";
                 return false;
             }
+        // The list scrolls: the last picture, then back to the top.
+        if (valid > 1 && notice->m_Scrollview && context.m_Shoot) {
+            notice->m_Scrollview->setDragAmount(0, 1);
+            context.m_Shoot("UINotice (scrolled to the end)");
+            notice->m_Scrollview->resetPosition();
+        }
         detail = std::to_string(valid) + " notices with their pictures";
         return true;
     };

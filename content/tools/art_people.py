@@ -568,7 +568,8 @@ def title_svg(c):
     return svg(320, 900, '<g transform="translate(-52 0) scale(0.62)">%s</g>' % figure(c, own, "wave", face=1))
 
 
-def chip_svg(c, size=112, bg="#FFF8EC"):
+def chip_svg(c, size=112, bg="#FFF8EC", ring_colour="#F28482", veil=None):
+    """A round face chip; ring_colour draws its rim, veil (a colour) dims the face for an off state."""
     inner = ""
     if c in PEOPLE or c == 9:
         who = 6 if c == 9 else c
@@ -595,11 +596,12 @@ def chip_svg(c, size=112, bg="#FFF8EC"):
         inner = '<g transform="scale(%g)">%s</g>' % (size / 112, inner)
     dx = Defs("chip%d-%d" % (c, size))
     clip = dx.clip('<circle cx="%g" cy="%g" r="%g"/>' % (size / 2, size / 2, size / 2 - 4))
-    ring = circle(size / 2, size / 2, size / 2 - 2, "#F28482")
+    ring = circle(size / 2, size / 2, size / 2 - 2, ring_colour)
     back = circle(size / 2, size / 2, size / 2, bg) + ellipse(size * 0.5, size * 0.95, size * 0.45, size * 0.3,
                                                               shade(bg, 0.12), 'opacity="0.6"')
-    return svg(size, size, ring + '<g %s>%s%s</g>' % (clip, back, inner) +
-               circle(size / 2, size / 2, size / 2 - 4, "none", 'stroke="%s" stroke-width="2"' % light("#F28482", 0.4)),
+    cover = circle(size / 2, size / 2, size / 2, veil, 'opacity="0.45"') if veil else ""
+    return svg(size, size, ring + '<g %s>%s%s%s</g>' % (clip, back, inner, cover) +
+               circle(size / 2, size / 2, size / 2 - 4, "none", 'stroke="%s" stroke-width="2"' % light(ring_colour, 0.4)),
                "".join(dx.items))
 
 

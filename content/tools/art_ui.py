@@ -258,7 +258,11 @@ def common_faces():
         sprite("Common32", "MAP_FACE_%d" % ch, chip_svg(ch, 120, P["skyhi"]))
     for ch in range(1, 6):
         for on in ("ON", "OFF"):
-            doc = chip_svg(ch, 96, P["cream"] if on == "ON" else "#CFCFCF")
+            # On: cream with the style's gold selected rim; off: grey rim and a grey veil over the face.
+            if on == "ON":
+                doc = chip_svg(ch, 96, P["cream"], ring_colour=K.GOLD)
+            else:
+                doc = chip_svg(ch, 96, "#CFCFCF", ring_colour="#9AA3B5", veil="#8C96A8")
             sprite("Common32", "WARDROBE_TAB_%02d_%s" % (ch, on), doc)
     for ch in range(2, 6):
         for on in ("ON", "OFF"):

@@ -19,7 +19,10 @@ std::vector<TexturedQuad> spriteQuads(const SpriteSource& s, SpriteType type, co
         return quads;
     const float sx0 = s.m_X, sy0 = s.m_Y, sx1 = s.m_X + s.m_Width, sy1 = s.m_Y + s.m_Height;
 
-    if (type != SpriteType::Sliced || !s.m_Borders.any()) {
+    // A filled sprite with borders is sliced over the whole rect and then cut, so a rounded bar keeps its
+    // rim at every fill instead of stretching its caps into points.
+    const bool sliced = type == SpriteType::Sliced || type == SpriteType::Filled;
+    if (!sliced || !s.m_Borders.any()) {
         quads.push_back(quadFor(rect, s, sx0, sy0, sx1, sy1));
     } else {
         SpriteBorders b = s.m_Borders;

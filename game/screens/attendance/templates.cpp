@@ -27,9 +27,7 @@ GameObject* BuildAttendance(GameObject* parent) {
     GameObject* root = GameObject::create("UIAttendance", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ATTENDANCE);
     auto* layer = root->addComponent<UIAttendance>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
 
     GameObject* body = Child(root, "Root");
     layer->m_Root = body;

@@ -38,13 +38,6 @@ constexpr int kTEXT_OK = 1000;
 constexpr int kTEXT_CLOSE = 7041;
 constexpr int kTEXT_OPEN_MEMORY = 20200;
 
-GameObject* Dim(GameObject* root, float alpha) {
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, alpha});
-    AddBlocker(dim);
-    return dim;
-}
-
 ui::Label* Caption(GameObject* parent, int textCode, int fontSize, int width, int height, int depth,
                    engine::gfx::Color color = kWHITE) {
     ui::Label* label =
@@ -184,7 +177,7 @@ GameObject* BuildDiaryEnterMemory(GameObject* parent) {
     GameObject* root = GameObject::create("UIDiaryEnterMemory", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ENTER_MEMORY);
     auto* layer = root->addComponent<UIDiaryEnterMemory>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 580, 400, 1);
     layer->m_LabelOfDesc = KeepInBox(AddLabel(Child(root, "Desc", 0, 50), 28, 480, 150, 2, kINK));
     TextButton(root, "PurchaseButton", 0, -110, 260, "bt_red", kTEXT_OPEN_MEMORY, 2,
@@ -199,7 +192,7 @@ GameObject* BuildDiaryIllust(GameObject* parent) {
     GameObject* root = GameObject::create("UIDiaryIllust", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_VIEWER);
     auto* layer = root->addComponent<UIDiaryIllust>();
-    GameObject* back = Dim(root, 1.0f);
+    GameObject* back = AddDim(root, 1.0f);
     // With the buttons hidden, a touch anywhere brings them back.
     back->addComponent<ui::Button>()->addOnClick([layer] {
         if (layer->m_RootOfGUI && !layer->m_RootOfGUI->activeSelf())
@@ -226,7 +219,7 @@ GameObject* BuildEnding(GameObject* parent) {
     GameObject* root = GameObject::create("UIEnding", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_GALLERY);
     auto* layer = root->addComponent<UIEnding>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame", 0, -10), "popup_frame", 660, 1140, 1);
     GameObject* title = Child(root, "Title", 0, 540);
     AddSprite(title, "name_plate", 300, 72, 2);
@@ -258,7 +251,7 @@ GameObject* BuildEndingIllust(GameObject* parent) {
     GameObject* root = GameObject::create("UIEndingIllust", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ENDING_ILLUST);
     auto* layer = root->addComponent<UIEndingIllust>();
-    Dim(root, 1.0f);
+    AddDim(root, 1.0f);
     GameObject* picture = Child(root, "Picture");
     layer->m_Texture = picture->addComponent<ui::TextureWidget>();
     layer->m_Texture->setSize(720, 1280);

@@ -181,9 +181,7 @@ GameObject* BuildSpecial(GameObject* parent) {
     GameObject* root = GameObject::create("UISpecial", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_SPECIAL);
     auto* layer = root->addComponent<UISpecial>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
     AddTextLabel(Child(root, "Title", 0, 400), UIEpisodeButton::kTEXT_DATE, 30, 600, 50, 2)
         ->setColor(engine::gfx::Color::white());
     for (int i = 0; i < kSPECIAL_OFFSETS; ++i) {
@@ -214,9 +212,7 @@ GameObject* BuildSpecial(GameObject* parent) {
 GameObject* PopupRoot(GameObject* parent, const char* name, int height) {
     GameObject* root = GameObject::create(name, parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_POPUP);
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 600, height, 1);
     return root;
 }

@@ -272,9 +272,7 @@ GameObject* BuildInputName(GameObject* parent) {
     GameObject* root = GameObject::create("UIInputName", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_INPUT_NAME);
     auto* layer = root->addComponent<UIInputName>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 600, 380, 1);
     // The rule wraps inside the frame in every language (the English one takes two lines).
     KeepInBox(AddTextLabel(Child(root, "Rule", 0, 110), UIInputName::kTEXT_INVALID, 24, 520, 80, 2, true));

@@ -42,13 +42,6 @@ ui::Label* Fitted(ui::Label* label, ui::TextAlign align = ui::TextAlign::Center)
     return label;
 }
 
-GameObject* Dim(GameObject* root, float alpha) {
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, alpha});
-    AddBlocker(dim);
-    return dim;
-}
-
 GameObject* TextButton(GameObject* parent, const char* name, float x, float y, int width, const char* sprite,
                        int textCode, int depth, std::function<void()> onClick) {
     GameObject* button = Child(parent, name, x, y);
@@ -63,7 +56,7 @@ GameObject* BuildMail(GameObject* parent) {
     GameObject* root = GameObject::create("UIMail", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_MAIL);
     auto* layer = root->addComponent<UIMail>();
-    Dim(root, 0.5f);
+    AddDim(root, 0.5f);
     AddSprite(Child(root, "Frame", 0, -20), "popup_frame", 680, 1160, 1);
     GameObject* title = Child(root, "Title", 0, 540);
     AddSprite(title, "name_plate", 300, 72, 2);
@@ -162,7 +155,7 @@ GameObject* BuildMailPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIMailPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_MAIL_POPUP);
     auto* layer = root->addComponent<UIMailPopup>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 620, 640, 1);
     layer->m_LabelOfTitle = Fitted(AddLabel(Child(root, "Title", 0, 250), 32, 500, 50, 2, kINK));
     layer->m_LabelOfMessage = Fitted(AddLabel(Child(root, "Message", 0, 140), 24, 540, 130, 2, kINK));
@@ -183,7 +176,7 @@ GameObject* BuildMailSelectPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIMailSelectPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_SELECT_POPUP);
     auto* layer = root->addComponent<UIMailSelectPopup>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 620, 600, 1);
     layer->m_LabelOfTitle = Fitted(AddLabel(Child(root, "Title", 0, 230), 32, 540, 50, 2, kINK));
     layer->m_LabelOfMessage = Fitted(AddLabel(Child(root, "Message", 0, 140), 24, 540, 100, 2, kINK));

@@ -106,9 +106,7 @@ GameObject* BuildMissionChange(GameObject* parent) {
     GameObject* root = GameObject::create("UIMissionChange", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_CHANGE);
     auto* layer = root->addComponent<UIMissionChange>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 640, 440, 1);
     KeepInBox(AddTextLabel(Child(root, "Message", 0, 110), kTEXT_ASK_CHANGE, 30, 520, 90, 2))->setColor(kINK);
     layer->m_LabelOfAd = IconButton(

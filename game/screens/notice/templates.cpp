@@ -29,18 +29,11 @@ constexpr int kTEXT_NOTICE_TITLE = 7040;
 constexpr int kTEXT_CLOSE = 7041;
 constexpr int kTEXT_OBTAINED = 20043;
 
-GameObject* Dim(GameObject* root) {
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
-    return dim;
-}
-
 GameObject* BuildNotice(GameObject* parent) {
     GameObject* root = GameObject::create("UINotice", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_NOTICE);
     auto* layer = root->addComponent<UINotice>();
-    Dim(root);
+    AddDim(root);
     AddSprite(Child(root, "Frame", 0, -10), "popup_frame", kNOTICE_WIDTH + 40, kNOTICE_VIEW_HEIGHT + 200, 1);
     GameObject* title = Child(root, "Title", 0, 520);
     AddSprite(title, "name_plate", 300, 70, 2);
@@ -80,7 +73,7 @@ GameObject* BuildItemPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIItemPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_ITEM_POPUP);
     auto* layer = root->addComponent<UIItemPopup>();
-    Dim(root);
+    AddDim(root);
     AddButton(Child(root, "TapArea"), 720, 1560, [layer] { layer->OnTouchNext(); });
     GameObject* box = Child(root, "Box");
     layer->m_Animation = box;

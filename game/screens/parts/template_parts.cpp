@@ -153,4 +153,11 @@ void AddBlocker(engine::GameObject* object) {
     object->addComponent<engine::ui::TouchArea>()->setBox({0, 0}, {720, 1560});
 }
 
+engine::GameObject* AddDim(engine::GameObject* root, float alpha) {
+    engine::GameObject* dim = Child(root, "Dim");
+    AddPlain(dim, {0, 0, 0, alpha}, 720, 1560, 0);
+    AddBlocker(dim);
+    return dim;
+}
+
 }  // namespace parts

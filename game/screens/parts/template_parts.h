@@ -57,5 +57,8 @@ engine::ui::Button* AddButton(engine::GameObject* object, int width, int height,
                               std::function<void()> onClick);
 // A full-screen touch box that swallows presses.
 void AddBlocker(engine::GameObject* object);
+// A popup's dim: a child "Dim" of `root`, a black veil of that opacity over the whole screen that swallows
+// presses.
+engine::GameObject* AddDim(engine::GameObject* root, float alpha = 0.6f);
 
 }  // namespace parts

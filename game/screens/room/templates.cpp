@@ -174,9 +174,7 @@ GameObject* BuildFavorEffect(GameObject* parent) {
     GameObject* root = GameObject::create("UIFavorEffect", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_FAVOR_EFFECT);
     auto* layer = root->addComponent<UIFavorEffect>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.45f});
-    AddBlocker(dim);
+    AddDim(root, 0.45f);
     AddSprite(Child(root, "Card"), "popup_frame", 460, 380, 1);
     GameObject* face = Child(root, "Face", 0, 70);
     layer->m_SpriteOfFace = AddSprite(face, "white", 120, 120, 2, ui::SpriteType::Simple);

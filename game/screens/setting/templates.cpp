@@ -62,13 +62,6 @@ constexpr int kTEXT_CHOOSE_LANGUAGE = 12023;
 constexpr int kTEXT_PERSONAL_AD_INFO = 12026;
 constexpr int kTEXT_OK = 1000;
 
-GameObject* Dim(GameObject* root) {
-    GameObject* dim = Child(root, "Dim");
-    AddPackageSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.55f});
-    AddBlocker(dim);
-    return dim;
-}
-
 ui::Label* Caption(GameObject* object, int textCode, int size, int width, int height, int depth,
                    gfx::Color color) {
     ui::Label* label = AddTextLabel(object, textCode, size, width, height, depth, true);
@@ -214,7 +207,7 @@ GameObject* BuildSetting(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_SETTING);
     auto* layer = root->addComponent<UISetting>();
     layer->m_ColorOfToggleLabel = {gfx::Color::white(), kINK};
-    Dim(root);
+    AddDim(root, 0.55f);
     AddPackageSprite(Child(root, "Frame", 0, 30), "popup_frame", kFRAME_WIDTH, kFRAME_HEIGHT, 1);
     Caption(Child(root, "Title", 0, 500), kTEXT_SETTINGS, 32, 400, 56, 3, kINK);
     GameObject* close = Child(root, "CloseButton", 280, 500);
@@ -254,7 +247,7 @@ GameObject* BuildLanguagePopup(GameObject* parent) {
     GameObject* root = GameObject::create("UILanguagePopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_LANGUAGE);
     auto* layer = root->addComponent<UILanguagePopup>();
-    Dim(root);
+    AddDim(root, 0.55f);
     AddPackageSprite(Child(root, "Frame"), "popup_frame", 540, 860, 1);
     Caption(Child(root, "Title", 0, 370), kTEXT_CHOOSE_LANGUAGE, 30, 400, 52, 3, kINK);
     GameObject* close = Child(root, "CloseButton", 220, 370);

@@ -50,13 +50,6 @@ ui::Label* Boxed(ui::Label* label, bool centred = true) {
     return KeepInBox(label, centred);
 }
 
-GameObject* Dim(GameObject* root, float alpha) {
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, alpha});
-    AddBlocker(dim);
-    return dim;
-}
-
 GameObject* TextButton(GameObject* parent, const char* name, float x, float y, int width, int height,
                        const char* sprite, int textCode, int depth, std::function<void()> onClick) {
     GameObject* button = Child(parent, name, x, y);
@@ -266,7 +259,7 @@ GameObject* BuildStonePopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIStonePopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_STONE);
     auto* layer = root->addComponent<UIStonePopup>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 560, 540, 1);
     GameObject* plate = Child(root, "IconPlate", 0, 120);
     AddSprite(plate, "plate_light", 160, 160, 2);
@@ -283,7 +276,7 @@ GameObject* BuildCurrencySalePopUp(GameObject* parent) {
     GameObject* root = GameObject::create("UICurrencySalePopUp", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_SALE);
     auto* layer = root->addComponent<UICurrencySalePopUp>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 660, 780, 1);
     GameObject* title = Child(root, "Title", 0, 318);
     AddSprite(title, "name_plate", 440, 72, 2);
@@ -316,7 +309,7 @@ GameObject* BuildFreeChargingPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIFreeChargingPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_FREE);
     auto* layer = root->addComponent<UIFreeChargingPopup>();
-    Dim(root, 0.6f);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 600, 720, 1);
     GameObject* title = Child(root, "Title", 0, 300);
     AddSprite(title, "name_plate", 320, 72, 2);

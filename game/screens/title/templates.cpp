@@ -218,9 +218,7 @@ GameObject* BuildCharacterPopup(GameObject* parent) {
     GameObject* root = GameObject::create("UICharacterPopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_CHARACTER_POPUP);
     auto* layer = root->addComponent<UICharacterPopup>();
-    GameObject* dim = Child(root, "Dim");
-    parts::AddPlain(dim, {0, 0, 0, 0.6f}, 720, 1560, 0);
-    parts::AddBlocker(dim);
+    parts::AddDim(root);
     GameObject* character = Child(root, "Character", 0, kCHARACTER_Y);
     layer->m_TextureOfCharacter = character->addComponent<ui::TextureWidget>();
     layer->m_TextureOfCharacter->setDepth(1);

@@ -148,9 +148,7 @@ GameObject* BuildWardrobePopup(GameObject* parent) {
     GameObject* root = GameObject::create("UIWardrobePopup", parent);
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_POPUP);
     auto* layer = root->addComponent<UIWardrobePopup>();
-    GameObject* dim = Child(root, "Dim");
-    AddSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.6f});
-    AddBlocker(dim);
+    AddDim(root);
     AddSprite(Child(root, "Frame"), "popup_frame", 620, 1000, 1);
     GameObject* preview = Child(root, "Preview", 0, 130);
     auto* previewPanel = preview->addComponent<ui::Panel>();

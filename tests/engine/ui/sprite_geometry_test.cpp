@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/grid_math.h"
 
 namespace engine::ui {
@@ -59,6 +61,8 @@ TEST(SpriteGeometry, SlicedWithoutBordersDrawsLikeSimple) {
 }
 
 TEST(SpriteGeometry, FilledSpriteShowsTheLeftFraction) {
+    SpriteSource plain = button();
+    plain.m_Borders = {};
     struct Case {
         float m_Fill;
         size_t m_Quads;
@@ -67,13 +71,28 @@ TEST(SpriteGeometry, FilledSpriteShowsTheLeftFraction) {
     };
     for (Case c : {Case{0.0f, 0, 0, 0}, Case{0.25f, 1, 25, 0.2f}, Case{1.0f, 1, 100, 0.5f},
                    Case{1.5f, 1, 100, 0.5f}, Case{-1.0f, 0, 0, 0}}) {
-        auto quads = spriteQuads(button(), SpriteType::Filled, {0, 0, 100, 10}, c.m_Fill);
+        auto quads = spriteQuads(plain, SpriteType::Filled, {0, 0, 100, 10}, c.m_Fill);
         ASSERT_EQ(quads.size(), c.m_Quads) << c.m_Fill;
         if (quads.empty())
             continue;
         EXPECT_FLOAT_EQ(quads[0].m_Rect.width, c.m_Width);
         EXPECT_FLOAT_EQ(quads[0].m_U1, c.m_U1);
     }
+}
+
+TEST(SpriteGeometry, FilledSpriteWithBordersKeepsItsRimAndIsCut) {
+    // 8-pixel borders over 100: at a quarter the left column keeps its 8 pixels and texels, the centre is cut
+    // at 25 (not the whole sprite squeezed into 25 pixels).
+    auto quads = spriteQuads(button(), SpriteType::Filled, {0, 0, 100, 20}, 0.25f);
+    ASSERT_EQ(quads.size(), 6u);
+    float right = 0;
+    for (const auto& q : quads)
+        right = std::max(right, q.m_Rect.right());
+    EXPECT_FLOAT_EQ(right, 25.0f);
+    EXPECT_FLOAT_EQ(quads[0].m_Rect.width, 8.0f);
+    EXPECT_FLOAT_EQ(quads[0].m_U1, 0.18f);
+    // Full: the same nine pieces as the sliced sprite.
+    EXPECT_EQ(spriteQuads(button(), SpriteType::Filled, {0, 0, 100, 20}, 1.0f).size(), 9u);
 }
 
 TEST(SpriteGeometry, EmptySpriteOrWidgetDrawsNothing) {

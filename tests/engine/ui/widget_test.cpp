@@ -78,7 +78,7 @@ TEST_F(WidgetTest, SlicedAndFilledSpritesDrawTheirQuads) {
         size_t m_Quads;
     };
     for (Case c : {Case{SpriteType::Simple, 1, 1}, Case{SpriteType::Sliced, 1, 9},
-                   Case{SpriteType::Filled, 0.5f, 1}, Case{SpriteType::Filled, 0, 0}}) {
+                   Case{SpriteType::Filled, 0.5f, 6}, Case{SpriteType::Filled, 0, 0}}) {
         GameObject* o = make("Sprite");
         auto* sprite = o->addComponent<Sprite>();
         sprite->setAtlas(atlas());
