@@ -72,7 +72,7 @@ std::string ExpiryText(std::int64_t eddt) {
     std::time_t seconds = static_cast<std::time_t>(eddt / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d UTC", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min);
     return text;

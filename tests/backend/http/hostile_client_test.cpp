@@ -221,8 +221,9 @@ TEST_F(HostileClients, ByteRangesOfContentFiles) {
         int status = 0;
         std::sscanf(answer.c_str(), "HTTP/1.1 %d", &status);
         EXPECT_EQ(status, c.m_Status);
-        if (!c.m_Body.empty())
+        if (!c.m_Body.empty()) {
             EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.m_Body);
+        }
     }
 }
 

@@ -298,8 +298,9 @@ TEST_F(LogoTest, TheNameIsTheBundleTextOfTheEntrysIndexInTheDesignOfItsType) {
     EXPECT_EQ(logo->m_LabelEpisodeName[UIStoryLogo::DesignOf(DirectionData::kTYPE::Gift)]->text(),
               "A Gift for Doyun");
     for (int design = 0; design < UIStoryLogo::kDESIGN_COUNT; ++design) {
-        if (design != UIStoryLogo::DesignOf(DirectionData::kTYPE::Gift))
+        if (design != UIStoryLogo::DesignOf(DirectionData::kTYPE::Gift)) {
             EXPECT_EQ(logo->m_LabelEpisodeName[design]->text(), "") << design;
+        }
     }
     EXPECT_FALSE(logo->m_ArraySpriteFont[0]->enabled()) << "only main episodes show a number";
 }

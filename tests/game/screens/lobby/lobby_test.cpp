@@ -266,9 +266,11 @@ TEST_F(LobbyTest, LockedPanelsBeforeThePrologueIsCleared) {
     PlayerFacts f;
     f.scene = 1;  // the prologue was passed but its clear is not recorded
     OpenLobby(f);
-    for (LobbyNavButton* button : nav()->lobbyButtons)
-        if (button->m_Lock)
+    for (LobbyNavButton* button : nav()->lobbyButtons) {
+        if (button->m_Lock) {
             EXPECT_TRUE(button->m_Lock->activeSelf());
+        }
+    }
     nav()->OnTouchRoom();
     nav()->OnTouchDiary();
     nav()->OnTouchPatrol();
@@ -464,8 +466,9 @@ TEST_F(LobbyTest, ScreensOfOtherGroupsAreSkippedUntilBuiltAndTheirPanelsShowASta
         for (size_t i = 0; i < lobby->m_PanelPlaceholders.size(); ++i) {
             engine::GameObject* placeholder = lobby->m_PanelPlaceholders[i];
             EXPECT_EQ(placeholder == nullptr, i == static_cast<size_t>(kSTATE::Lobby));
-            if (placeholder)
+            if (placeholder) {
                 EXPECT_EQ(placeholder->activeSelf(), i == static_cast<size_t>(state)) << i;
+            }
         }
     }
 }
