@@ -24,6 +24,8 @@ public:
 
     engine::GameObject* Object() const { return m_Object.get(); }
     engine::GameObject* ParentTransform() const { return m_Parent.get(); }
+    // The place under its parent it goes back to.
+    int SiblingIndex() const { return m_SiblingIndex; }
     bool IsLifted() const { return m_Object.get() != nullptr; }
 
 private:

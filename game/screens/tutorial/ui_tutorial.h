@@ -43,6 +43,7 @@ public:
     // The control lifted in this step, or nothing.
     engine::GameObject* ObjectTarget() const { return m_Target.Object(); }
     engine::GameObject* ParentTransform() const { return m_Target.ParentTransform(); }
+    int TargetSiblingIndex() const { return m_Target.SiblingIndex(); }
     // While the clear request is out touches do nothing (a player's are taken by the network overlay).
     bool IsClearing() const;
 
