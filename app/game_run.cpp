@@ -50,9 +50,11 @@
 #include "game/screens/title/title_templates.h"
 #include "game/screens/title/ui_account_screens.h"
 #include "game/screens/title/ui_bundle.h"
+#include "game/screens/tutorial/tutorial_screens.h"
 #include "game/screens/wardrobe/wardrobe_screens.h"
 #include "game/services/backend_manager.h"
 #include "game/services/event_log.h"
+#include "game/services/play_events.h"
 #include "game/stage/hooks/story_stage_hooks.h"
 #include "game/tables/localization_settings.h"
 #include "sdk/desktop/desktop_services.h"
@@ -202,6 +204,8 @@ int RunGame(const GameOptions& options) {
         serviceOptions.m_ServerUrl = serverUrl;
         sdk::DesktopServices services(web, serviceOptions);
         LoggingFunctionService functions(services.functions());
+        PlayEvents::Connect(&services.analytics(), &services.social(), &services.attribution(),
+                            services.consent().storedAnswer());
 
         AssetEnvironment::Configure(&web, data);
         UIBundle::SetContentBaseURL(contentUrl);
@@ -239,6 +243,7 @@ int RunGame(const GameOptions& options) {
         MissionScreens::Install();
         AttendanceScreens::Install();
         DiaryScreens::Install();
+        TutorialScreens::Install();
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -272,6 +277,7 @@ int RunGame(const GameOptions& options) {
             ShopScreens::AddBotActions(bot->m_Actions);
             AttendanceScreens::AddBotActions(bot->m_Actions);
             DiaryScreens::AddBotActions(bot->m_Actions);
+            TutorialScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;
@@ -359,6 +365,7 @@ int RunGame(const GameOptions& options) {
         UninstallGameEnvironment();
         AssetEnvironment::Reset();
         BackendManager::SetServices(nullptr, nullptr, nullptr);
+        PlayEvents::Disconnect();
     }
     engine::AudioSystem::close();
     server.stop();

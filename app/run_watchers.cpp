@@ -79,10 +79,23 @@ bool ScreenShooter::Shoot(const std::string& prefix, int number, const std::stri
 }
 
 LayerWatcher::LayerWatcher() = default;
-LayerWatcher::~LayerWatcher() = default;
+LayerWatcher::~LayerWatcher() {
+    if (m_StepListener)
+        EventLog::Instance().RemoveListener(m_StepListener);
+}
 
 void LayerWatcher::Configure(engine::ui::UiSystem* ui, std::string screenshotDir) {
     m_Shooter = std::make_unique<ScreenShooter>(ui, std::move(screenshotDir));
+    if (!m_StepListener)
+        m_StepListener = EventLog::Instance().AddListener([this](const GameEvent& event) {
+            // The first look of a screen is shot when it comes on top.
+            if (event.m_Kind != "screen-step" || event.Text("screen") != m_Screen)
+                return;
+            if (m_ShotPending)
+                Shoot();
+            m_ShotPending = true;
+            m_ScreenFrames = 0;
+        });
 }
 
 void LayerWatcher::update() {

@@ -64,6 +64,7 @@ private:
     int m_ScreenFrames = 0;
     bool m_ShotPending = false;
     int m_Shots = 0;
+    int m_StepListener = 0;  // a "screen-step" event (a screen's new look on the same layer) asks for a shot
 };
 
 // A patient player: waits until a screen has been shown for a while, then presses the button its policy

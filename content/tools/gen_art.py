@@ -16,6 +16,7 @@ import art_scenes  # noqa: E402
 import art_shop  # noqa: E402
 import art_diary  # noqa: E402
 import art_ui  # noqa: E402
+import art_tutorial  # noqa: E402
 from art_common import CONTENT  # noqa: E402
 
 GENERATED = ["bundles/atlas/Atlas", "bundles/bg/Textures/BG", "bundles/character/Textures/Character",
@@ -36,6 +37,7 @@ def main():
     art_ui.generate()
     art_shop.generate()  # after art_ui: its word-free product icons replace the tagged ones
     art_diary.generate()
+    art_tutorial.generate()
     print("pictures written")
 
 

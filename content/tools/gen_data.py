@@ -23,6 +23,8 @@ import texts_shop  # noqa: E402
 import texts_mission  # noqa: E402
 import texts_diary  # noqa: E402
 import texts_ui  # noqa: E402
+import tables_tutorial  # noqa: E402
+import texts_tutorial  # noqa: E402
 
 CONTENT = os.path.dirname(HERE)
 SCRIPTS = os.path.join(CONTENT, "bundles", "scripts", "Scripts")
@@ -47,7 +49,7 @@ def text_rows(table):
 def server_texts():
     merged = {}
     for source in (texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES, texts_room.ROOM_UI,
-                   texts_shop.SHOP_UI, texts_mission.TEXTS, texts_diary.DIARY_UI):
+                   texts_shop.SHOP_UI, texts_mission.TEXTS, texts_diary.DIARY_UI, texts_tutorial.TUTORIAL_UI):
         for key, value in source.items():
             if key in merged and merged[key] != value:
                 raise SystemExit("text key %d defined twice with different wording" % key)
@@ -72,7 +74,7 @@ def main():
     tbl = {
         "RANDOMITEM": tables.RANDOMITEM_ROWS, "CHARACTER": tables.CHARACTER_ROWS, "MISSION": tables.MISSION_ROWS,
         "VALUE": tables.VALUE_ROWS, "ITEM": tables.ITEM_ROWS, "SHOP": tables.SHOP_ROWS,
-        "TUTORIAL": tables.TUTORIAL_ROWS, "CURRENCYSALE": tables.SALE_ROWS,
+        "TUTORIAL": tables_tutorial.ROWS, "CURRENCYSALE": tables.SALE_ROWS,
         "DIRECTION_SEQ": directions.DIRECTION_ROWS, "COSTUME": tables.COSTUME_ROWS,
         "LOBBY_CHARACTER": tables.LOBBY_ROWS, "ATTENDANCE": tables.ATTENDANCE_ROWS,
         "SELECTITEM": tables.SELECTITEM_ROWS,

@@ -139,22 +139,6 @@ for idx, ko, en, image, rewards in MISSIONS:
     MISSION_ROWS.append({"INDEX": idx, "MISSION_STRING": 4100 + idx, "IMAGE_NAME": image,
                          "REWARD": [{"ITEM_CODE": i, "QTY": q, "DT": 0, "PROB": p} for i, q, p in rewards]})
 
-TUTORIAL = [
-    (1, 5001, "해온 우체국에 온 걸 환영해요!", "Welcome to the Haeon post office!", (0, 0, 0), (0, 250), (0, 0), False),
-    (0, 5002, "여기를 누르면 이야기가 이어져요.", "Tap here to continue the story.", (2, 0, -330), (0, -150), (0, -430), True),
-    (0, 5003, "편지와 보상은 우편함으로 와요.", "Letters and rewards arrive here.", (4, 220, 420), (0, 250), (300, 420), True),
-    (0, 5004, "여기서 다른 곳으로 이동해요.", "Move between places here.", (2, -280, -500), (0, -250), (-280, -590), True),
-    (0, 5005, "보석이에요. 누르면 상점이 열려요.", "Your gems. Tap to open the shop.", (1, 210, 520), (0, 350), (210, 600), True),
-    (0, 5006, "해온 마을에서 즐거운 시간 보내요!", "Enjoy your stay in Haeon!", (0, 0, 0), (0, 0), (0, 0), False),
-]
-TUTORIAL_ROWS = []
-for kind, key, ko, en, mouse, box, target, ratio in TUTORIAL:
-    text(key, ko, en)
-    TUTORIAL_ROWS.append({"TYPE": kind, "STRING_INDEX": key,
-                          "MOUSE": {"DIRECTION": mouse[0], "X": mouse[1], "Y": mouse[2]},
-                          "TALK_BOX": {"X": box[0], "Y": box[1]}, "TARGET_POS": {"X": target[0], "Y": target[1]},
-                          "IS_RATIO": ratio})
-
 MS_2025 = 1735689600000  # 2025-01-01 00:00:00 UTC
 MS_2030_END = 1924991999000  # 2030-12-31 23:59:59 UTC
 SALES = [

@@ -11,6 +11,7 @@
 #include "game/frame/util_manager.h"
 #include "game/server/network_manager.h"
 #include "game/services/backend_manager.h"
+#include "game/services/event_manager.h"
 #include "game/tables/localization_settings.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -181,6 +182,7 @@ std::string GameEnvironment::GetUUID() const {
 }
 
 void GameEnvironment::ReportPurchase(int shopIndex) {
+    EventManager::Instance()->ShopPurchase(shopIndex);
     if (const auto& hook = GameEnvironmentHooks::Get().m_ReportPurchase)
         hook(shopIndex);
 }

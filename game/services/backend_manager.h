@@ -10,8 +10,10 @@
 #include "engine/core/routine.h"
 #include "game/frame/action.h"
 #include "game/frame/singleton_game_object.h"
+#include "game/services/event_params.h"
 
 namespace sdk {
+class AnalyticsService;
 class AuthService;
 class PlatformSignIn;
 class PushService;
@@ -62,7 +64,14 @@ public:
 
     void SetPushable(bool isActive);
     bool IsPush() const { return m_IsPush; }
-    void SetAnalyticsConsent(bool isConsent) { m_AnalyticsConsent = isConsent; }
+    // Both the analytics-storage and the ad-storage consent of the analytics service: granted or denied.
+    void SetAnalyticsConsent(bool isConsent);
+    // The analytics service (it must outlive its use; nullptr disconnects) and its events: every parameter
+    // goes as a 64-bit integer, else a double, else text, by its text form.
+    static void SetAnalyticsService(sdk::AnalyticsService* analytics);
+    static void Event(const std::string& eventName, const EventParams& param);
+    // Whether the analytics service may store events (false without a service).
+    static bool IsAnalyticsGranted();
 
     // Tests and tools: what the next dependency check answers when no sign-in service is set.
     void SetDependencyStatus(bool available) { m_Available = available; }

@@ -23,6 +23,7 @@ public:
     virtual ~AnalyticsService() = default;
     virtual void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void setConsent(ConsentStatus analyticsStorage, ConsentStatus adStorage) = 0;
+    virtual ConsentStatus analyticsStorage() const = 0;
 };
 
 }  // namespace sdk

@@ -29,7 +29,7 @@ public:
     // Writes a {"time", "consent": {"analyticsStorage", "adStorage"}} line when it changes.
     void setConsent(ConsentStatus analyticsStorage, ConsentStatus adStorage) override;
 
-    ConsentStatus analyticsStorage() const { return m_AnalyticsStorage; }
+    ConsentStatus analyticsStorage() const override { return m_AnalyticsStorage; }
     ConsentStatus adStorage() const { return m_AdStorage; }
 
 private:

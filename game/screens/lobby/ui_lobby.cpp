@@ -28,6 +28,7 @@
 #include "game/server/network_manager.h"
 #include "game/services/app_review_manager.h"
 #include "game/services/event_log.h"
+#include "game/services/event_manager.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -445,9 +446,11 @@ void UILobby::OnTouchOfferwall() {
     if (PushIfBuilt(Constants::kPATH_UI_FREE_CHARGING_POPUP, nullptr))
         return;
     LobbyLinks::Get().m_ShowOfferwall([](int reward) {
-        if (reward > 0)
-            if (NetworkManager* network = NetworkManager::Instance())
-                network->ReqOfferwall(std::string(engine::enumName(kOFFERWALL_TYPE::OFFERWALL_SDK)), reward);
+        if (reward <= 0)
+            return;
+        EventManager::Instance()->OfferwallEvent(EventManager::kOFFERWALL_NAME::OFFERWALL_SDK);
+        if (NetworkManager* network = NetworkManager::Instance())
+            network->ReqOfferwall(std::string(engine::enumName(kOFFERWALL_TYPE::OFFERWALL_SDK)), reward);
     });
 }
 

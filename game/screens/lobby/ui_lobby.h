@@ -68,7 +68,8 @@ public:
     static constexpr int PROLOGUE_IDX = 100;
     static constexpr int kTEXT_MAIN_REWARD = 1520;
     static constexpr int kTEXT_QUIT = 1035;
-    static constexpr int kTUTORIAL_HIGHLIGHT_DEPTH = 20;
+    static constexpr int kTUTORIAL_HIGHLIGHT_DEPTH =
+        525;  // between the tutorial's dimmed layer and its overlay
     // Longer than a request may take: a story entry that has not started by then has failed.
     static constexpr float kENTRY_WATCH_SECONDS = 35.0f;
 

@@ -219,7 +219,7 @@ void UIMission::OnTouchConfirm() {
             UIMission* panel = self.get();
             if (!panel)
                 return;
-            EventManager::Instance()->AppEvent("MISSION_PLAY");
+            EventManager::Instance()->AppEvent(EventManager::kEVENT_NAME::MISSION_PLAY);
             LobbyFeedback::PlayEffect(kSFX::CONFIRM);
             panel->CheckState();
             Emit("mission-started");
@@ -229,7 +229,7 @@ void UIMission::OnTouchConfirm() {
             UIMission* panel = self.get();
             if (!panel)
                 return;
-            EventManager::Instance()->AppEvent("MISSION_REWARD_GEM");
+            EventManager::Instance()->AppEvent(EventManager::kEVENT_NAME::MISSION_REWARD_GEM);
             LobbyFeedback::PlayEffect(kSFX::CONFIRM);
             panel->CheckState();
             Emit("mission-finished");
@@ -288,7 +288,8 @@ void UIMission::Reduce(bool isAd) {
         if (!panel)
             return;
         panel->CheckState();
-        EventManager::Instance()->AppEvent(isAd ? "MISSION_TIME_AD" : "MISSION_TIME_GEM");
+        EventManager::Instance()->AppEvent(isAd ? EventManager::kEVENT_NAME::MISSION_TIME_AD
+                                                : EventManager::kEVENT_NAME::MISSION_TIME_GEM);
         Emit(isAd ? "mission-shortened-ad" : "mission-shortened-gem");
     });
 }

@@ -10,6 +10,7 @@
 #include "game/screens/shop/shop_clock.h"
 #include "game/screens/shop/shop_rules.h"
 #include "game/server/network_manager.h"
+#include "game/services/event_manager.h"
 #include "game/tables/localization_settings.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -64,6 +65,7 @@ void UICurrencySalePopUp::OnTouchConfirm() {
     LobbyLinks::Get().m_ShowOfferwall([wall](int reward) {
         if (reward <= 0)
             return;
+        EventManager::Instance()->OfferwallEvent(EventManager::kOFFERWALL_NAME::OFFERWALL_SDK);
         if (NetworkManager* network = NetworkManager::Instance())
             network->ReqOfferwall(wall, reward);
     });

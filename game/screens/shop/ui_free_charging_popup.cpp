@@ -13,6 +13,7 @@
 #include "game/screens/shop/ui_rewarded_ad.h"
 #include "game/server/network_manager.h"
 #include "game/services/event_log.h"
+#include "game/services/event_manager.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/table_records.h"
@@ -38,6 +39,7 @@ void UIFreeChargingSlot::OnTouch() {
     LobbyLinks::Get().m_ShowOfferwall([](int reward) {
         if (reward <= 0)
             return;
+        EventManager::Instance()->OfferwallEvent(EventManager::kOFFERWALL_NAME::OFFERWALL_SDK);
         EventLog::Instance().Emit({"offerwall-reward", 0, {{"reward", static_cast<std::int64_t>(reward)}}});
         if (NetworkManager* network = NetworkManager::Instance())
             network->ReqOfferwall(std::string(engine::enumName(kOFFERWALL_TYPE::OFFERWALL_SDK)), reward);

@@ -17,6 +17,7 @@
 #include "game/screens/shop/ui_shop_slot.h"
 #include "game/server/network_manager.h"
 #include "game/services/event_log.h"
+#include "game/services/event_manager.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/user/data_manager.h"
@@ -204,6 +205,7 @@ void UIShop::OnTouchOfferwall() {
     LobbyLinks::Get().m_ShowOfferwall([](int reward) {
         if (reward <= 0)
             return;
+        EventManager::Instance()->OfferwallEvent(EventManager::kOFFERWALL_NAME::OFFERWALL_SDK);
         if (NetworkManager* network = NetworkManager::Instance())
             network->ReqOfferwall(std::string(engine::enumName(kOFFERWALL_TYPE::OFFERWALL_SDK)), reward);
     });

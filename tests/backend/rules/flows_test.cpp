@@ -383,4 +383,19 @@ TEST_P(HonestFlows, StartingMailsExpireByTheServerClockAndCollectAllSkipsTheExpi
     expectCopyMatches(world, p);
 }
 
+TEST_P(HonestFlows, TutorialClearIsStampedOnceAndAskedAgainAnswersTheSameTime) {
+    TestWorld world(freshDatabase());
+    Player p(world);
+    EXPECT_EQ(p.m_Record["TUTORIAL"], 0) << "a new account has not seen the tour";
+    const int64_t first = world.now();
+    Value cleared = p.call("user", 8);
+    ASSERT_FALSE(cleared.contains("ERROR"));
+    EXPECT_EQ(cleared["TUTORIAL"], first);
+    world.advance(60'000);
+    Value again = p.call("user", 8);
+    EXPECT_EQ(again["TUTORIAL"], first) << "a second clear (a retried request) keeps the first time";
+    EXPECT_EQ(world.storedRecord(p.m_Uid)["TUTORIAL"], first);
+    expectCopyMatches(world, p);
+}
+
 }  // namespace backend::testing
