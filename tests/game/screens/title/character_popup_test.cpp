@@ -62,8 +62,9 @@ struct CharacterPopupTest : ScreenFixture {
             SCOPED_TRACE(i);
             UICustomButton* button = popup->Buttons()[i];
             EXPECT_TRUE(button->CacheGameObject().activeInHierarchy());
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_EQ(button->CacheGameObject().name(), "YesButton") << "the name unattended runs press";
+            }
             EXPECT_EQ(button->ButtonType(), expected[i].m_Look);
             EXPECT_EQ(button->TextCode(), expected[i].m_Text);
             EXPECT_EQ(button->m_LabelOfText->text(), expected[i].m_IsBundle
@@ -72,10 +73,11 @@ struct CharacterPopupTest : ScreenFixture {
             EXPECT_EQ(button->m_SpriteOfButton->height(), height);
             const bool purple = expected[i].m_Look == kBUTTON::Purple;
             EXPECT_EQ(button->m_SpriteOfButton->spriteName(), purple ? "bt_purple" : "bt_gray");
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(button->CacheTransform().localPosition().y,
                           popup->Buttons()[i - 1]->CacheTransform().localPosition().y)
                     << "the column goes down";
+            }
         }
     }
 

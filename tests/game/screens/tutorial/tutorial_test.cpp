@@ -280,8 +280,9 @@ TEST_F(TutorialFixture, HandAndBubbleFollowTheStep) {
             EXPECT_TRUE(Near(tour->m_ObjectOfMouse->transform().localPosition(), c.handAt));
         }
         EXPECT_EQ(tour->m_ObjectOfTalkBox->activeSelf(), c.bubble);
-        if (c.bubble && c.step.TALK_BOX.Y == 200)
+        if (c.bubble && c.step.TALK_BOX.Y == 200) {
             EXPECT_FLOAT_EQ(tour->m_ObjectOfTalkBox->transform().localPosition().y, 200) << "not scaled";
+        }
         EXPECT_EQ(tour->m_Index, 1);
     }
 }
