@@ -3,7 +3,7 @@
 std::vector<TourStop> TourStops() {
     std::vector<TourStop> stops;
     for (auto part : {AttendanceStops, MailStops, LobbyStops, ShopStops, MissionStops, WardrobeStops,
-                      DiaryStops, EpisodeStops, SpeechStops, StoryStops, SettingStops})
+                      DiaryStops, EpisodeStops, SpeechStops, StoryStops, ReadingStops, SettingStops})
         for (TourStop& stop : part())
             stops.push_back(std::move(stop));
     return stops;
