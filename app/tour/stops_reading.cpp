@@ -49,8 +49,8 @@ TourStop SizeAndSpeed() {
     stop.m_Templates = {Constants::kPATH_UI_SETTING};
     stop.m_Ready = OpenSetting;
     stop.m_Act = [](TourContext&, std::string& detail) {
-        return TourMoves::Press(Live<UISetting>(), "Reading/TextSizeButton", detail) &&
-               TourMoves::Press(Live<UISetting>(), "Reading/TextSpeedButton", detail);
+        return TourMoves::Press(Live<UISetting>(), "Default/AOS/Reading/TextSizeButton", detail) &&
+               TourMoves::Press(Live<UISetting>(), "Default/AOS/Reading/TextSpeedButton", detail);
     };
     stop.m_Check = [](TourContext&, std::string& detail) {
         UISettingReading* rows = Rows();
@@ -81,7 +81,7 @@ TourStop ReadAloudSwitch() {
     stop.m_Action = "press ReadAloudButton";
     stop.m_Templates = {Constants::kPATH_UI_SETTING};
     stop.m_Act = [](TourContext&, std::string& detail) {
-        return TourMoves::Press(Live<UISetting>(), "Reading/ReadAloudButton", detail);
+        return TourMoves::Press(Live<UISetting>(), "Default/AOS/Reading/ReadAloudButton", detail);
     };
     stop.m_Check = [](TourContext&, std::string& detail) {
         UISettingReading* rows = Rows();
