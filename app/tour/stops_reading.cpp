@@ -89,11 +89,13 @@ TourStop ReadAloudSwitch() {
             detail = "the settings show no read-aloud switch";
             return false;
         }
+        // Without a speech engine a stored "on" stays stored, but nothing speaks and no mark shows.
         const bool available = ReadAloud::Instance().IsAvailable();
-        const bool on = ReadingSettings::Instance().IsReadAloud();
-        if (available != on || rows->m_RootOfCheckReadAloud->activeSelf() != on) {
-            detail = std::string("read-aloud is ") + (on ? "on" : "off") + " with the speech engine " +
-                     (available ? "installed" : "missing");
+        const bool active = ReadAloud::Instance().IsActive();
+        const bool marked = rows->m_RootOfCheckReadAloud->activeSelf();
+        if (active != available || marked != available) {
+            detail = std::string("read-aloud is ") + (active ? "on" : "off") + (marked ? ", marked," : "") +
+                     " with the speech engine " + (available ? "installed" : "missing");
             return false;
         }
         detail = available ? "read-aloud on, its check mark shown"
@@ -111,7 +113,7 @@ TourStop ReadAloudSwitch() {
             rows->OnTouchTextSize();
         while (ReadingSettings::Instance().Speed() != kSPEED::Normal)
             rows->OnTouchTextSpeed();
-        if (ReadingSettings::Instance().IsReadAloud())
+        if (ReadAloud::Instance().IsActive())
             rows->OnTouchReadAloud();
         TourMoves::Back();
         return true;

@@ -7,6 +7,7 @@
 #include "game/frame/pool_manager.h"
 #include "game/frame/popups/ui_toast.h"
 #include "game/screens/lobby/lobby_feedback.h"
+#include "game/screens/parts/style_colors.h"
 #include "game/screens/setting/ui_setting.h"
 #include "game/services/read_aloud/read_aloud.h"
 #include "game/services/read_aloud/reading_settings.h"
@@ -53,7 +54,7 @@ void UISettingReading::UpdateUI() {
     if (m_LabelOfReadAloud) {
         m_LabelOfReadAloud->setText(
             texts->GetLocalText(available ? kTEXT_READ_ALOUD : kTEXT_READ_ALOUD_UNAVAILABLE));
-        m_LabelOfReadAloud->setAlpha(available ? 1.0f : 0.55f);
+        m_LabelOfReadAloud->setColor(available ? parts::kINK : UISetting::kBUTTON_LABEL_OFF);
     }
     if (m_LabelOfTextSpeed) {
         m_LabelOfTextSpeed->setText(
