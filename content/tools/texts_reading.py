@@ -15,5 +15,5 @@ LOCAL = {
     12108: ("보통", "Normal"),
     12109: ("크게", "Large"),
     12110: ("이 기기에는 음성 엔진이 없어요.", "This device has no speech engine."),
-    12111: ("소리 내어 읽기 (사용 불가)", "Read aloud (unavailable)"),
+    12111: ("소리 내어 읽기 불가", "Read aloud (unavailable)"),
 }
