@@ -48,6 +48,7 @@ std::vector<TourStop> DiaryStops();
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();
+std::vector<TourStop> ReadingStops();
 std::vector<TourStop> SettingStops();
 std::vector<TourStop> ShopStops();
 std::vector<TourStop> MissionStops();

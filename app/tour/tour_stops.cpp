@@ -2,8 +2,9 @@
 
 std::vector<TourStop> TourStops() {
     std::vector<TourStop> stops;
-    for (auto part : {AttendanceStops, MailStops, LobbyStops, TutorialStops, ShopStops, MissionStops, WardrobeStops,
-                      DiaryStops, EpisodeStops, SpeechStops, StoryStops, SettingStops})
+    for (auto part :
+         {AttendanceStops, MailStops, LobbyStops, TutorialStops, ShopStops, MissionStops, WardrobeStops,
+          DiaryStops, EpisodeStops, SpeechStops, StoryStops, ReadingStops, SettingStops})
         for (TourStop& stop : part())
             stops.push_back(std::move(stop));
     return stops;

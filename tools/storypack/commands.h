@@ -1,5 +1,5 @@
 #pragma once
-// The three commands of storypack. Each prints what it found and returns the process exit code.
+// The commands of storypack. Each prints what it found and returns the process exit code.
 #include <optional>
 #include <string>
 
@@ -20,5 +20,7 @@ std::optional<PackSource> readAndCheck(const CommandOptions& options, Problems& 
 int runCheck(const CommandOptions& options);
 int runBuild(const CommandOptions& options);
 int runSheet(const CommandOptions& options);
+// The direction sequence and each episode's branches as DOT (and SVG when Graphviz is installed).
+int runGraph(const CommandOptions& options);
 
 }  // namespace storypack

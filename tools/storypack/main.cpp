@@ -1,4 +1,5 @@
-// storypack: the content compiler. check SRC | build SRC --out DIR [--version N] | sheet SRC --out DIR
+// storypack: the content compiler. check SRC | build SRC --out DIR [--version N] | sheet SRC --out DIR |
+// graph SRC OUT
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,7 +13,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: storypack check SRC\n"
                  "       storypack build SRC --out DIR [--version N]\n"
-                 "       storypack sheet SRC --out DIR\n");
+                 "       storypack sheet SRC --out DIR\n"
+                 "       storypack graph SRC OUT\n");
     return 2;
 }
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.m_Version = static_cast<int>(v);
+        } else if (args[0] == "graph" && options.m_Out.empty() && args[i].rfind("--", 0) != 0) {
+            options.m_Out = args[i];
         } else {
             return usage();
         }
@@ -46,5 +50,7 @@ int main(int argc, char** argv) {
         return options.m_Out.empty() ? usage() : storypack::runBuild(options);
     if (command == "sheet")
         return options.m_Out.empty() ? usage() : storypack::runSheet(options);
+    if (command == "graph")
+        return options.m_Out.empty() ? usage() : storypack::runGraph(options);
     return usage();
 }

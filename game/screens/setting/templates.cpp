@@ -19,6 +19,7 @@
 #include "game/screens/setting/setting_screens.h"
 #include "game/screens/setting/ui_language_popup.h"
 #include "game/screens/setting/ui_setting.h"
+#include "game/screens/setting/ui_setting_reading.h"
 #include "game/tables/constants.h"
 #include "sdk/ads/ad_network.h"
 
@@ -148,12 +149,13 @@ void BuildDefaultTab(UISetting* layer, GameObject* root, int depth) {
                [layer] { layer->OnTouchInquiry(); });
     TextButton(aos, "SignOutButton", kRIGHT, -114, kBUTTON_WIDTH, "bt_gray", kTEXT_SIGN_OUT, depth,
                [layer] { layer->OnTouchSignOut(); });
-    TextButton(aos, "DropAccountButton", 0, -206, kBUTTON_WIDTH, "bt_gray", kTEXT_DROP, depth,
+    TextButton(aos, "DropAccountButton", kLEFT, -206, kBUTTON_WIDTH, "bt_gray", kTEXT_DROP, depth,
                [layer] { layer->OnTouchDropAccount(); });
+    SettingReadingRows::Build(aos, depth);
 
-    GameObject* id = Child(aos, "UserId", 0, -330);
-    AddPackageSprite(id, "plate_light", 600, 104, depth);
-    layer->m_LabelOfUserId = AddLabel(Child(id, "Label", -70, 0), 20, 420, 80, depth + 1, kINK);
+    GameObject* id = Child(aos, "UserId", 0, -400);
+    AddPackageSprite(id, "plate_light", 600, 92, depth);
+    layer->m_LabelOfUserId = AddLabel(Child(id, "Label", -70, 0), 20, 420, 72, depth + 1, kINK);
     KeepInBox(layer->m_LabelOfUserId);
     GameObject* copy = Child(id, "CopyButton", 220, 0);
     AddPackageSprite(copy, "bt_purple", 130, 64, depth + 1);

@@ -186,6 +186,7 @@ GameObject* BuildScript(GameObject* parent) {
     layer->kBOX_POSITION_FOR_CHAR_6 = {0, 300, 0};
     layer->kDEFAULT_NAME_POS = {-200, 150, 0};
     layer->kFACE_CHIP_NAME_POS = {-140, 150, 0};
+    layer->kTALK_BOX_TEXT_BOTTOM = -115;
     return root;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/label.h"
+#include "game/services/read_aloud/read_aloud.h"
+#include "game/services/read_aloud/reading_settings.h"
 #include "game/stage/script/script_tokens.h"
 
 void UIBaseScript::UpdateUI(VNScriptData data, bool isSkip, Action endCallback) {
@@ -20,6 +22,7 @@ void UIBaseScript::UpdateUI(VNScriptData data, bool isSkip, Action endCallback) 
     UpdateName();
     UpdateTalkBox();
     UpdateTorso(m_Data.FACE_CHIP);
+    ApplyTextSize(text);
     StopRoutine();
     StartRoutine(UpdateTyping());
 }
@@ -53,7 +56,7 @@ engine::Routine UIBaseScript::UpdateTyping() {
     if (label)
         label->setText("");
     m_IsScriptDirection = true;
-    const float speed = m_Data.SPEED == 0 ? 1.0f : m_Data.SPEED;
+    const float speed = (m_Data.SPEED == 0 ? 1.0f : m_Data.SPEED) * ReadingSettings::Instance().SpeedFactor();
     float elapsed = 0;
     while (!m_TextQueue.empty()) {
         elapsed += engine::Time::deltaTime() * speed;
@@ -77,6 +80,8 @@ engine::Routine UIBaseScript::UpdateTyping() {
 void UIBaseScript::FinishDirection() {
     if (!m_IsEnableDirection)
         return;
+    if (m_IsScriptDirection)
+        ReadAloud::Instance().LineCut();
     StopRoutine();
     if (engine::ui::Label* label = GetLabelWithType()) {
         std::string text = label->text();
@@ -91,6 +96,7 @@ void UIBaseScript::FinishDirection() {
 }
 
 void UIBaseScript::DisposeObject() {
+    ReadAloud::Instance().Stop();
     m_Data = {};
     m_EndCallback = nullptr;
     SLayer::DisposeObject();

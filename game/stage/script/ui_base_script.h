@@ -26,6 +26,9 @@ public:
     engine::ui::Label* m_LabelOfTalkBox = nullptr;
     engine::ui::Label* m_LabelOfNoneTalkBoxScript = nullptr;
     std::vector<VNScriptPosition> m_ListOfPosition;
+    // The lowest y (in the talk box) the talk box label's text may reach; 0: no limit. A larger text size
+    // shrinks back until the line fits above it.
+    float kTALK_BOX_TEXT_BOTTOM = 0;
 
     virtual std::string GetText() { return {}; }
     virtual void UpdateUI(VNScriptData data, bool isSkip, Action endCallback);
@@ -44,9 +47,13 @@ public:
 
 protected:
     engine::Routine UpdateTyping();
+    // The reading settings' text size on the typing label, kept inside the talk box for `text`.
+    void ApplyTextSize(const std::string& text);
 
     std::deque<std::string> m_TextQueue;
     VNScriptData m_Data;
     bool m_IsScriptDirection = false;
     bool m_IsEndTypingDelay = true;
+    int m_FontSizeOfTalkBox = 0;  // the templates' sizes, read on first use
+    int m_FontSizeOfStage = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/services/event_log.h"
+#include "game/services/read_aloud/read_aloud.h"
 #include "game/stage/script/ui_log.h"
 #include "game/stage/script/vn_stage_text.h"
 #include "game/stage/vn_stage_resources.h"
@@ -48,9 +49,14 @@ void UIScript::UpdateUI(VNScriptData data, bool isSkip, Action endCallback) {
         // The line as the player reads it, with its speaker, for the run's event log.
         const bool named = m_RootOfName && m_RootOfName->activeSelf() && m_LabelOfName;
         VNStoryDirector* director = VNStoryDirector::Current();
-        EventLog::Instance().Row(director ? director->CurrentDirectionIndex() : 0, player->GetCurrentIndex(),
+        const bool isKorean = VNStageText::Get().IsKorean();
+        const int episode = director ? director->CurrentDirectionIndex() : 0;
+        EventLog::Instance().Row(episode, player->GetCurrentIndex(),
                                  named ? m_LabelOfName->text() : std::string(),
-                                 VNStageText::Get().IsKorean() ? logged.KOREAN : logged.ENGLISH);
+                                 isKorean ? logged.KOREAN : logged.ENGLISH);
+        ReadAloud::Instance().LineStarted(episode, player->GetCurrentIndex(), TextOf(m_Data), isKorean);
+    } else {
+        ReadAloud::Instance().LineStarted(0, 0, TextOf(m_Data), VNStageText::Get().IsKorean());
     }
 }
 
