@@ -47,15 +47,19 @@ def text_rows(table):
     return [{"INDEX": k, "SCRIPT": {"KOREAN": ko, "ENGLISH": en}} for k, (ko, en) in sorted(table.items())]
 
 
-def server_texts():
+def merged_texts(*sources):
     merged = {}
-    for source in (texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES, texts_room.ROOM_UI,
-                   texts_shop.SHOP_UI, texts_mission.TEXTS, texts_diary.DIARY_UI, texts_tutorial.TUTORIAL_UI):
+    for source in sources:
         for key, value in source.items():
             if key in merged and merged[key] != value:
                 raise SystemExit("text key %d defined twice with different wording" % key)
             merged[key] = value
     return merged
+
+
+def server_texts():
+    return merged_texts(texts_ui.NAMES, texts_ui.SERVER_UI, tables.TEXTS, directions.TITLES, texts_room.ROOM_UI,
+                   texts_shop.SHOP_UI, texts_mission.TEXTS, texts_diary.DIARY_UI, texts_tutorial.TUTORIAL_UI)
 
 
 def review_select(entries):
@@ -91,7 +95,7 @@ def main():
         write(os.path.join(SCRIPTS, "Story", "Review", e.file + ".json"), e.review_rows(), rows=True)
 
     write(os.path.join(SCRIPTS, "STRING_SERVER.json"), text_rows(server_texts()), rows=True)
-    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows({**texts_ui.LOCAL, **texts_setting.LOCAL, **texts_reading.LOCAL}), rows=True)
+    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows(merged_texts(texts_ui.LOCAL, texts_setting.LOCAL, texts_reading.LOCAL)), rows=True)
 
     import settings  # noqa: E402
     for name, record in settings.RECORDS.items():
