@@ -52,5 +52,6 @@ std::vector<TourStop> SettingStops();
 std::vector<TourStop> ShopStops();
 std::vector<TourStop> MissionStops();
 std::vector<TourStop> AttendanceStops();
+std::vector<TourStop> PrivacyStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();

@@ -2,7 +2,7 @@
 
 std::vector<TourStop> TourStops() {
     std::vector<TourStop> stops;
-    for (auto part : {AttendanceStops, MailStops, LobbyStops, ShopStops, MissionStops, WardrobeStops,
+    for (auto part : {AttendanceStops, MailStops, LobbyStops, ShopStops, PrivacyStops, MissionStops, WardrobeStops,
                       DiaryStops, EpisodeStops, SpeechStops, StoryStops, SettingStops})
         for (TourStop& stop : part())
             stops.push_back(std::move(stop));
