@@ -13,6 +13,7 @@
 #include "game/screens/setting/ui_setting.h"
 #include "game/screens/title/ui_title.h"
 #include "game/services/app_review_manager.h"
+#include "game/services/event_manager.h"
 #include "game/services/init_engine_services.h"
 #include "game/services/mobile_notification_manager.h"
 #include "game/services/privacy_manager.h"
@@ -109,7 +110,7 @@ bool Click(engine::GameObject* object) {
     return true;
 }
 
-// In bot runs: the consent form is agreed to, and an open wall has its first offer completed and is closed.
+// In bot runs: the consent form is answered, and an open wall has its first offer completed and is closed.
 class PrivacyCardBot : public engine::Component {
     ENGINE_COMPONENT(PrivacyCardBot, engine::Component)
 public:
@@ -128,7 +129,8 @@ protected:
             return;
         m_Frames = 0;
         if (form) {
-            Click(Live(form, "AgreeButton"));
+            // The bot answers as the services settings' "formAnswer" says (agree by default).
+            Click(Live(form, s_Consent && !s_Consent->configuredAnswer() ? "DisagreeButton" : "AgreeButton"));
             return;
         }
         if (!Click(Live(wall, "Offer0/CompleteButton")))
@@ -192,6 +194,8 @@ void Install(const Services& services) {
             manager->OnPersonalAdSwitch(consent);
     };
 
+    // The play events go to the same analytics service whose storage switches the consent sets.
+    EventManager::Instance()->SetService(services.m_Analytics);
     AppReviewManager::SetReviewService(services.m_Review);
     InitEngineServices::SetService(services.m_Online);
     VibrationManager::SetService(services.m_Vibration);
