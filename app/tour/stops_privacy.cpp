@@ -1,6 +1,7 @@
 // The device services: the offerwall opened from the shop with one offer completed and its gems granted once
 // by the server; the settings' personal-ads switch reaching the ad and analytics services; the push switch,
 // with the reminders the time away schedules (none while push is off) and the return cancels.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ public:
     sdk::NotificationPermission permissionStatus() const override { return m_Real->permissionStatus(); }
     void schedule(const sdk::ScheduledNotification& notification) override {
         m_Real->schedule(notification);
-        m_Scheduled.push_back(notification.m_Id);
+        m_Scheduled.push_back(notification);
     }
     void cancel(int id) override { m_Real->cancel(id); }
     void cancelAll() override {
@@ -92,7 +93,7 @@ public:
     void update() override { m_Real->update(); }
 
     sdk::NotificationService* m_Real;
-    std::vector<int> m_Scheduled;
+    std::vector<sdk::ScheduledNotification> m_Scheduled;
     int m_CancelAll = 0;
 };
 
@@ -123,26 +124,29 @@ struct AwayCheck {
                 }
                 m_Recorder = std::make_shared<RecordingNotifications>(services.m_Notifications);
                 services.m_Notifications = m_Recorder.get();
+                // Nothing of the game runs while it has no focus: the loss and the return are given together,
+                // and what the loss scheduled is read from the recorder.
                 platform->loseFocus();
+                platform->regainFocus();
                 m_Phase = 1;
                 m_Frames = 0;
-                detail = "the game loses focus";
+                detail = "the game loses focus and comes back";
                 return false;
             }
             case 1: {
-                // Nothing of the game runs while it has no focus: the schedule is read once it is back.
-                if (++m_Frames == 3) {
-                    m_Seen = std::to_string(m_Recorder->m_Scheduled.size()) + " scheduled";
-                    for (const auto& n : m_Recorder->m_Real->scheduled())
-                        m_Seen += " [" + std::to_string(n.m_Id) + " \"" + n.m_Title + "\"]";
-                    Headless()->regainFocus();
-                }
-                if (m_Frames < 6) {
+                if (++m_Frames < 3) {
                     detail = "away";
                     return false;
                 }
                 services.m_Notifications = m_Recorder->m_Real;
                 m_Phase = 2;
+                const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count();
+                m_Seen = std::to_string(m_Recorder->m_Scheduled.size()) + " scheduled";
+                for (const auto& n : m_Recorder->m_Scheduled)
+                    m_Seen += " [" + std::to_string(n.m_Id) + " \"" + n.m_Title + "\" +" +
+                              std::to_string((n.m_FireTimeMs - now + 500) / 1000) + " s]";
                 engine::logInfo("Reminders while away: " + m_Seen);
                 const bool cancelled = m_Recorder->m_CancelAll > 0 && m_Recorder->m_Real->scheduled().empty();
                 const std::size_t count = m_Recorder->m_Scheduled.size();
@@ -200,7 +204,7 @@ std::vector<TourStop> PrivacyStops() {
                     detail = "the wall did not show";
                     return false;
                 }
-                context.m_Shoot("Offerwall");
+                context.m_Shoot("Offerwall/list");
                 if (!Click(card, "Offer0/CompleteButton")) {
                     detail = "the wall has no first offer";
                     return false;

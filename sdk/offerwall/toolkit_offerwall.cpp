@@ -61,9 +61,11 @@ void ToolkitOfferwall::show(const std::vector<OfferwallOffer>& offers, const std
         offerName->setOverflow(engine::ui::Overflow::ShrinkContent);
         offerName->setSize(330, 70);
         offerName->setAlign(engine::ui::TextAlign::Left);
-        cards::label("Pays", row, {-120, -36, 0}, 26, engine::format(m_Shown.m_Pays, offers[i].m_Amount, currency),
-                     3)
-            ->setColor(Color{0.15f, 0.5f, 0.2f, 1});
+        auto* pays = cards::label("Pays", row, {-120, -36, 0}, 26,
+                                  engine::format(m_Shown.m_Pays, offers[i].m_Amount, currency), 3);
+        pays->setColor(Color{0.15f, 0.5f, 0.2f, 1});
+        pays->setSize(330, 40);
+        pays->setAlign(engine::ui::TextAlign::Left);
         cards::button("CompleteButton", row, {170, 0, 0}, m_Shown.m_Complete, [this, alive, index] {
             if (!alive.expired())
                 complete(index);
