@@ -240,7 +240,10 @@ int RunGame(const GameOptions& options) {
         MissionScreens::Install();
         AttendanceScreens::Install();
         DiaryScreens::Install();
-        PrivacyScreens::Install({&services.consent(), &services.tracking(), &services.ads(), &services.analytics(), &services.offerwall(), &services.notifications(), &services.device(), &services.permissions(), &services.review(), &services.online(), &services.vibration()});
+        PrivacyScreens::Install({&services.consent(), &services.tracking(), &services.ads(),
+                                 &services.analytics(), &services.offerwall(), &services.notifications(),
+                                 &services.device(), &services.permissions(), &services.review(),
+                                 &services.online(), &services.vibration()});
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {

@@ -57,7 +57,8 @@ bool Click(engine::GameObject* parent, const std::string& path) {
         object = object->findChild(rest.substr(0, slash));
         rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
     }
-    auto* button = object && object->activeInHierarchy() ? object->getComponent<engine::ui::Button>() : nullptr;
+    auto* button =
+        object && object->activeInHierarchy() ? object->getComponent<engine::ui::Button>() : nullptr;
     if (!button)
         return false;
     button->click();
@@ -351,7 +352,8 @@ std::vector<TourStop> PrivacyStops() {
         bool failed = false;
         switch (run->m_Step) {
             case 0:
-                if (!stored.PUSH || !PushManager::HasInstance() || !PushManager::Instance()->IsInitialized()) {
+                if (!stored.PUSH || !PushManager::HasInstance() ||
+                    !PushManager::Instance()->IsInitialized()) {
                     detail = "push is off or its manager did not start";
                     return false;
                 }

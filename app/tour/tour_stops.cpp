@@ -2,8 +2,8 @@
 
 std::vector<TourStop> TourStops() {
     std::vector<TourStop> stops;
-    for (auto part : {AttendanceStops, MailStops, LobbyStops, ShopStops, PrivacyStops, MissionStops, WardrobeStops,
-                      DiaryStops, EpisodeStops, SpeechStops, StoryStops, SettingStops})
+    for (auto part : {AttendanceStops, MailStops, LobbyStops, ShopStops, PrivacyStops, MissionStops,
+                      WardrobeStops, DiaryStops, EpisodeStops, SpeechStops, StoryStops, SettingStops})
         for (TourStop& stop : part())
             stops.push_back(std::move(stop));
     return stops;

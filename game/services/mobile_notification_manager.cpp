@@ -77,7 +77,8 @@ int MobileNotificationManager::AndroidApiLevel() const {
 }
 
 bool MobileNotificationManager::HasPostNotificationsPermission() const {
-    return !HeldServices().m_Permissions || HeldServices().m_Permissions->isGranted(kPERMISSION_POST_NOTIFICATIONS);
+    return !HeldServices().m_Permissions ||
+           HeldServices().m_Permissions->isGranted(kPERMISSION_POST_NOTIFICATIONS);
 }
 
 void MobileNotificationManager::RequestPostNotificationsPermission(Action granted, Action denied,
@@ -94,5 +95,5 @@ void MobileNotificationManager::RequestPostNotificationsPermission(Action grante
         };
     };
     HeldServices().m_Permissions->request(kPERMISSION_POST_NOTIFICATIONS, call(granted), call(denied),
-                                  call(deniedAndDontAskAgain));
+                                          call(deniedAndDontAskAgain));
 }

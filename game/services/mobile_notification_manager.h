@@ -39,8 +39,8 @@ public:
 
     // One reminder at the device's time now + localPushSecond; a time that is not in the future is refused
     // with a log line. False when nothing was scheduled.
-    bool ScheduleNotitication(const std::string& localPushName, const std::string& localPushText, int localPushId,
-                              int localPushSecond);
+    bool ScheduleNotitication(const std::string& localPushName, const std::string& localPushText,
+                              int localPushId, int localPushSecond);
     void CancelNotification(int id);
     void CancelAllNotifiaction();
 

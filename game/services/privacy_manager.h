@@ -5,8 +5,8 @@
 //
 // The answers of one run are collected in m_ListOfIsPersonalAd (starting as [true]); personalised ads are
 // allowed only when every answer is. A choice the player made on our own screens (the age question, the
-// settings' personal-ads switch; IS_CHECK_POLICY is set then) is one of the answers at every later start, so a
-// start never switches personalised ads back on behind the player's back; do-not-sell, once on, stays on.
+// settings' personal-ads switch; IS_CHECK_POLICY is set then) is one of the answers at every later start, so
+// a start never switches personalised ads back on behind the player's back; do-not-sell, once on, stays on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ class TrackingPermission;
 class PrivacyManager : public SingletonGameObject<PrivacyManager> {
     ENGINE_COMPONENT(PrivacyManager, SingletonGameObject<PrivacyManager>)
 public:
-    static constexpr int kAGE_OF_CONSENT = 16;       // at 15 or less personalised ads are off
+    static constexpr int kAGE_OF_CONSENT = 16;      // at 15 or less personalised ads are off
     static constexpr int kTRACKING_AUTHORIZED = 3;  // the tracking permission's "authorized" status
 
     // The services the answers go to; each may be null (then that part is skipped). They must outlive the

@@ -54,8 +54,8 @@ void PushManager::AddPush(int titleCode, int contentCode, int type, int seconds)
     MobileNotificationManager* notifications = MobileNotificationManager::Instance();
     if (!texts || !notifications)
         return;
-    notifications->ScheduleNotitication(texts->GetBundleText(titleCode), texts->GetBundleText(contentCode), type,
-                                        seconds);
+    notifications->ScheduleNotitication(texts->GetBundleText(titleCode), texts->GetBundleText(contentCode),
+                                        type, seconds);
 }
 
 bool PushManager::IsMustRequestPushPermission() const {

@@ -96,8 +96,9 @@ void OfferwallSdkManager::OnBalance(const sdk::OfferwallBalance& balance) {
     }
     if (balance.m_Balance < 0 || balance.m_Balance > kMAX_BALANCE) {
         m_IsCollecting = false;
-        engine::logWarning("The offerwall reported an impossible balance of " + std::to_string(balance.m_Balance) +
-                           " " + balance.m_Currency + ": nothing is collected");
+        engine::logWarning("The offerwall reported an impossible balance of " +
+                           std::to_string(balance.m_Balance) + " " + balance.m_Currency +
+                           ": nothing is collected");
         return;
     }
     if (balance.m_Balance == 0 || !m_RewardCallback) {

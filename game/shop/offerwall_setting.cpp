@@ -42,7 +42,8 @@ OfferwallSetting OfferwallSetting::Load() {
     if (list == record->end())
         return setting;
     if (!list->is_array()) {
-        engine::logWarning("OfferwallSetting: m_ListOfOfferwallSettingData is not a list; no offerwall is offered");
+        engine::logWarning(
+            "OfferwallSetting: m_ListOfOfferwallSettingData is not a list; no offerwall is offered");
         return setting;
     }
     for (const Value& entry : *list) {

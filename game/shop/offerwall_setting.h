@@ -7,8 +7,9 @@
 struct OfferwallSettingData {
     // Provider flags; only OFFERWALL_SDK has a wall in this game, the others are kept for other providers.
     enum class kFLAG_OFFERWALL { OFFERWALL_SDK = 1, MOOR_OFFER = 2, PROVIDER_4 = 4, PROVIDER_8 = 8 };
-    static constexpr kFLAG_OFFERWALL kALL_FLAGS[] = {kFLAG_OFFERWALL::OFFERWALL_SDK, kFLAG_OFFERWALL::MOOR_OFFER,
-                                                     kFLAG_OFFERWALL::PROVIDER_4, kFLAG_OFFERWALL::PROVIDER_8};
+    static constexpr kFLAG_OFFERWALL kALL_FLAGS[] = {kFLAG_OFFERWALL::OFFERWALL_SDK,
+                                                     kFLAG_OFFERWALL::MOOR_OFFER, kFLAG_OFFERWALL::PROVIDER_4,
+                                                     kFLAG_OFFERWALL::PROVIDER_8};
 
     int TYPE = 0;
     bool KOREAN = false;  // offered while the language is Korean

@@ -81,7 +81,8 @@ void readLogged(const Value& object, const char* key, T& out, std::string_view s
         fits = found->is_string();
     }
     if (!fits) {
-        engine::logWarning(std::string(section) + " settings: \"" + key + "\" has the wrong type; using the default");
+        engine::logWarning(std::string(section) + " settings: \"" + key +
+                           "\" has the wrong type; using the default");
         return;
     }
     read(object, key, out);

@@ -15,7 +15,8 @@ void SimulatedConsent::applySettings(Settings& settings, std::string_view sectio
     if (answer == "consent" || answer == "decline") {
         settings.m_FormAnswer = answer == "consent";
     } else if (!answer.empty()) {
-        engine::logWarning("consent settings: \"formAnswer\" is neither \"consent\" nor \"decline\"; using the default");
+        engine::logWarning(
+            "consent settings: \"formAnswer\" is neither \"consent\" nor \"decline\"; using the default");
     }
     fields::readLogged(section, "updateError", settings.m_UpdateError, "consent");
     fields::readLogged(section, "formError", settings.m_FormError, "consent");

@@ -19,7 +19,9 @@ void FileNotifications::applySettings(Settings& settings, std::string_view secti
     } else if (permission == "denied") {
         settings.m_Answer = NotificationPermission::Denied;
     } else if (!permission.empty()) {
-        engine::logWarning("notifications settings: \"permission\" is neither \"granted\" nor \"denied\"; using the default");
+        engine::logWarning(
+            "notifications settings: \"permission\" is neither \"granted\" nor \"denied\"; using the "
+            "default");
     }
     fields::readLogged(section, "answerFrames", settings.m_AnswerFrames, "notifications");
 }

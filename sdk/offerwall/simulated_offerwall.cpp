@@ -7,18 +7,26 @@ namespace sdk {
 
 std::vector<std::pair<std::string, std::vector<OfferwallOffer>>> SimulatedOfferwall::defaultOffers() {
     return {
-        {"English", {{"Install Harbour Puzzle and reach level 3", 40}, {"Answer a short survey", 30},
-                     {"Watch a film trailer", 10}}},
+        {"English",
+         {{"Install Harbour Puzzle and reach level 3", 40},
+          {"Answer a short survey", 30},
+          {"Watch a film trailer", 10}}},
         {"Korean",
-         {{"\xED\x95\xAD\xEA\xB5\xAC \xED\x8D\xBC\xEC\xA6\x90\xEC\x9D\x84 \xEC\x84\xA4\xEC\xB9\x98\xED\x95\x98\xEA\xB3\xA0 3\xEB\xA0\x88\xEB\xB2\xA8 \xEB\x8B\xAC\xEC\x84\xB1", 40},
-          {"\xEC\xA7\xA7\xEC\x9D\x80 \xEC\x84\xA4\xEB\xAC\xB8\xEC\x97\x90 \xEB\x8B\xB5\xED\x95\x98\xEA\xB8\xB0", 30},
+         {{"\xED\x95\xAD\xEA\xB5\xAC \xED\x8D\xBC\xEC\xA6\x90\xEC\x9D\x84 "
+           "\xEC\x84\xA4\xEC\xB9\x98\xED\x95\x98\xEA\xB3\xA0 3\xEB\xA0\x88\xEB\xB2\xA8 "
+           "\xEB\x8B\xAC\xEC\x84\xB1",
+           40},
+          {"\xEC\xA7\xA7\xEC\x9D\x80 \xEC\x84\xA4\xEB\xAC\xB8\xEC\x97\x90 "
+           "\xEB\x8B\xB5\xED\x95\x98\xEA\xB8\xB0",
+           30},
           {"\xEC\x98\x81\xED\x99\x94 \xEC\x98\x88\xEA\xB3\xA0\xED\x8E\xB8 \xEB\xB3\xB4\xEA\xB8\xB0", 10}}},
     };
 }
 
 namespace {
 
-// The settings' offers: {"<language>": [{"name", "amount"}, ...]}; anything malformed is left out with a line.
+// The settings' offers: {"<language>": [{"name", "amount"}, ...]}; anything malformed is left out with a
+// line.
 std::vector<std::pair<std::string, std::vector<OfferwallOffer>>> readOffers(const fields::Value& list) {
     std::vector<std::pair<std::string, std::vector<OfferwallOffer>>> out;
     for (auto it = list.begin(); it != list.end(); ++it) {

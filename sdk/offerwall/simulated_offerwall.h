@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 #include "sdk/common/frame_delays.h"
 #include "sdk/offerwall/offerwall_service.h"

@@ -91,7 +91,8 @@ void LobbyLinks::Reset() {
                 done(0);
             return;
         }
-        offerwall->ShowOfferwall(static_cast<int>(OfferwallManager::kFLAG_OFFERWALL::OFFERWALL_SDK), std::move(done));
+        offerwall->ShowOfferwall(static_cast<int>(OfferwallManager::kFLAG_OFFERWALL::OFFERWALL_SDK),
+                                 std::move(done));
     };
     m_OpenEpisodeList = [] { engine::logWarning("No episode list"); };
 }

@@ -167,7 +167,8 @@ void Install(const Services& services) {
     OfferwallSdkManager::SetService(services.m_Offerwall);
     OfferwallSdkManager::s_BeforeStart = AttachWall;
 
-    MobileNotificationManager::SetServices({services.m_Notifications, services.m_Device, services.m_Permissions, {}});
+    MobileNotificationManager::SetServices(
+        {services.m_Notifications, services.m_Device, services.m_Permissions, {}});
     UITitle::s_StartPush = [] {
         if (PushManager* push = PushManager::Instance())
             push->Initialization();

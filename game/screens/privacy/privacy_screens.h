@@ -41,8 +41,8 @@ struct Services {
 void RegisterTemplates();
 // Every service must outlive the game's run.
 void Install(const Services& services);
-// The bot answers the consent form (as the services settings' "formAnswer" says: agree by default), the age question (25, personalised ads allowed) and, when a
-// wall opens, completes its first offer and closes it.
+// The bot answers the consent form (as the services settings' "formAnswer" says: agree by default), the age
+// question (25, personalised ads allowed) and, when a wall opens, completes its first offer and closes it.
 void AddBotActions(std::map<std::string, std::function<bool(SLayer*)>>& actions);
 
 }  // namespace PrivacyScreens

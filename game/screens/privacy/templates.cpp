@@ -46,7 +46,8 @@ constexpr int kSLOT_HEIGHT = 80;
 constexpr int kAGE_LIST_WIDTH = 540;
 constexpr int kAGE_LIST_HEIGHT = 640;
 
-ui::Label* Caption(GameObject* object, int textCode, int size, int width, int height, int depth, gfx::Color color) {
+ui::Label* Caption(GameObject* object, int textCode, int size, int width, int height, int depth,
+                   gfx::Color color) {
     ui::Label* label = AddTextLabel(object, textCode, size, width, height, depth, true);
     label->setColor(color);
     KeepInBox(label);
@@ -61,7 +62,8 @@ GameObject* Dim(GameObject* root) {
 }
 
 GameObject* TextButton(GameObject* parent, const char* name, float x, float y, int width, const char* sprite,
-                       int textCode, int depth, std::function<void()> onClick, ui::Sprite** spriteOut = nullptr) {
+                       int textCode, int depth, std::function<void()> onClick,
+                       ui::Sprite** spriteOut = nullptr) {
     GameObject* button = Child(parent, name, x, y);
     ui::Sprite* background = AddPackageSprite(button, sprite, width, 84, depth);
     if (spriteOut)
@@ -103,15 +105,18 @@ GameObject* BuildPrivacyPopup(GameObject* parent) {
     AddPackageSprite(box, "plate_light", 60, 60, 2);
     layer->m_RootOfCheckPersonalAd = Child(box, "Check");
     AddPackageSprite(layer->m_RootOfCheckPersonalAd, "check_mark", 46, 46, 3, ui::SpriteType::Simple);
-    ui::Label* personalLabel = Caption(Child(personal, "Label", 40, 0), kTEXT_PERSONAL_AD, 26, 420, 56, 3, kINK);
+    ui::Label* personalLabel =
+        Caption(Child(personal, "Label", 40, 0), kTEXT_PERSONAL_AD, 26, 420, 56, 3, kINK);
     personalLabel->setAlign(ui::TextAlign::Left);
     AddButton(personal, 540, 80, [layer] { layer->OnTouchPersonalAd(); });
 
     Link(root, "TermsButton", -140, -120, kTEXT_TERMS, 3, [layer] { layer->OnTouchTerms(); });
-    Link(root, "PrivacyPolicyButton", 140, -120, kTEXT_PRIVACY_POLICY, 3, [layer] { layer->OnTouchPrivacyPolicy(); });
+    Link(root, "PrivacyPolicyButton", 140, -120, kTEXT_PRIVACY_POLICY, 3,
+         [layer] { layer->OnTouchPrivacyPolicy(); });
 
-    TextButton(root, "ContinueButton", 0, -280, 300, "bt_gray", kTEXT_CONTINUE, 3,
-               [layer] { layer->OnTouchContinue(); }, &layer->m_SpriteOfBtnContinue);
+    TextButton(
+        root, "ContinueButton", 0, -280, 300, "bt_gray", kTEXT_CONTINUE, 3,
+        [layer] { layer->OnTouchContinue(); }, &layer->m_SpriteOfBtnContinue);
     return root;
 }
 
@@ -164,7 +169,8 @@ GameObject* BuildAgeAgreePopup(GameObject* parent) {
     Caption(Child(root, "Title", 0, 240), kTEXT_AGE_CHECK, 34, 500, 56, 2, kINK);
     Caption(Child(root, "Body", 0, 120), kTEXT_AGREE_BODY, 26, 520, 130, 2, kINK_SOFT);
     Link(root, "TermsButton", -140, -10, kTEXT_TERMS, 3, [layer] { layer->OnTouchTerms(); });
-    Link(root, "PrivacyPolicyButton", 140, -10, kTEXT_PRIVACY_POLICY, 3, [layer] { layer->OnTouchPrivacyPolicy(); });
+    Link(root, "PrivacyPolicyButton", 140, -10, kTEXT_PRIVACY_POLICY, 3,
+         [layer] { layer->OnTouchPrivacyPolicy(); });
     TextButton(root, "AgreeButton", 0, -180, 320, "bt_purple", kTEXT_AGREE_START, 3,
                [layer] { layer->OnTouchAgree(); });
     return root;

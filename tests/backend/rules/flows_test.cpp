@@ -254,7 +254,8 @@ TEST_P(HonestFlows, OfferwallClaimGrantsOnceWithinTheCaps) {
 
     const Value before = world.storedRecord(p.m_Uid);
     EXPECT_EQ(p.call("shop", 4, {{"NAME", "wall"}, {"REWARD", 101}})["ERROR"]["CODE"], 7000) << "per claim";
-    EXPECT_EQ(p.call("shop", 4, {{"NAME", "other"}, {"REWARD", 10}})["ERROR"]["CODE"], 1001) << "another wall";
+    EXPECT_EQ(p.call("shop", 4, {{"NAME", "other"}, {"REWARD", 10}})["ERROR"]["CODE"], 1001)
+        << "another wall";
     EXPECT_EQ(world.storedRecord(p.m_Uid), before);
     for (int claim = 0; claim < 4; ++claim)
         p.call("shop", 4, {{"NAME", "wall"}, {"REWARD", 100}});

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/storage/files.h"
 #include "engine/json/json.h"
+#include "engine/storage/files.h"
 #include "engine/testing/headless_game.h"
 #include "game/frame/preference_manager.h"
 #include "game/user/data_manager.h"
@@ -51,7 +51,9 @@ protected:
         services.m_IsConsentRequired = [this] { return m_Consent->isRequired(); };
         services.m_Ads = &m_Ads;
         services.m_Analytics = &*m_Analytics;
-        services.m_SetOfferwallPrivacy = [this](bool consent, bool belowAge) { m_Offerwall = {consent, belowAge}; };
+        services.m_SetOfferwallPrivacy = [this](bool consent, bool belowAge) {
+            m_Offerwall = {consent, belowAge};
+        };
         PrivacyManager::SetServices(std::move(services));
         if (PrivacyManager::HasInstance())
             PrivacyManager::Instance()->DisposeObject();  // a new run

@@ -32,14 +32,15 @@ protected:
         PreferenceManager::Instance()->Open(m_Root / "prefs.json");
         DataManager::Instance().GetSettingData() = SettingData{};
         // A mission that is done in 600 s (the record's clock starts at 0 without a server).
-        DataManager::Instance().SetUserData(DataManager::Json::parse(R"({"MISSION": {"INDEX": 1, "EDDT": 600000}})"),
-                                            SettingData::kLOGIN_TYPE::Guest);
+        DataManager::Instance().SetUserData(
+            DataManager::Json::parse(R"({"MISSION": {"INDEX": 1, "EDDT": 600000}})"),
+            SettingData::kLOGIN_TYPE::Guest);
         sdk::FileNotifications::Settings notifications;
         notifications.m_File = m_Root / "notifications.json";
         m_Notifications.emplace(notifications);
-        MobileNotificationManager::SetServices({&*m_Notifications, &m_Device, &m_Permissions, [] {
-                                                    return Clock::time_point(std::chrono::milliseconds(kNOW_MS));
-                                                }});
+        MobileNotificationManager::SetServices(
+            {&*m_Notifications, &m_Device, &m_Permissions,
+             [] { return Clock::time_point(std::chrono::milliseconds(kNOW_MS)); }});
     }
     void TearDown() override {
         for (auto dispose : {+[] {
@@ -78,7 +79,8 @@ TEST_F(PushTest, TheTimeAwaySchedulesTheFourRemindersAndTheReturnCancelsThem) {
     m_Game->step();
     m_Game->platform().loseFocus();
     m_Game->step(2);
-    EXPECT_EQ(Scheduled(), (std::vector<std::pair<int, long long>>{{0, 600}, {1, 10800}, {2, 86400}, {3, 259200}}));
+    EXPECT_EQ(Scheduled(),
+              (std::vector<std::pair<int, long long>>{{0, 600}, {1, 10800}, {2, 86400}, {3, 259200}}));
     push->RegistAll();  // focus loss, then quit: the same four replaced
     EXPECT_EQ(Scheduled().size(), 4u);
     m_Game->platform().regainFocus();
@@ -104,7 +106,8 @@ TEST_F(PushTest, AMissionWithNoTimeLeftAndAPastTimeScheduleNothing) {
     push->RegistAll();
     EXPECT_EQ(Scheduled().size(), 3u);
     EXPECT_EQ(Scheduled().front().first, 1);
-    EXPECT_FALSE(MobileNotificationManager::Instance()->ScheduleNotitication("t", "b", 7, -30)) << "in the past";
+    EXPECT_FALSE(MobileNotificationManager::Instance()->ScheduleNotitication("t", "b", 7, -30))
+        << "in the past";
     EXPECT_EQ(Scheduled().size(), 3u);
 }
 

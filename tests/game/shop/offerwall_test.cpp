@@ -14,8 +14,8 @@ namespace {
 // A wall on screen whose offers the test completes and which it closes.
 class TestWall : public sdk::OfferwallWall {
 public:
-    void show(const std::vector<sdk::OfferwallOffer>& offers, const std::string&, std::function<void(int)> completed,
-              std::function<void()> closed) override {
+    void show(const std::vector<sdk::OfferwallOffer>& offers, const std::string&,
+              std::function<void(int)> completed, std::function<void()> closed) override {
         m_Offers = offers;
         m_Completed = std::move(completed);
         m_Closed = std::move(closed);

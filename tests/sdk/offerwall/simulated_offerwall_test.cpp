@@ -106,8 +106,8 @@ TEST(OfferwallSettingsTest, WrongTypesKeepTheDefaultsAndBadOffersAreLeftOut) {
 // The wall on screen: each offer pays once per visit; the close ends the visit.
 class ScriptedWall : public sdk::OfferwallWall {
 public:
-    void show(const std::vector<sdk::OfferwallOffer>& offers, const std::string&, std::function<void(int)> completed,
-              std::function<void()> closed) override {
+    void show(const std::vector<sdk::OfferwallOffer>& offers, const std::string&,
+              std::function<void(int)> completed, std::function<void()> closed) override {
         m_Count = offers.size();
         m_Completed = std::move(completed);
         m_Closed = std::move(closed);
