@@ -42,6 +42,7 @@
 #include "game/screens/mail/mail_screens.h"
 #include "game/screens/mission/mission_screens.h"
 #include "game/screens/notice/notice_screens.h"
+#include "game/screens/privacy/privacy_screens.h"
 #include "game/screens/room/room_screens.h"
 #include "game/screens/setting/setting_screens.h"
 #include "game/screens/shop/shop_screens.h"
@@ -244,6 +245,10 @@ int RunGame(const GameOptions& options) {
         AttendanceScreens::Install();
         DiaryScreens::Install();
         TutorialScreens::Install();
+        PrivacyScreens::Install({&services.consent(), &services.tracking(), &services.ads(),
+                                 &services.analytics(), &services.offerwall(), &services.notifications(),
+                                 &services.device(), &services.permissions(), &services.review(),
+                                 &services.online(), &services.vibration()});
 
         EventLog& log = EventLog::Instance();
         if (!options.m_Events.empty() && !log.Open(options.m_Events)) {
@@ -278,6 +283,7 @@ int RunGame(const GameOptions& options) {
             AttendanceScreens::AddBotActions(bot->m_Actions);
             DiaryScreens::AddBotActions(bot->m_Actions);
             TutorialScreens::AddBotActions(bot->m_Actions);
+            PrivacyScreens::AddBotActions(bot->m_Actions);
         }
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;

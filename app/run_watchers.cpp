@@ -18,6 +18,9 @@
 #include "game/services/event_log.h"
 
 std::string CurrentScreen() {
+    if (engine::GameObject* root = engine::GameObject::findWithTag("UIRoot");
+        root && root->findChild("ConsentForm"))
+        return "ConsentForm";  // the consent service's own card, over everything before the title
     if (engine::GameObject::findFirst<UIPopUp>(false))
         return "UIPopUp";
     if (!GameManager::HasInstance())

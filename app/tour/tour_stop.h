@@ -54,5 +54,6 @@ std::vector<TourStop> ShopStops();
 std::vector<TourStop> MissionStops();
 std::vector<TourStop> AttendanceStops();
 std::vector<TourStop> TutorialStops();
+std::vector<TourStop> PrivacyStops();
 // Every stop, in the order the tour visits them.
 std::vector<TourStop> TourStops();

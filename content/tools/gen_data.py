@@ -23,6 +23,7 @@ import texts_shop  # noqa: E402
 import texts_mission  # noqa: E402
 import texts_diary  # noqa: E402
 import texts_reading  # noqa: E402
+import texts_privacy  # noqa: E402
 import texts_ui  # noqa: E402
 import tables_tutorial  # noqa: E402
 import texts_tutorial  # noqa: E402
@@ -95,7 +96,7 @@ def main():
         write(os.path.join(SCRIPTS, "Story", "Review", e.file + ".json"), e.review_rows(), rows=True)
 
     write(os.path.join(SCRIPTS, "STRING_SERVER.json"), text_rows(server_texts()), rows=True)
-    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows(merged_texts(texts_ui.LOCAL, texts_setting.LOCAL, texts_reading.LOCAL)), rows=True)
+    write(os.path.join(PACKAGE, "Scripts", "STRING_LOCAL.json"), text_rows(merged_texts(texts_ui.LOCAL, texts_setting.LOCAL, texts_reading.LOCAL, texts_privacy.LOCAL)), rows=True)
 
     import settings  # noqa: E402
     for name, record in settings.RECORDS.items():

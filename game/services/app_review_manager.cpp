@@ -33,7 +33,7 @@ void AppReviewManager::RequestReview(Action callback) {
     }
     m_ReviewCallback = std::move(callback);
     SetIsAlreadyReview(true);
-    sdk::ReviewService& service = m_Service ? *m_Service : DefaultService();
+    sdk::ReviewService& service = s_Service ? *s_Service : DefaultService();
     engine::Weak<AppReviewManager> self(this);
     service.requestReviewInfo([self, &service](const sdk::ReviewInfo& info) {
         if (!self)

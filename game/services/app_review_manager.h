@@ -15,7 +15,7 @@ public:
 
     // The review service; it must outlive the manager. Without one the store's default (no review
     // available) answers.
-    void SetReviewService(sdk::ReviewService* service) { m_Service = service; }
+    static void SetReviewService(sdk::ReviewService* service) { s_Service = service; }
 
     // `callback` (may be empty) runs exactly once when the request is over, however it ended.
     void RequestReview(Action callback);
@@ -28,7 +28,7 @@ public:
 private:
     void Finish();
 
-    sdk::ReviewService* m_Service = nullptr;
+    static inline sdk::ReviewService* s_Service = nullptr;
     Action m_ReviewCallback;
     int m_IsAlreadyReview = -1;  // -1 = not read yet
 };

@@ -34,12 +34,9 @@ void ToolkitConsentForm::show(std::function<void(bool)> answered) {
     GameObject* backdrop = cards::box("Backdrop", card, {}, 720, 1560, Color{0.05f, 0.05f, 0.08f, 0.85f}, 0);
     backdrop->addComponent<engine::ui::TouchArea>()->fitToWidgets();
     cards::box("Frame", card, {0, 40, 0}, 620, 700, Color{0.97f, 0.95f, 0.9f, 1.0f}, 1);
-    cards::label("Title", card, {0, 300, 0}, 40, "Your privacy", 2)->setColor(Color::black());
-    auto* text =
-        cards::label("Text", card, {0, 80, 0}, 26,
-                     "We and our partners use your data to show ads that fit you and to measure them. "
-                     "You can change this later in the settings.",
-                     2);
+    const ConsentFormTexts texts = m_Texts ? m_Texts() : ConsentFormTexts{};
+    cards::label("Title", card, {0, 300, 0}, 40, texts.m_Title, 2)->setColor(Color::black());
+    auto* text = cards::label("Text", card, {0, 80, 0}, 26, texts.m_Text, 2);
     text->setColor(Color::black());
     text->setOverflow(engine::ui::Overflow::ResizeHeight);
     text->setSize(540, 200);
@@ -52,8 +49,8 @@ void ToolkitConsentForm::show(std::function<void(bool)> answered) {
                 answer(consents);
         };
     };
-    cards::button("DisagreeButton", card, {-150, -220, 0}, "Disagree", answerer(false));
-    cards::button("AgreeButton", card, {150, -220, 0}, "Agree", answerer(true));
+    cards::button("DisagreeButton", card, {-150, -220, 0}, texts.m_Disagree, answerer(false));
+    cards::button("AgreeButton", card, {150, -220, 0}, texts.m_Agree, answerer(true));
     m_Card = card;
 }
 

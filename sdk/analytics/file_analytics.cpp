@@ -70,9 +70,11 @@ void FileAnalytics::logEvent(std::string_view name, const std::vector<AnalyticsP
 }
 
 void FileAnalytics::setConsent(ConsentStatus analyticsStorage, ConsentStatus adStorage) {
-    if (analyticsStorage == m_AnalyticsStorage && adStorage == m_AdStorage) {
+    // The first answer is written even when it equals the default: the file then tells what the game decided.
+    if (m_ConsentWritten && analyticsStorage == m_AnalyticsStorage && adStorage == m_AdStorage) {
         return;
     }
+    m_ConsentWritten = true;
     m_AnalyticsStorage = analyticsStorage;
     m_AdStorage = adStorage;
     if (!m_Settings.m_Enabled) {

@@ -26,7 +26,8 @@ public:
     // One line {"time": ms, "event": name, "params": {...}, "adStorage": "granted"|"denied"}; nothing while
     // analytics storage is denied or the service is switched off. Names must be 1..40 of [A-Za-z0-9_].
     void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
-    // Writes a {"time", "consent": {"analyticsStorage", "adStorage"}} line when it changes.
+    // Writes a {"time", "consent": {"analyticsStorage", "adStorage"}} line the first time and when it
+    // changes.
     void setConsent(ConsentStatus analyticsStorage, ConsentStatus adStorage) override;
 
     ConsentStatus analyticsStorage() const override { return m_AnalyticsStorage; }
@@ -38,6 +39,7 @@ private:
     Settings m_Settings;
     ConsentStatus m_AnalyticsStorage;
     ConsentStatus m_AdStorage;
+    bool m_ConsentWritten = false;
 };
 
 }  // namespace sdk

@@ -2,7 +2,11 @@
 // Field readers for settings and answers: a missing key or a value of the wrong type keeps the default.
 // Heavy (JSON): include only in .cpp files.
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/log.h"
 
 #include "engine/json/json.h"
 
@@ -57,6 +61,31 @@ inline void read(const Value& object, const char* key, std::vector<std::string>&
         }
     }
     out = std::move(items);
+}
+
+// As read(), with a warning naming the section and key when the key is there with a value of the wrong type.
+template <class T>
+void readLogged(const Value& object, const char* key, T& out, std::string_view section) {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return;
+    }
+    bool fits = false;
+    if constexpr (std::is_same_v<T, bool>) {
+        fits = found->is_boolean();
+    } else if constexpr (std::is_integral_v<T>) {
+        fits = found->is_number_integer();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        fits = found->is_number();
+    } else {
+        fits = found->is_string();
+    }
+    if (!fits) {
+        engine::logWarning(std::string(section) + " settings: \"" + key +
+                           "\" has the wrong type; using the default");
+        return;
+    }
+    read(object, key, out);
 }
 
 // Parses a settings section; anything but an object gives an empty object.

@@ -55,6 +55,8 @@ public:
     void setForm(ConsentForm* form) { m_Form = form; }  // not owned
     bool isRequired() const { return m_RequiredNow; }
     std::optional<bool> storedAnswer() const { return m_Answer; }
+    // The answer the settings name ("formAnswer"): what a scripted player gives on the form too.
+    bool configuredAnswer() const { return m_Settings.m_FormAnswer; }
 
     void reset() override;
     void update(const ConsentRequest& request, std::function<void(std::string)> done) override;

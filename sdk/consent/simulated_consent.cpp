@@ -9,15 +9,18 @@ namespace sdk {
 
 void SimulatedConsent::applySettings(Settings& settings, std::string_view sectionJson) {
     const auto section = fields::object(sectionJson);
-    fields::read(section, "required", settings.m_Required);
+    fields::readLogged(section, "required", settings.m_Required, "consent");
     std::string answer;
-    fields::read(section, "formAnswer", answer);
+    fields::readLogged(section, "formAnswer", answer, "consent");
     if (answer == "consent" || answer == "decline") {
         settings.m_FormAnswer = answer == "consent";
+    } else if (!answer.empty()) {
+        engine::logWarning(
+            "consent settings: \"formAnswer\" is neither \"consent\" nor \"decline\"; using the default");
     }
-    fields::read(section, "updateError", settings.m_UpdateError);
-    fields::read(section, "formError", settings.m_FormError);
-    fields::read(section, "frames", settings.m_Frames);
+    fields::readLogged(section, "updateError", settings.m_UpdateError, "consent");
+    fields::readLogged(section, "formError", settings.m_FormError, "consent");
+    fields::readLogged(section, "frames", settings.m_Frames, "consent");
 }
 
 std::filesystem::path SimulatedConsent::defaultFile(const std::filesystem::path& dataFolder) {

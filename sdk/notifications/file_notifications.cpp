@@ -13,13 +13,17 @@ using engine::json::Value;
 void FileNotifications::applySettings(Settings& settings, std::string_view sectionJson) {
     const auto section = fields::object(sectionJson);
     std::string permission;
-    fields::read(section, "permission", permission);
+    fields::readLogged(section, "permission", permission, "notifications");
     if (permission == "granted") {
         settings.m_Answer = NotificationPermission::Granted;
     } else if (permission == "denied") {
         settings.m_Answer = NotificationPermission::Denied;
+    } else if (!permission.empty()) {
+        engine::logWarning(
+            "notifications settings: \"permission\" is neither \"granted\" nor \"denied\"; using the "
+            "default");
     }
-    fields::read(section, "answerFrames", settings.m_AnswerFrames);
+    fields::readLogged(section, "answerFrames", settings.m_AnswerFrames, "notifications");
 }
 
 std::filesystem::path FileNotifications::defaultFile(const std::filesystem::path& dataFolder) {

@@ -2,6 +2,7 @@
 // An offerwall: a third party's list of offers that pay in a currency the offerwall service holds.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -33,6 +34,21 @@ struct OfferwallSpend {
     long long m_Spent = 0;
     long long m_Balance = 0;  // left after spending
     std::string m_Error;
+};
+
+// One offer of the wall: what the player does and what it pays.
+struct OfferwallOffer {
+    std::string m_Name;
+    long long m_Amount = 0;
+};
+
+// The wall on screen: lists the offers; `completed(index)` when the player finishes one, `closed()` once
+// when the player leaves the wall.
+class OfferwallWall {
+public:
+    virtual ~OfferwallWall() = default;
+    virtual void show(const std::vector<OfferwallOffer>& offers, const std::string& currency,
+                      std::function<void(int index)> completed, std::function<void()> closed) = 0;
 };
 
 class OfferwallService {

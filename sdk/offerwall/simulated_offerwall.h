@@ -1,7 +1,11 @@
 #pragma once
 // Offerwall stand-in with a balance that visits of the wall raise.
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sdk/common/frame_delays.h"
 #include "sdk/offerwall/offerwall_service.h"
@@ -17,9 +21,15 @@ public:
         long long m_EarnPerVisit = 0;
         std::string m_Currency = "coins";
         bool m_BalanceFails = false;
+        // The offers an attached wall lists, per language ("Korean", "English", ...); a language without its
+        // own list gets the first one.
+        std::vector<std::pair<std::string, std::vector<OfferwallOffer>>> m_OffersByLanguage = defaultOffers();
     };
     // Reads "offerwall" settings: {"available", "frames", "visitFrames", "earnPerVisit", "currency",
-    // "balanceFails"}.
+    // "balanceFails", "offers": {"<language>": [{"name": text, "amount": n > 0}, ...]}}. A value of the wrong
+    // type keeps the default, with a log line; an offer without a name or with an amount of 0 or less is left
+    // out.
+    static std::vector<std::pair<std::string, std::vector<OfferwallOffer>>> defaultOffers();
     static void applySettings(Settings& settings, std::string_view sectionJson);
 
     SimulatedOfferwall() = default;
@@ -28,6 +38,14 @@ public:
     // Scripting: the next content request fails; offers completed outside a visit.
     void failNextRequest() { m_FailNextRequest = true; }
     void earn(long long amount) { m_Balance += amount; }
+    // The balance the next balance answers report instead of the real one (a misbehaving service).
+    void reportBalance(std::optional<long long> balance) { m_ReportedBalance = balance; }
+    // With a wall attached, a shown placement lists the offers until the player closes it; without one a
+    // visit lasts visitFrames and earns earnPerVisit. Not owned.
+    void setWall(OfferwallWall* wall) { m_Wall = wall; }
+    // The language whose offers the wall lists.
+    void setLanguage(std::string language) { m_Language = std::move(language); }
+    std::vector<OfferwallOffer> offers() const;
     long long balance() const { return m_Balance; }
     bool userConsent() const { return m_UserConsent; }
     bool belowConsentAge() const { return m_BelowConsentAge; }
@@ -49,6 +67,7 @@ public:
     void update() override { m_Delays.update(); }
 
 private:
+    void close(const std::string& placement);
     void emit(OfferwallEventType type, const std::string& placement, std::string error = {});
 
     Settings m_Settings;
@@ -61,6 +80,10 @@ private:
     bool m_Showing = false;
     bool m_FailNextRequest = false;
     long long m_Balance = 0;
+    std::optional<long long> m_ReportedBalance;
+    OfferwallWall* m_Wall = nullptr;
+    std::string m_Language;
+    std::shared_ptr<int> m_Visit;  // the open wall's visit; a wall answering after it ended is ignored
     bool m_UserConsent = false;
     bool m_BelowConsentAge = false;
 };

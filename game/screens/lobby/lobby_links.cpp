@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/frame/game_manager.h"
 #include "game/shop/ad_manager.h"
+#include "game/shop/offerwall_manager.h"
 #include "game/story/director/direction_table.h"
 #include "game/story/director/story_manager.h"
 #include "game/tables/constants.h"
@@ -84,8 +85,14 @@ void LobbyLinks::Reset() {
         engine::logWarning("No critical notice for scene " + std::to_string(sceneNumber));
     };
     m_ShowOfferwall = [](std::function<void(int)> done) {
-        if (done)
-            done(0);
+        OfferwallManager* offerwall = OfferwallManager::Instance();
+        if (!offerwall) {
+            if (done)
+                done(0);
+            return;
+        }
+        offerwall->ShowOfferwall(static_cast<int>(OfferwallManager::kFLAG_OFFERWALL::OFFERWALL_SDK),
+                                 std::move(done));
     };
     m_OpenEpisodeList = [] { engine::logWarning("No episode list"); };
 }

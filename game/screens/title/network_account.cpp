@@ -6,7 +6,9 @@
 #include "game/screens/title/ui_title.h"
 #include "game/server/network_manager.h"
 #include "game/services/event_log.h"
+#include "game/services/privacy_manager.h"
 #include "game/shop/ad_start.h"
+#include "game/shop/offerwall_manager.h"
 #include "game/user/data_manager.h"
 #include "sdk/auth/auth_service.h"
 
@@ -73,7 +75,10 @@ void NetworkAccount::ResSignIn(kAUTH_STATE state) {
             network->m_LoginType = type;
         EventLog::Instance().SignedIn(std::string(engine::enumName(type)),
                                       BackendManager::Instance()->GetUUID());
+        // The stored consent reaches the services before the ads and the offerwall start.
+        PrivacyManager::Instance()->SetPrivacyConsent();
         AdStart::AfterSignIn();
+        OfferwallManager::Instance()->Initialization();
         GameManager::Instance()->Notify<UITitle>(UITitle::kNOTIFY::SignInSuccess);
     });
 }

@@ -239,6 +239,32 @@ TEST_P(HonestFlows, RetriedCallIsAnsweredFromTheFirstAnswer) {
     EXPECT_EQ(world.storedRecord(p.m_Uid)["ITEM"]["200"]["QTY"], 50) << "charged once";
 }
 
+// The offerwall's amount is the client's word: a retried claim is answered from the first answer and grants
+// once; the per-claim and per-day caps refuse the rest and change nothing.
+TEST_P(HonestFlows, OfferwallClaimGrantsOnceWithinTheCaps) {
+    TestWorld world(freshDatabase());
+    Player p(world);
+    const int gems = p.qty(200);
+    Value env = p.envelope(4, {{"NAME", "wall"}, {"REWARD", 40}});
+    std::string data = Value(env.dump()).dump();
+    CallResponse first = p.raw("shop", data, p.m_Session);
+    CallResponse retry = p.raw("shop", data, p.m_Session);
+    EXPECT_EQ(first.m_Result, retry.m_Result);
+    EXPECT_EQ(world.storedRecord(p.m_Uid)["ITEM"]["200"]["QTY"], gems + 40) << "granted once";
+
+    const Value before = world.storedRecord(p.m_Uid);
+    EXPECT_EQ(p.call("shop", 4, {{"NAME", "wall"}, {"REWARD", 101}})["ERROR"]["CODE"], 7000) << "per claim";
+    EXPECT_EQ(p.call("shop", 4, {{"NAME", "other"}, {"REWARD", 10}})["ERROR"]["CODE"], 1001)
+        << "another wall";
+    EXPECT_EQ(world.storedRecord(p.m_Uid), before);
+    for (int claim = 0; claim < 4; ++claim)
+        p.call("shop", 4, {{"NAME", "wall"}, {"REWARD", 100}});
+    EXPECT_EQ(p.qty(200), gems + 440);
+    EXPECT_EQ(p.call("shop", 4, {{"NAME", "wall"}, {"REWARD", 61}})["ERROR"]["CODE"], 7000) << "per day";
+    EXPECT_EQ(p.qty(200), gems + 440);
+    expectCopyMatches(world, p);
+}
+
 TEST_P(HonestFlows, RestoreWithAOneTimeCode) {
     TestWorld world(freshDatabase());
     Player old(world);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -75,6 +76,68 @@ TEST_F(OfferwallTest, FailedRequestsAndBalanceFailuresAreReported) {
     wall.update();
     ASSERT_TRUE(balance.has_value());
     EXPECT_FALSE(balance->m_Ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OfferwallSettingsTest, WrongTypesKeepTheDefaultsAndBadOffersAreLeftOut) {
+    sdk::SimulatedOfferwall::Settings settings;
+    sdk::SimulatedOfferwall::applySettings(
+        settings, R"({"frames": "ten", "earnPerVisit": -5, "available": 1, "currency": 7,
+                      "offers": {"English": [{"name": "Survey", "amount": 30}, {"name": "", "amount": 5},
+                                             {"name": "Free money", "amount": -100}, "junk"],
+                                 "Korean": "not a list"}})");
+    const sdk::SimulatedOfferwall::Settings defaults;
+    EXPECT_EQ(settings.m_Frames, defaults.m_Frames);
+    EXPECT_EQ(settings.m_EarnPerVisit, 0);
+    EXPECT_EQ(settings.m_Available, defaults.m_Available);
+    EXPECT_EQ(settings.m_Currency, defaults.m_Currency);
+    ASSERT_EQ(settings.m_OffersByLanguage.size(), 1u);
+    ASSERT_EQ(settings.m_OffersByLanguage[0].second.size(), 1u);
+    EXPECT_EQ(settings.m_OffersByLanguage[0].second[0].m_Name, "Survey");
+
+    sdk::SimulatedOfferwall wall(settings);
+    wall.setLanguage("Korean");
+    EXPECT_EQ(wall.offers().size(), 1u) << "a language without its own list gets the first";
+}
+
+// The wall on screen: each offer pays once per visit; the close ends the visit.
+class ScriptedWall : public sdk::OfferwallWall {
+public:
+    void show(const std::vector<sdk::OfferwallOffer>& offers, const std::string&,
+              std::function<void(int)> completed, std::function<void()> closed) override {
+        m_Count = offers.size();
+        m_Completed = std::move(completed);
+        m_Closed = std::move(closed);
+    }
+    std::size_t m_Count = 0;
+    std::function<void(int)> m_Completed;
+    std::function<void()> m_Closed;
+};
+
+TEST_F(OfferwallTest, AnAttachedWallPaysEachCompletedOfferOncePerVisit) {
+    ScriptedWall screen;
+    m_Wall.setWall(&screen);
+    m_Wall.requestContent("wall");
+    frames(3);
+    m_Wall.showContent("wall");
+    frames(10);
+    ASSERT_EQ(screen.m_Count, 3u);
+    EXPECT_TRUE(m_Wall.isShowing()) << "open until the player closes it";
+    const auto offers = m_Wall.offers();
+    screen.m_Completed(0);
+    screen.m_Completed(0);
+    screen.m_Completed(7);
+    auto closed = screen.m_Closed;
+    closed();
+    screen.m_Completed(1);  // after the visit
+    closed();
+    frames(2);
+    EXPECT_FALSE(m_Wall.isShowing());
+    EXPECT_EQ(m_Wall.balance(), offers[0].m_Amount);
+    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), OfferwallEventType::ContentDismissed), 1);
 }
 
 }  // namespace
