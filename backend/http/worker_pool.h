@@ -1,9 +1,9 @@
 #pragma once
 // A fixed set of threads that run posted jobs in order of arrival.
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -21,7 +21,9 @@ private:
     void run();
 
     std::mutex m_Mutex;
-    std::condition_variable m_Wake;
+    // One count per waiting job (and one per thread at stop). A semaphore, not a condition variable: with
+    // many workers, the condition variable's own lock became the point every event loop queued on.
+    std::counting_semaphore<> m_Wake{0};
     std::deque<std::function<void()>> m_Jobs;
     bool m_Stopping = false;
     std::vector<std::thread> m_Threads;

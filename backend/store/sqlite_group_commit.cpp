@@ -25,12 +25,14 @@ SqliteGroupCommit::~SqliteGroupCommit() {
 
 WriteOutcome SqliteGroupCommit::submit(Work work) {
     Job job{std::move(work)};
-    std::unique_lock lock(m_Mutex);
-    if (m_Stopping)
-        return WriteOutcome::Failed;
-    m_Waiting.push_back(&job);
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Stopping)
+            return WriteOutcome::Failed;
+        m_Waiting.push_back(&job);
+    }
     m_Wake.notify_one();
-    m_Finished.wait(lock, [&] { return job.m_Done; });
+    job.m_Done.acquire();
     return job.m_Outcome;
 }
 
@@ -47,10 +49,9 @@ void SqliteGroupCommit::run() {
         }
         lock.unlock();
         commitBatch(batch);
-        lock.lock();
         for (Job* job : batch)
-            job->m_Done = true;
-        m_Finished.notify_all();
+            job->m_Done.release();
+        lock.lock();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 #include "backend/store/sqlite_connection.h"
@@ -31,7 +32,7 @@ private:
     struct Job {
         Work m_Work;
         WriteOutcome m_Outcome = WriteOutcome::Failed;
-        bool m_Done = false;
+        std::binary_semaphore m_Done{0};  // released once the batch holding it has ended
     };
 
     void run();
@@ -41,7 +42,6 @@ private:
     std::unique_ptr<SqliteConnection> m_Writer;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
-    std::condition_variable m_Finished;
     std::deque<Job*> m_Waiting;
     bool m_Stopping = false;
     bool m_Broken = false;  // writer thread only: a savepoint of this batch could not be undone

@@ -9,6 +9,7 @@
 #include "backend/store/buffered_transaction.h"
 #include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
+#include "backend/store/sqlite_checkpointer.h"
 #include "backend/store/sqlite_group_commit.h"
 #include "backend/store/sqlite_transaction.h"
 #include "engine/core/log.h"
@@ -31,8 +32,9 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     sqlite3_busy_timeout(db, busyTimeoutMs);
     auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
-    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                   "PRAGMA foreign_keys=ON"};
+    // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
+    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA wal_autocheckpoint=0"};
     const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
@@ -52,6 +54,10 @@ public:
         if (!writer)
             return false;
         m_Writer = std::make_unique<SqliteGroupCommit>(std::move(writer));
+        auto checkpoints = openConnection(m_Path, m_BusyTimeoutMs, true);
+        if (!checkpoints)
+            return false;
+        m_Checkpointer = std::make_unique<SqliteCheckpointer>(std::move(checkpoints));
         return true;
     }
 
@@ -177,6 +183,7 @@ private:
     const int m_BusyTimeoutMs;
     const int m_MaxReaders;
     std::unique_ptr<SqliteGroupCommit> m_Writer;
+    std::unique_ptr<SqliteCheckpointer> m_Checkpointer;
     PlayerTurns m_Turns;
     std::mutex m_ReaderMutex;
     std::condition_variable m_ReaderFree;

@@ -31,6 +31,7 @@ struct Options {
     int m_Players = 32;   // the count of the phase running now
     int m_ServerPid = 0;  // an outside server's process, for its CPU time (0 = this process)
     bool m_Detail = false;
+    std::string m_AccountsFile;  // write signed-in players here for the wrk script, and stop
     double m_Seconds = 5;
     std::string m_Database;
     std::string m_Host = "127.0.0.1";
@@ -47,6 +48,9 @@ class Player {
 public:
     Player(const Options& options, bench::LoadStats& stats)
         : m_Client(options.m_Host, options.m_Port), m_Stats(stats) {}
+
+    // "uid token session" for the wrk script's players.
+    std::string credentials() const { return m_Uid + " " + m_Token + " " + m_Session; }
 
     // One sign-up only (the sign-up phase repeats it).
     void signUpOnly() { timed("auth/anonymous", "/auth/anonymous", "{}"); }
@@ -215,6 +219,8 @@ bool parse(int argc, char** argv, Options& o) {
                 o.m_Counts.push_back(std::max(1, std::atoi(item.c_str())));
         } else if (a == "--server-pid")
             o.m_ServerPid = std::atoi(v.c_str());
+        else if (a == "--accounts")
+            o.m_AccountsFile = v;
         else if (a == "--detail")
             o.m_Detail = v == "1" || v == "on";
         else if (a == "--seconds")
@@ -264,6 +270,19 @@ int main(int argc, char** argv) {
               << (options.m_Database.empty() ? std::string("sqlite")
                                              : options.m_Database.substr(0, 10) + "...")
               << ", http://" << options.m_Host << ":" << options.m_Port << "\n";
+    if (!options.m_AccountsFile.empty()) {
+        bench::LoadStats ignored;
+        std::FILE* out = std::fopen(options.m_AccountsFile.c_str(), "w");
+        for (int i = 0; out && i < options.m_Counts.back(); ++i) {
+            Player p(options, ignored);
+            if (p.signUp())
+                std::fprintf(out, "%s\n", p.credentials().c_str());
+        }
+        if (out)
+            std::fclose(out);
+        server.stop();
+        return out ? 0 : 1;
+    }
     auto isGameCall = [](const std::string& name) {
         return name != "auth/anonymous" && name != "GET /health";
     };
