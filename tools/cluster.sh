@@ -22,8 +22,6 @@ as_pg() { # command... : PostgreSQL's programs refuse root, so they run as the p
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-pin() { if [ -n "${CLUSTER_CPUS:-}" ]; then taskset -c "$CLUSTER_CPUS" "$@"; else "$@"; fi; }
-
 start() {
   local n=${1:?usage: cluster.sh start N [RUN_DIR]} run=${2:-$ROOT/build/cluster}
   local bin server=${STORYSERVER:-$ROOT/build/release/bin/storyserver}
@@ -31,13 +29,13 @@ start() {
   [ -x "$server" ] || { echo "cluster: $server is not built (cmake --build build/release --target storyserver)" >&2; exit 1; }
   command -v haproxy >/dev/null || { echo "cluster: haproxy is not installed (./dev setup)" >&2; exit 1; }
   [ -f "$run/haproxy.pid" ] && stop "$run"
-  rm -rf "$run" && mkdir -p "$run/logs" && chmod 0777 "$run"
+  rm -rf "$run" && mkdir -p "$run/logs" && chmod 0777 "$run" "$run/logs"
   local password pgport
   password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
   pgport=$(free_port)
   umask 077
   printf '%s\n' "$password" >"$run/pw"
-  printf '127.0.0.1:%s:story:story:%s\n' "$pgport" "$password" >"$run/pgpass"
+  printf '127.0.0.1:%s:*:story:%s\n' "$pgport" "$password" >"$run/pgpass"
   umask 022
   [ "$(id -u)" -eq 0 ] && chown postgres "$run/pw"
   as_pg "$bin/initdb" -D "$run/pg" -U story --pwfile "$run/pw" -A scram-sha-256 >"$run/logs/initdb.log"
@@ -64,10 +62,13 @@ CONF
     local port
     port=$(free_port)
     ports+=("$port")
-    PGPASSFILE="$run/pgpass" pin "$server" --db "$db" --listen "127.0.0.1:$port" \
-      --scripts "${CLUSTER_SCRIPTS:-$ROOT/tests/backend/fixtures/scripts}" \
-      --config "${CLUSTER_CONFIG:-$ROOT/tests/backend/fixtures/config.json}" \
-      ${CLUSTER_CONTENT:+--content "$CLUSTER_CONTENT"} >"$run/logs/server-$i.log" 2>&1 &
+    local cmd=("$server" --db "$db" --listen "127.0.0.1:$port"
+      --scripts "${CLUSTER_SCRIPTS:-$ROOT/tests/backend/fixtures/scripts}"
+      --config "${CLUSTER_CONFIG:-$ROOT/tests/backend/fixtures/config.json}"
+      ${CLUSTER_CONTENT:+--content "$CLUSTER_CONTENT"})
+    [ -n "${CLUSTER_CPUS:-}" ] && cmd=(taskset -c "$CLUSTER_CPUS" "${cmd[@]}")
+    # taskset execs the server, so $! is the server's own pid.
+    PGPASSFILE="$run/pgpass" "${cmd[@]}" >"$run/logs/server-$i.log" 2>&1 &
     echo $! >"$run/server-$i.pid"
     backends+="    server s$i 127.0.0.1:$port check inter 1s"$'\n'
   done
@@ -80,7 +81,7 @@ CONF
   local lbport=${CLUSTER_PORT:-$(free_port)}
   cat >"$run/haproxy.cfg" <<CFG
 global
-    maxconn 20000
+    maxconn 8000
     nbthread ${CLUSTER_BALANCER_THREADS:-4}
 defaults
     mode http

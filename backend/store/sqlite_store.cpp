@@ -33,8 +33,8 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
-    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA wal_autocheckpoint=0"};
+    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0"};
     const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "backend/server/embedded_server.h"
+#include "bench/server-load/history_rate.h"
 #include "bench/server-load/load_client.h"
 #include "bench/server-load/load_stats.h"
 #include "engine/core/log.h"
@@ -31,6 +32,7 @@ struct Options {
     int m_Players = 32;   // the count of the phase running now
     int m_ServerPid = 0;  // an outside server's process, for its CPU time (0 = this process)
     bool m_Detail = false;
+    int m_History = 0;           // > 0: only measure the write rate with this many stored answers
     std::string m_AccountsFile;  // write signed-in players here for the wrk script, and stop
     double m_Seconds = 5;
     std::string m_Database;
@@ -219,6 +221,8 @@ bool parse(int argc, char** argv, Options& o) {
                 o.m_Counts.push_back(std::max(1, std::atoi(item.c_str())));
         } else if (a == "--server-pid")
             o.m_ServerPid = std::atoi(v.c_str());
+        else if (a == "--history")
+            o.m_History = std::max(0, std::atoi(v.c_str()));
         else if (a == "--accounts")
             o.m_AccountsFile = v;
         else if (a == "--detail")
@@ -245,13 +249,24 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: server_load_bench [--players N,N,...] [--seconds S] [--db ADDRESS] [--server "
-                     "http://HOST:PORT [--server-pid PID]] [--detail on]\n";
+                     "http://HOST:PORT [--server-pid PID]] [--detail on]\n"
+                     "       server_load_bench --history ANSWERS [--db ADDRESS]\n"
+                     "       server_load_bench --server URL --accounts FILE --players N\n";
         return 2;
     }
     engine::setLogLevel(engine::LogLevel::Warning);
     const std::string source =
         std::getenv("STORY_SOURCE_DIR") ? std::getenv("STORY_SOURCE_DIR") : STORY_BENCH_SOURCE_DIR;
     const auto temp = std::filesystem::temp_directory_path() / ("server-load-" + std::to_string(epochMs()));
+    if (options.m_History > 0) {
+        std::filesystem::create_directories(temp);
+        const std::string db =
+            options.m_Database.empty() ? "sqlite:" + (temp / "history.db").string() : options.m_Database;
+        bool ok = bench::runHistoryRate(db, options.m_History, std::cout);
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+        return ok ? 0 : 1;
+    }
     backend::EmbeddedServer server;
     if (options.m_Port == 0) {
         std::filesystem::create_directories(temp);

@@ -168,10 +168,11 @@ int main(int argc, char** argv) {
             options.m_Port = std::atoi(v.substr(v.rfind(':') + 1).c_str());
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: soak_bench [--bots N] [--seconds S] [--db postgresql://...] [--server "
-                     "http://127.0.0.1:PORT]\n"
-                     "  (--server: servers already running on --db, e.g. behind a balancer; their config must\n"
-                     "   grant gems enough for the run)\n";
+        std::cerr
+            << "usage: soak_bench [--bots N] [--seconds S] [--db postgresql://...] [--server "
+               "http://127.0.0.1:PORT]\n"
+               "  (--server: servers already running on --db, e.g. behind a balancer; their config must\n"
+               "   grant gems enough for the run)\n";
         return 2;
     }
     engine::setLogLevel(engine::LogLevel::Warning);
@@ -212,9 +213,10 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "soak_bench: " << options.m_Bots << " bots, " << options.m_Seconds << " s, "
-              << (options.m_Port != 0 ? "the servers behind http://127.0.0.1:" + std::to_string(options.m_Port)
-                  : postgres          ? std::string("two servers on one PostgreSQL database")
-                                      : std::string("one server on SQLite"))
+              << (options.m_Port != 0
+                      ? "the servers behind http://127.0.0.1:" + std::to_string(options.m_Port)
+                  : postgres ? std::string("two servers on one PostgreSQL database")
+                             : std::string("one server on SQLite"))
               << std::endl;
 
     std::vector<Tally> tallies;
