@@ -30,7 +30,7 @@ void WorkerPool::stop() {
         m_Stopping = true;
         dropped.swap(m_Jobs);
     }
-    m_Wake.release(static_cast<std::ptrdiff_t>(m_Threads.size()));
+    m_Wake.release(static_cast<int>(m_Threads.size()));
     for (auto& t : m_Threads)
         if (t.joinable())
             t.join();

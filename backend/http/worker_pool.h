@@ -3,9 +3,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
+
+#include "backend/store/futex_semaphore.h"
 
 namespace backend {
 
@@ -21,9 +22,7 @@ private:
     void run();
 
     std::mutex m_Mutex;
-    // One count per waiting job (and one per thread at stop). A semaphore, not a condition variable: with
-    // many workers, the condition variable's own lock became the point every event loop queued on.
-    std::counting_semaphore<> m_Wake{0};
+    FutexSemaphore m_Wake;  // one count per waiting job (and one per thread at stop)
     std::deque<std::function<void()>> m_Jobs;
     bool m_Stopping = false;
     std::vector<std::thread> m_Threads;

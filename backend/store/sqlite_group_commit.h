@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 
+#include "backend/store/futex_semaphore.h"
 #include "backend/store/sqlite_connection.h"
 #include "backend/store/store.h"
 
@@ -32,7 +32,7 @@ private:
     struct Job {
         Work m_Work;
         WriteOutcome m_Outcome = WriteOutcome::Failed;
-        std::binary_semaphore m_Done{0};  // released once the batch holding it has ended
+        FutexSemaphore m_Done;  // released once the batch holding it has ended
     };
 
     void run();
