@@ -19,11 +19,12 @@ std::optional<IssuedTokens> AuthService::issue(UserTransaction& tx, const std::s
 }
 
 std::optional<IssuedTokens> AuthService::signUpAnonymous(int64_t now) {
+    auto uid = randomAlnum(22);  // 130 random bits
+    if (!uid)
+        return std::nullopt;
     std::optional<IssuedTokens> out;
-    bool ok = m_Store.transact([&](UserTransaction& tx) {
-        auto uid = randomAlnum(22);  // 130 random bits
-        if (!uid)
-            return TxResult::Rollback;
+    bool ok = m_Store.transactUser(*uid, [&](UserTransaction& tx) {
+        out.reset();
         UserRow row;
         row.m_Uid = *uid;
         row.m_Record = "";
@@ -65,23 +66,21 @@ std::optional<std::string> AuthService::verify(const std::string& idToken, int64
     if (idToken.empty() || idToken.size() > 256)
         return std::nullopt;
     std::optional<std::string> out;
-    m_Store.transact([&](UserTransaction& tx) {
+    bool ok = m_Store.read([&](UserTransaction& tx) {
         auto token = tx.findToken(sha256Hex(idToken));
         if (token && token->m_Kind == "id" && token->m_Expires >= now)
             out = token->m_Uid;
-        return TxResult::Rollback;
     });
-    return out;
+    return ok ? out : std::nullopt;
 }
 
 std::optional<AuthService::UserInfo> AuthService::userInfo(const std::string& uid) {
     std::optional<UserInfo> out;
-    m_Store.transact([&](UserTransaction& tx) {
+    bool ok = m_Store.read([&](UserTransaction& tx) {
         if (auto row = tx.loadUser(uid); row && row->m_State != "deleted")
             out = UserInfo{uid, row->m_IsAnonymous};
-        return TxResult::Rollback;
     });
-    return out;
+    return ok ? out : std::nullopt;
 }
 
 bool AuthService::signOut(const std::string& idToken) {

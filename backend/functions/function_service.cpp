@@ -129,8 +129,9 @@ CallResponse FunctionService::heartbeat(const CallRequest& request, int64_t now)
         engine::logWarning("heartbeat for another user refused");
         return fault(403, "PERMISSION_DENIED", "the call names another user");
     }
-    CallResponse out = answer({{"RESULT", 1}});
-    bool ok = m_Store.transact([&](UserTransaction& tx) {
+    CallResponse out;
+    bool ok = m_Store.transactUser(request.m_Uid, [&](UserTransaction& tx) {
+        out = answer({{"RESULT", 1}});
         auto row = tx.loadUser(request.m_Uid);
         if (!row || row->m_State != "active") {
             out = fault(401, "UNAUTHENTICATED", "no such account");
@@ -191,7 +192,8 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
     const std::string print = fingerprint(request.m_Function, *envelope);
 
     CallResponse out;
-    bool ok = m_Store.transact([&](UserTransaction& tx) {
+    const auto body = [&](UserTransaction& tx) {
+        out = CallResponse{};
         auto row = tx.loadUser(request.m_Uid);
         if (!row || row->m_State == "deleted") {
             out = fault(401, "UNAUTHENTICATED", "no such account");
@@ -274,7 +276,10 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
             tx.audit(request.m_Uid, now, line.m_Op,
                      request.m_Function + "/" + std::to_string(api) + " " + line.m_Detail);
         return TxResult::Commit;
-    });
+    };
+    // A restore reads and closes another account: it runs serially, with every row it reads current.
+    const bool ok = request.m_Function == "onRestoreAccountData" ? m_Store.transact(body)
+                                                                 : m_Store.transactUser(request.m_Uid, body);
     if (!ok)
         return fault(503, "UNAVAILABLE", "storage failure; nothing was changed");
     return out;

@@ -20,7 +20,7 @@ void WorkerPool::post(std::function<void()> job) {
             return;
         m_Jobs.push_back(std::move(job));
     }
-    m_Wake.notify_one();
+    m_Wake.release();
 }
 
 void WorkerPool::stop() {
@@ -30,7 +30,7 @@ void WorkerPool::stop() {
         m_Stopping = true;
         dropped.swap(m_Jobs);
     }
-    m_Wake.notify_all();
+    m_Wake.release(static_cast<int>(m_Threads.size()));
     for (auto& t : m_Threads)
         if (t.joinable())
             t.join();
@@ -40,9 +40,9 @@ void WorkerPool::stop() {
 void WorkerPool::run() {
     for (;;) {
         std::function<void()> job;
+        m_Wake.acquire();
         {
-            std::unique_lock lock(m_Mutex);
-            m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
+            std::lock_guard lock(m_Mutex);
             if (m_Stopping)
                 return;
             job = std::move(m_Jobs.front());

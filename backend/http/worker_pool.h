@@ -1,11 +1,12 @@
 #pragma once
 // A fixed set of threads that run posted jobs in order of arrival.
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "backend/store/futex_semaphore.h"
 
 namespace backend {
 
@@ -21,7 +22,7 @@ private:
     void run();
 
     std::mutex m_Mutex;
-    std::condition_variable m_Wake;
+    FutexSemaphore m_Wake;  // one count per waiting job (and one per thread at stop)
     std::deque<std::function<void()>> m_Jobs;
     bool m_Stopping = false;
     std::vector<std::thread> m_Threads;

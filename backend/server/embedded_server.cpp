@@ -1,7 +1,9 @@
 #include "backend/server/embedded_server.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "backend/auth/auth_service.h"
 #include "backend/functions/function_service.h"
@@ -77,7 +79,11 @@ int EmbeddedServer::start(const ServerOptions& options) {
         (tables.m_Normal->hasScripts() ? "" : " (no episode scripts: options are not checked per episode)"));
 
     int64_t deadline = server.value("deadlineMs", int64_t{10000});
-    m_Impl->m_Store = openStore(options.m_Database, options.m_DbConnections, static_cast<int>(deadline / 2));
+    const int connections = options.m_DbConnections > 0
+                                ? options.m_DbConnections
+                                : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    m_Impl->m_Store = openStore(options.m_Database, server.value("dbConnections", connections),
+                                static_cast<int>(deadline / 2));
     if (!m_Impl->m_Store || !m_Impl->m_Store->migrate())
         return 0;
     AuthSettings auth;

@@ -13,8 +13,8 @@ struct ServerOptions {
     std::string m_ContentDir;  // the built content tree (AOS/<version>/...), served under /content/
     std::string m_ScriptsDir;  // a source folder of the scripts tables (instead of the built bundle)
     std::string m_ConfigFile;  // the deployment config (JSON)
-    int m_Threads = 8;
-    int m_DbConnections = 8;
+    int m_Threads = 64;        // call workers; a call waiting for its batch's commit holds one
+    int m_DbConnections = 0;   // reader connections (SQLite) or the pool (PostgreSQL); 0 = one per core
 };
 
 class EmbeddedServer {

@@ -7,7 +7,9 @@
 #include <pqxx/pqxx>
 #include <vector>
 
+#include "backend/store/buffered_transaction.h"
 #include "backend/store/database_address.h"
+#include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
 #include "engine/core/log.h"
 
@@ -17,6 +19,8 @@ namespace {
 constexpr int64_t kANSWER_KEEP_MS = 48LL * 3600 * 1000;
 // Any constant shared by every server on the database: migrations of servers starting at once take turns.
 constexpr int64_t kMIGRATION_LOCK = 0x73746f7279;
+// A call whose snapshot keeps going stale (another transaction keeps changing its row) gives up.
+constexpr int kATTEMPTS = 5;
 
 // Every statement the store runs, prepared once per connection. Values only ever travel as parameters.
 const std::vector<std::pair<const char*, const char*>>& statements() {
@@ -26,6 +30,13 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         {"insert_user",
          "INSERT INTO users (uid, record, server, state, anonymous, created) VALUES ($1, $2, $3, $4, $5, "
          "$6)"},
+        {"load_user_snapshot",
+         "SELECT uid, record, server, state, anonymous, created FROM users WHERE uid = $1"},
+        {"update_user_unchanged",
+         "UPDATE users SET record = $1, server = $2, state = $3, anonymous = $4 WHERE uid = $5 AND record = "
+         "$6 "
+         "AND server = $7 AND state = $8 AND anonymous = $9"},
+        {"find_token_snapshot", "SELECT uid, kind, family, expires FROM tokens WHERE hash = $1"},
         {"update_user",
          "UPDATE users SET record = $1, server = $2, state = $3, anonymous = $4 WHERE uid = $5"},
         {"find_answer", "SELECT answer FROM answers WHERE uid = $1 AND fingerprint = $2 AND created >= $3"},
@@ -52,13 +63,15 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
 
 class PostgresTransaction final : public UserTransaction {
 public:
-    PostgresTransaction(pqxx::work& work, const std::string& password, bool& broken)
-        : m_Work(work), m_Password(password), m_Broken(broken) {}
+    // `snapshot`: reads of committed rows without locks (the writes are kept by a BufferedTransaction).
+    PostgresTransaction(pqxx::transaction_base& work, const std::string& password, bool& broken,
+                        bool snapshot = false)
+        : m_Work(work), m_Password(password), m_Broken(broken), m_Snapshot(snapshot) {}
 
     std::optional<UserRow> loadUser(const std::string& uid) override {
         std::optional<UserRow> out;
         run("load user", [&] {
-            pqxx::result r = m_Work.exec_prepared("load_user", uid);
+            pqxx::result r = m_Work.exec_prepared(m_Snapshot ? "load_user_snapshot" : "load_user", uid);
             if (!r.empty())
                 out =
                     UserRow{r[0][0].as<std::string>(), r[0][1].as<std::string>(),  r[0][2].as<std::string>(),
@@ -77,6 +90,19 @@ public:
             m_Work.exec_prepared("update_user", row.m_Record, row.m_Server, row.m_State,
                                  int64_t{row.m_IsAnonymous ? 1 : 0}, row.m_Uid);
         });
+    }
+    bool updateUserIfUnchanged(const UserRow& row, const UserRow& loaded, bool* conflict) override {
+        bool changed = false;
+        bool ok = run("update user", [&] {
+            pqxx::result r =
+                m_Work.exec_prepared("update_user_unchanged", row.m_Record, row.m_Server, row.m_State,
+                                     int64_t{row.m_IsAnonymous ? 1 : 0}, row.m_Uid, loaded.m_Record,
+                                     loaded.m_Server, loaded.m_State, int64_t{loaded.m_IsAnonymous ? 1 : 0});
+            changed = r.affected_rows() == 1;
+        });
+        if (ok && !changed)
+            *conflict = true;
+        return ok && changed;
     }
     std::optional<std::string> findAnswer(const std::string& uid, const std::string& fingerprint,
                                           int64_t notBefore) override {
@@ -115,7 +141,7 @@ public:
     std::optional<TokenRow> findToken(const std::string& hash) override {
         std::optional<TokenRow> out;
         run("find token", [&] {
-            pqxx::result r = m_Work.exec_prepared("find_token", hash);
+            pqxx::result r = m_Work.exec_prepared(m_Snapshot ? "find_token_snapshot" : "find_token", hash);
             if (!r.empty())
                 out = TokenRow{r[0][0].as<std::string>(), r[0][1].as<std::string>(),
                                r[0][2].as<std::string>(), r[0][3].as<int64_t>()};
@@ -173,9 +199,10 @@ private:
         return false;
     }
 
-    pqxx::work& m_Work;
+    pqxx::transaction_base& m_Work;
     const std::string& m_Password;
     bool& m_Broken;
+    const bool m_Snapshot;
     bool m_Failed = false;
 };
 
@@ -223,6 +250,81 @@ public:
             },
             &broken);
         return ok && !failed;
+    }
+
+    bool transactUser(const std::string& uid,
+                      const std::function<TxResult(UserTransaction&)>& body) override {
+        PlayerTurns::Turn turn = m_Turns.enter(uid);
+        turn.wait();
+        for (int attempt = 0; attempt < kATTEMPTS; ++attempt) {
+            Connection connection = acquire();
+            if (!connection)
+                return false;
+            bool broken = false;
+            bool ok = false;
+            ApplyResult applied = ApplyResult::Failed;
+            TxResult result = TxResult::Rollback;
+            try {
+                // The rules run on committed rows without holding a lock; the writes go in one short
+                // transaction that keeps them only while the player's row is as it was read.
+                std::optional<BufferedTransaction> buffered;
+                {
+                    pqxx::nontransaction reads(*connection);
+                    PostgresTransaction snapshot(reads, m_Password, broken, true);
+                    buffered.emplace(snapshot);
+                    result = body(*buffered);
+                    ok = !buffered->failed();
+                }
+                if (ok && result == TxResult::Commit && !buffered->empty()) {
+                    pqxx::work work(*connection);
+                    PostgresTransaction writer(work, m_Password, broken);
+                    applied = buffered->apply(writer);
+                    if (applied == ApplyResult::Applied)
+                        work.commit();
+                    else
+                        work.abort();
+                } else {
+                    applied = ApplyResult::Applied;
+                }
+            } catch (const pqxx::broken_connection& e) {
+                broken = true;
+                ok = false;
+                engine::logError("postgresql: call: connection lost: " + scrubSecret(e.what(), m_Password));
+            } catch (const pqxx::in_doubt_error& e) {
+                broken = true;
+                ok = false;
+                engine::logError("postgresql: call: the commit's outcome is unknown: " +
+                                 scrubSecret(e.what(), m_Password));
+            } catch (const std::exception& e) {
+                ok = false;
+                engine::logError("postgresql: call failed: " + scrubSecret(e.what(), m_Password));
+            }
+            release(std::move(connection), broken);
+            if (!ok || applied == ApplyResult::Failed)
+                return false;
+            if (applied == ApplyResult::Applied)
+                return true;
+        }
+        engine::logError("postgresql: a call of one player kept meeting changes of its row; given up");
+        return false;
+    }
+
+    bool read(const std::function<void(UserTransaction&)>& body) override {
+        Connection connection = acquire();
+        if (!connection)
+            return false;
+        bool broken = false;
+        bool ok = false;
+        try {
+            pqxx::nontransaction reads(*connection);
+            PostgresTransaction tx(reads, m_Password, broken, true);
+            body(tx);
+            ok = !tx.failed();
+        } catch (const std::exception& e) {
+            engine::logError("postgresql: read failed: " + scrubSecret(e.what(), m_Password));
+        }
+        release(std::move(connection), broken);
+        return ok;
     }
 
     std::string kind() const override { return "postgresql"; }
@@ -329,6 +431,7 @@ private:
     std::condition_variable m_Available;
     std::vector<Connection> m_Idle;
     int m_Open = 0;
+    PlayerTurns m_Turns;
 };
 
 }  // namespace

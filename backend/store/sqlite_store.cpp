@@ -2,268 +2,27 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 
+#include "backend/store/buffered_transaction.h"
+#include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
+#include "backend/store/sqlite_checkpointer.h"
+#include "backend/store/sqlite_group_commit.h"
+#include "backend/store/sqlite_transaction.h"
 #include "engine/core/log.h"
 
 namespace backend {
 namespace {
 
-// A prepared statement with positional parameters; finalised when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : m_Db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_Stmt, nullptr) != SQLITE_OK) {
-            engine::logError(std::string("sqlite prepare failed: ") + sqlite3_errmsg(db));
-            m_Stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_Stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+// A call whose snapshot keeps going stale (another account's transaction keeps changing its row) gives up.
+constexpr int kATTEMPTS = 5;
 
-    Statement& bind(const std::string& text) {
-        if (m_Stmt)
-            sqlite3_bind_text(m_Stmt, ++m_Next, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int64_t value) {
-        if (m_Stmt)
-            sqlite3_bind_int64(m_Stmt, ++m_Next, value);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE, or an error code (logged).
-    int step() {
-        if (!m_Stmt)
-            return SQLITE_ERROR;
-        int rc = sqlite3_step(m_Stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            engine::logError(std::string("sqlite statement failed: ") + sqlite3_errmsg(m_Db));
-        return rc;
-    }
-    std::string text(int column) const {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_Stmt, column));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(m_Stmt, column))) : std::string();
-    }
-    int64_t integer(int column) const { return sqlite3_column_int64(m_Stmt, column); }
-
-private:
-    sqlite3* m_Db;
-    sqlite3_stmt* m_Stmt = nullptr;
-    int m_Next = 0;
-};
-
-class SqliteTransaction final : public UserTransaction {
-public:
-    explicit SqliteTransaction(sqlite3* db) : m_Db(db) {}
-
-    std::optional<UserRow> loadUser(const std::string& uid) override {
-        Statement s(m_Db, "SELECT uid, record, server, state, anonymous, created FROM users WHERE uid = ?");
-        s.bind(uid);
-        int rc = s.step();
-        if (rc == SQLITE_DONE)
-            return std::nullopt;
-        if (rc != SQLITE_ROW)
-            return fail<UserRow>();
-        UserRow row{s.text(0), s.text(1), s.text(2), s.text(3), s.integer(4) != 0, s.integer(5)};
-        return row;
-    }
-    bool insertUser(const UserRow& row) override {
-        Statement s(
-            m_Db,
-            "INSERT INTO users (uid, record, server, state, anonymous, created) VALUES (?, ?, ?, ?, ?, ?)");
-        s.bind(row.m_Uid).bind(row.m_Record).bind(row.m_Server).bind(row.m_State);
-        s.bind(int64_t{row.m_IsAnonymous ? 1 : 0}).bind(row.m_Created);
-        return done(s.step());
-    }
-    bool updateUser(const UserRow& row) override {
-        Statement s(m_Db, "UPDATE users SET record = ?, server = ?, state = ?, anonymous = ? WHERE uid = ?");
-        s.bind(row.m_Record).bind(row.m_Server).bind(row.m_State).bind(int64_t{row.m_IsAnonymous ? 1 : 0});
-        s.bind(row.m_Uid);
-        return done(s.step());
-    }
-    std::optional<std::string> findAnswer(const std::string& uid, const std::string& fingerprint,
-                                          int64_t notBefore) override {
-        Statement s(m_Db, "SELECT answer FROM answers WHERE uid = ? AND fingerprint = ? AND created >= ?");
-        s.bind(uid).bind(fingerprint).bind(notBefore);
-        int rc = s.step();
-        if (rc == SQLITE_ROW)
-            return s.text(0);
-        if (rc != SQLITE_DONE)
-            m_Failed = true;
-        return std::nullopt;
-    }
-    bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
-                     const std::string& answer) override {
-        Statement prune(m_Db, "DELETE FROM answers WHERE uid = ? AND created < ?");
-        prune.bind(uid).bind(created - kANSWER_KEEP_MS);
-        if (!done(prune.step()))
-            return false;
-        Statement s(m_Db,
-                    "INSERT INTO answers (uid, fingerprint, created, answer) VALUES (?, ?, ?, ?) "
-                    "ON CONFLICT (uid, fingerprint) DO UPDATE SET created = excluded.created, answer = "
-                    "excluded.answer");
-        s.bind(uid).bind(fingerprint).bind(created).bind(answer);
-        return done(s.step());
-    }
-    bool audit(const std::string& uid, int64_t dt, std::string_view op, std::string_view detail) override {
-        Statement s(m_Db, "INSERT INTO audit (uid, dt, op, detail) VALUES (?, ?, ?, ?)");
-        s.bind(uid).bind(dt).bind(std::string(op)).bind(std::string(detail));
-        return done(s.step());
-    }
-    std::vector<AuditRow> listAudit(const std::string& uid, int limit) override {
-        Statement s(m_Db, "SELECT dt, op, detail FROM audit WHERE uid = ? ORDER BY id DESC LIMIT ?");
-        s.bind(uid).bind(int64_t{limit});
-        std::vector<AuditRow> rows;
-        int rc;
-        while ((rc = s.step()) == SQLITE_ROW)
-            rows.push_back({s.integer(0), s.text(1), s.text(2)});
-        if (rc != SQLITE_DONE)
-            m_Failed = true;
-        return rows;
-    }
-    bool insertToken(const std::string& hash, const TokenRow& row) override {
-        Statement s(m_Db, "INSERT INTO tokens (hash, uid, kind, family, expires) VALUES (?, ?, ?, ?, ?)");
-        s.bind(hash).bind(row.m_Uid).bind(row.m_Kind).bind(row.m_Family).bind(row.m_Expires);
-        return done(s.step());
-    }
-    std::optional<TokenRow> findToken(const std::string& hash) override {
-        Statement s(m_Db, "SELECT uid, kind, family, expires FROM tokens WHERE hash = ?");
-        s.bind(hash);
-        int rc = s.step();
-        if (rc == SQLITE_ROW)
-            return TokenRow{s.text(0), s.text(1), s.text(2), s.integer(3)};
-        if (rc != SQLITE_DONE)
-            m_Failed = true;
-        return std::nullopt;
-    }
-    bool deleteToken(const std::string& hash) override {
-        Statement s(m_Db, "DELETE FROM tokens WHERE hash = ?");
-        s.bind(hash);
-        return done(s.step());
-    }
-    bool deleteFamily(const std::string& family) override {
-        Statement s(m_Db, "DELETE FROM tokens WHERE family = ?");
-        s.bind(family);
-        return done(s.step());
-    }
-    bool deleteUserTokens(const std::string& uid) override {
-        Statement s(m_Db, "DELETE FROM tokens WHERE uid = ?");
-        s.bind(uid);
-        return done(s.step());
-    }
-    bool insertRestoreCode(const std::string& hash, const RestoreCodeRow& row) override {
-        Statement s(m_Db, "INSERT INTO restore_codes (hash, uid, expires, used) VALUES (?, ?, ?, ?)");
-        s.bind(hash).bind(row.m_Uid).bind(row.m_Expires).bind(int64_t{row.m_IsUsed ? 1 : 0});
-        return done(s.step());
-    }
-    std::optional<RestoreCodeRow> findRestoreCode(const std::string& hash) override {
-        Statement s(m_Db, "SELECT uid, expires, used FROM restore_codes WHERE hash = ?");
-        s.bind(hash);
-        int rc = s.step();
-        if (rc == SQLITE_ROW)
-            return RestoreCodeRow{s.text(0), s.integer(1), s.integer(2) != 0};
-        if (rc != SQLITE_DONE)
-            m_Failed = true;
-        return std::nullopt;
-    }
-    bool markRestoreCodeUsed(const std::string& hash) override {
-        Statement s(m_Db, "UPDATE restore_codes SET used = 1 WHERE hash = ?");
-        s.bind(hash);
-        return done(s.step());
-    }
-    bool failed() const override { return m_Failed; }
-
-    static constexpr int64_t kANSWER_KEEP_MS = 48LL * 3600 * 1000;
-
-private:
-    template <class T>
-    std::optional<T> fail() {
-        m_Failed = true;
-        return std::nullopt;
-    }
-    bool done(int rc) {
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-            return true;
-        m_Failed = true;
-        return false;
-    }
-
-    sqlite3* m_Db;
-    bool m_Failed = false;
-};
-
-class SqliteStore final : public Store {
-public:
-    explicit SqliteStore(sqlite3* db) : m_Db(db) {}
-    ~SqliteStore() override { sqlite3_close(m_Db); }
-
-    bool migrate() override {
-        std::lock_guard lock(m_Mutex);
-        if (!exec("BEGIN IMMEDIATE"))
-            return false;
-        for (const auto& sql : schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT")) {
-            if (!exec(sql.c_str())) {
-                exec("ROLLBACK");
-                return false;
-            }
-        }
-        bool ok =
-            exec("DELETE FROM schema_version") &&
-            exec(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSCHEMA_VERSION) + ")")
-                     .c_str());
-        return exec(ok ? "COMMIT" : "ROLLBACK") && ok;
-    }
-
-    bool transact(const std::function<TxResult(UserTransaction&)>& body) override {
-        std::lock_guard lock(m_Mutex);
-        if (!exec("BEGIN IMMEDIATE"))
-            return false;
-        SqliteTransaction tx(m_Db);
-        TxResult result = TxResult::Rollback;
-        try {
-            result = body(tx);
-        } catch (const std::exception& e) {
-            engine::logError(std::string("transaction body failed: ") + e.what());
-            exec("ROLLBACK");
-            return false;
-        }
-        if (tx.failed()) {
-            exec("ROLLBACK");
-            return false;
-        }
-        if (result == TxResult::Rollback)
-            return exec("ROLLBACK");
-        if (!exec("COMMIT")) {
-            exec("ROLLBACK");
-            return false;
-        }
-        return true;
-    }
-
-    std::string kind() const override { return "sqlite"; }
-
-private:
-    bool exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            engine::logError(std::string("sqlite: ") + (error ? error : "failed"));
-            sqlite3_free(error);
-            return false;
-        }
-        return true;
-    }
-
-    sqlite3* m_Db;
-    std::mutex m_Mutex;
-};
-
-}  // namespace
-
-std::unique_ptr<Store> openSqliteStore(const std::string& path, int busyTimeoutMs) {
+std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int busyTimeoutMs, bool writer) {
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         engine::logError("cannot open the sqlite database " + path + ": " +
                          (db ? sqlite3_errmsg(db) : "no memory"));
@@ -271,17 +30,173 @@ std::unique_ptr<Store> openSqliteStore(const std::string& path, int busyTimeoutM
         return nullptr;
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    auto store = std::make_unique<SqliteStore>(db);
+    auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
+    // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
+    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0"};
+    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON"};
     for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, pragma, nullptr, nullptr, &error) != SQLITE_OK) {
-            engine::logError(std::string("sqlite: ") + (error ? error : pragma));
-            sqlite3_free(error);
+         writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
+                : std::vector<const char*>(std::begin(readerPragmas), std::end(readerPragmas)))
+        if (!connection->exec(pragma))
             return nullptr;
-        }
+    return connection;
+}
+
+class SqliteStore final : public Store {
+public:
+    SqliteStore(std::string path, int busyTimeoutMs, int readers)
+        : m_Path(std::move(path)), m_BusyTimeoutMs(busyTimeoutMs), m_MaxReaders(std::max(1, readers)) {}
+
+    bool start() {
+        auto writer = openConnection(m_Path, m_BusyTimeoutMs, true);
+        if (!writer)
+            return false;
+        m_Writer = std::make_unique<SqliteGroupCommit>(std::move(writer));
+        auto checkpoints = openConnection(m_Path, m_BusyTimeoutMs, true);
+        if (!checkpoints)
+            return false;
+        m_Checkpointer = std::make_unique<SqliteCheckpointer>(std::move(checkpoints));
+        return true;
     }
+
+    bool migrate() override {
+        auto outcome = m_Writer->submit([](UserTransaction& tx) {
+            auto& sql = static_cast<SqliteTransaction&>(tx);
+            for (const auto& statement : schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT"))
+                if (!sql.exec(statement))
+                    return WriteOutcome::Failed;
+            bool ok = sql.exec("DELETE FROM schema_version") &&
+                      sql.exec("INSERT INTO schema_version (version) VALUES (" +
+                               std::to_string(kSCHEMA_VERSION) + ")");
+            return ok ? WriteOutcome::Committed : WriteOutcome::Failed;
+        });
+        return outcome == WriteOutcome::Committed;
+    }
+
+    bool transact(const std::function<TxResult(UserTransaction&)>& body) override {
+        auto outcome = m_Writer->submit([&](UserTransaction& tx) {
+            return body(tx) == TxResult::Commit ? WriteOutcome::Committed : WriteOutcome::RolledBack;
+        });
+        return outcome == WriteOutcome::Committed || outcome == WriteOutcome::RolledBack;
+    }
+
+    bool transactUser(const std::string& uid,
+                      const std::function<TxResult(UserTransaction&)>& body) override {
+        PlayerTurns::Turn turn = m_Turns.enter(uid);
+        turn.wait();
+        for (int attempt = 0; attempt < kATTEMPTS; ++attempt) {
+            auto reader = acquireReader();
+            if (!reader)
+                return false;
+            std::optional<BufferedTransaction> buffered;
+            TxResult result = TxResult::Rollback;
+            bool ok = onSnapshot(*reader, [&](UserTransaction& snapshot) {
+                buffered.emplace(snapshot);
+                result = body(*buffered);
+                return !buffered->failed();
+            });
+            releaseReader(std::move(reader));
+            if (!ok)
+                return false;
+            if (result == TxResult::Rollback || buffered->empty())
+                return true;
+            auto outcome = m_Writer->submit([&](UserTransaction& writer) {
+                switch (buffered->apply(writer)) {
+                    case ApplyResult::Applied:
+                        return WriteOutcome::Committed;
+                    case ApplyResult::Conflict:
+                        return WriteOutcome::Conflict;
+                    case ApplyResult::Failed:
+                        break;
+                }
+                return WriteOutcome::Failed;
+            });
+            if (outcome == WriteOutcome::Committed)
+                return true;
+            if (outcome != WriteOutcome::Conflict)
+                return false;
+        }
+        engine::logError("sqlite: a call of one player kept meeting changes of its row; given up");
+        return false;
+    }
+
+    bool read(const std::function<void(UserTransaction&)>& body) override {
+        auto reader = acquireReader();
+        if (!reader)
+            return false;
+        bool ok = onSnapshot(*reader, [&](UserTransaction& tx) {
+            body(tx);
+            return !tx.failed();
+        });
+        releaseReader(std::move(reader));
+        return ok;
+    }
+
+    std::string kind() const override { return "sqlite"; }
+
+private:
+    // One read transaction: every read of `body` sees the same committed state.
+    template <class Body>
+    bool onSnapshot(SqliteConnection& reader, Body&& body) {
+        if (!reader.exec("BEGIN"))
+            return false;
+        SqliteTransaction tx(reader);
+        bool ok = false;
+        try {
+            ok = body(tx);
+        } catch (const std::exception& e) {
+            engine::logError(std::string("transaction body failed: ") + e.what());
+        }
+        reader.exec("ROLLBACK");
+        return ok;
+    }
+
+    std::unique_ptr<SqliteConnection> acquireReader() {
+        {
+            std::unique_lock lock(m_ReaderMutex);
+            m_ReaderFree.wait(lock, [&] { return !m_Idle.empty() || m_Open < m_MaxReaders; });
+            if (!m_Idle.empty()) {
+                auto reader = std::move(m_Idle.back());
+                m_Idle.pop_back();
+                return reader;
+            }
+            ++m_Open;
+        }
+        auto reader = openConnection(m_Path, m_BusyTimeoutMs, false);
+        if (!reader) {
+            std::lock_guard lock(m_ReaderMutex);
+            --m_Open;
+            m_ReaderFree.notify_one();
+        }
+        return reader;
+    }
+
+    void releaseReader(std::unique_ptr<SqliteConnection> reader) {
+        std::lock_guard lock(m_ReaderMutex);
+        m_Idle.push_back(std::move(reader));
+        m_ReaderFree.notify_one();
+    }
+
+    const std::string m_Path;
+    const int m_BusyTimeoutMs;
+    const int m_MaxReaders;
+    std::unique_ptr<SqliteGroupCommit> m_Writer;
+    std::unique_ptr<SqliteCheckpointer> m_Checkpointer;
+    PlayerTurns m_Turns;
+    std::mutex m_ReaderMutex;
+    std::condition_variable m_ReaderFree;
+    std::vector<std::unique_ptr<SqliteConnection>> m_Idle;
+    int m_Open = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::string& path, int busyTimeoutMs, int readers) {
+    auto store = std::make_unique<SqliteStore>(path, busyTimeoutMs, readers);
+    if (!store->start())
+        return nullptr;
     return store;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The storage interface of the game server: one transaction per call, the user's row locked while it runs.
-// Implementations: SQLite (one file, WAL) and PostgreSQL (several servers may share one database).
+// The storage interface of the game server: one transaction per call. A player's calls run one at a time in
+// the order they arrived; each reads a committed snapshot, and its writes land only if that player's row is
+// still as it read it (otherwise the call runs again on the newer row).
+// Implementations: SQLite (one file, WAL, group commit) and PostgreSQL (several servers may share one
+// database).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +51,9 @@ public:
     virtual std::optional<UserRow> loadUser(const std::string& uid) = 0;
     virtual bool insertUser(const UserRow& row) = 0;
     virtual bool updateUser(const UserRow& row) = 0;
+    // Writes `row` only while the stored row still equals `loaded` (what the call read); when another
+    // transaction changed it meanwhile, nothing is written and *conflict is set.
+    virtual bool updateUserIfUnchanged(const UserRow& row, const UserRow& loaded, bool* conflict) = 0;
 
     virtual std::optional<std::string> findAnswer(const std::string& uid, const std::string& fingerprint,
                                                   int64_t notBefore) = 0;
@@ -77,8 +83,18 @@ public:
     virtual ~Store() = default;
     // Creates or upgrades the schema; safe to run on every start.
     virtual bool migrate() = 0;
-    // Runs `body` in one transaction. Returns false when the storage failed (the change is rolled back then).
+    // Runs `body` in one serial transaction: every row it reads is current and locked until it ends. For work
+    // that spans accounts (restores, token rotation, admin). Returns false when the storage failed (the
+    // change is rolled back then).
     virtual bool transact(const std::function<TxResult(UserTransaction&)>& body) = 0;
+    // Runs one call of player `uid`: the calls of one player take turns in arrival order; `body` reads a
+    // committed snapshot and its writes are applied together only while the player's row is unchanged (the
+    // body runs again when another account's transaction changed it meanwhile). The answer is durable when
+    // this returns true. `body` may run more than once, so it must start from nothing each time.
+    virtual bool transactUser(const std::string& uid,
+                              const std::function<TxResult(UserTransaction&)>& body) = 0;
+    // Runs `body` on a committed snapshot; whatever it writes is dropped.
+    virtual bool read(const std::function<void(UserTransaction&)>& body) = 0;
     virtual std::string kind() const = 0;
 };
 

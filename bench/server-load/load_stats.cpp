@@ -20,6 +20,16 @@ void LoadStats::merge(const LoadStats& other) {
     }
 }
 
+LoadStats::Summary LoadStats::finish(std::vector<int64_t> pooled, Summary out) {
+    std::sort(pooled.begin(), pooled.end());
+    out.m_Calls = static_cast<int64_t>(pooled.size());
+    if (!pooled.empty()) {
+        out.m_P50Ms = pooled[static_cast<size_t>(0.5 * (pooled.size() - 1))] / 1000.0;
+        out.m_P99Ms = pooled[static_cast<size_t>(0.99 * (pooled.size() - 1))] / 1000.0;
+    }
+    return out;
+}
+
 void LoadStats::print(std::ostream& out, double seconds) const {
     char line[160];
     std::snprintf(line, sizeof line, "%-22s %9s %8s %10s %9s %9s\n", "function", "calls", "failed", "calls/s",

@@ -1,16 +1,22 @@
-// server_load_bench: N players run the game's flows over HTTP for a bounded time, then as many clients call
-// GET /health for the same time; calls/s and p50/p99 per function are printed next to the health line.
+// server_load_bench: for each player count, N clients sign up for a bounded time, then N players run the
+// game's flows over HTTP, then as many clients call GET /health; one line per count gives game calls/s,
+// sign-ups/s, p50/p99, the server's cores used and the ratio to /health measured in the same run.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
 #include "backend/server/embedded_server.h"
+#include "bench/server-load/history_rate.h"
 #include "bench/server-load/load_client.h"
 #include "bench/server-load/load_stats.h"
 #include "engine/core/log.h"
@@ -22,7 +28,12 @@ using Clock = std::chrono::steady_clock;
 using engine::json::Value;
 
 struct Options {
-    int m_Players = 32;
+    std::vector<int> m_Counts = {8, 32, 64, 128, 256};
+    int m_Players = 32;   // the count of the phase running now
+    int m_ServerPid = 0;  // an outside server's process, for its CPU time (0 = this process)
+    bool m_Detail = false;
+    int m_History = 0;           // > 0: only measure the write rate with this many stored answers
+    std::string m_AccountsFile;  // write signed-in players here for the wrk script, and stop
     double m_Seconds = 5;
     std::string m_Database;
     std::string m_Host = "127.0.0.1";
@@ -39,6 +50,12 @@ class Player {
 public:
     Player(const Options& options, bench::LoadStats& stats)
         : m_Client(options.m_Host, options.m_Port), m_Stats(stats) {}
+
+    // "uid token session" for the wrk script's players.
+    std::string credentials() const { return m_Uid + " " + m_Token + " " + m_Session; }
+
+    // One sign-up only (the sign-up phase repeats it).
+    void signUpOnly() { timed("auth/anonymous", "/auth/anonymous", "{}"); }
 
     bool signUp() {
         bench::Reply r = timed("auth/anonymous", "/auth/anonymous", "{}");
@@ -114,9 +131,41 @@ private:
 };
 
 // Runs `players` threads for `seconds`; each signs up (when asked) and repeats `step`. Returns the stats.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// CPU seconds (user + system) of a process so far.
+double processCpuSeconds(int pid) {
+    std::FILE* f =
+        std::fopen(pid ? ("/proc/" + std::to_string(pid) + "/stat").c_str() : "/proc/self/stat", "r");
+    if (!f)
+        return 0;
+    char buffer[1024] = {};
+    size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    std::string stat(buffer, n);
+    auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    unsigned long long utime = 0, stime = 0;
+    // After the name: state, then fields 4.. ; utime and stime are fields 14 and 15.
+    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                &stime);
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Phase {
+    bench::LoadStats m_Stats;
+    double m_ServerCores = 0;  // the server's CPU seconds per second of the phase
+};
+
 template <class Step>
-bench::LoadStats runPhase(const Options& options, bool signUp, Step step) {
+Phase runPhase(const Options& options, bool signUp, Step step) {
     std::vector<bench::LoadStats> perThread(options.m_Players);
+    std::atomic<double> clientCpu{0};
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
@@ -129,20 +178,32 @@ bench::LoadStats runPhase(const Options& options, bool signUp, Step step) {
                 std::this_thread::yield();
             if (!ok)
                 return;
+            const double cpuStart = threadCpuSeconds();
             auto end = Clock::now() + std::chrono::duration<double>(options.m_Seconds);
             while (Clock::now() < end)
                 step(p);
+            double used = threadCpuSeconds() - cpuStart;
+            double seen = clientCpu.load();
+            while (!clientCpu.compare_exchange_weak(seen, seen + used)) {
+            }
         });
     }
     while (ready < options.m_Players)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double cpuStart = processCpuSeconds(options.m_ServerPid);
+    const auto wallStart = Clock::now();
     go = true;
     for (auto& t : threads)
         t.join();
-    bench::LoadStats all;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    double cpu = processCpuSeconds(options.m_ServerPid) - cpuStart;
+    if (options.m_ServerPid == 0)
+        cpu -= clientCpu.load();  // in-process: the players' own threads are not the server
+    Phase phase;
     for (const auto& s : perThread)
-        all.merge(s);
-    return all;
+        phase.m_Stats.merge(s);
+    phase.m_ServerCores = std::max(0.0, cpu / wall);
+    return phase;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -153,8 +214,19 @@ bool parse(int argc, char** argv, Options& o) {
         if (i + 1 >= argc)
             return false;
         std::string v = argv[++i];
-        if (a == "--players")
-            o.m_Players = std::max(1, std::atoi(v.c_str()));
+        if (a == "--players") {
+            o.m_Counts.clear();
+            std::stringstream list(v);
+            for (std::string item; std::getline(list, item, ',');)
+                o.m_Counts.push_back(std::max(1, std::atoi(item.c_str())));
+        } else if (a == "--server-pid")
+            o.m_ServerPid = std::atoi(v.c_str());
+        else if (a == "--history")
+            o.m_History = std::max(0, std::atoi(v.c_str()));
+        else if (a == "--accounts")
+            o.m_AccountsFile = v;
+        else if (a == "--detail")
+            o.m_Detail = v == "1" || v == "on";
         else if (a == "--seconds")
             o.m_Seconds = std::clamp(std::atof(v.c_str()), 0.5, 600.0);
         else if (a == "--db")
@@ -176,14 +248,25 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr << "usage: server_load_bench [--players N] [--seconds S] [--db ADDRESS] [--server "
-                     "http://HOST:PORT]\n";
+        std::cerr << "usage: server_load_bench [--players N,N,...] [--seconds S] [--db ADDRESS] [--server "
+                     "http://HOST:PORT [--server-pid PID]] [--detail on]\n"
+                     "       server_load_bench --history ANSWERS [--db ADDRESS]\n"
+                     "       server_load_bench --server URL --accounts FILE --players N\n";
         return 2;
     }
     engine::setLogLevel(engine::LogLevel::Warning);
     const std::string source =
         std::getenv("STORY_SOURCE_DIR") ? std::getenv("STORY_SOURCE_DIR") : STORY_BENCH_SOURCE_DIR;
     const auto temp = std::filesystem::temp_directory_path() / ("server-load-" + std::to_string(epochMs()));
+    if (options.m_History > 0) {
+        std::filesystem::create_directories(temp);
+        const std::string db =
+            options.m_Database.empty() ? "sqlite:" + (temp / "history.db").string() : options.m_Database;
+        bool ok = bench::runHistoryRate(db, options.m_History, std::cout);
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+        return ok ? 0 : 1;
+    }
     backend::EmbeddedServer server;
     if (options.m_Port == 0) {
         std::filesystem::create_directories(temp);
@@ -198,15 +281,48 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::cout << "server_load_bench: " << options.m_Players << " players, " << options.m_Seconds
-              << " s per phase, "
+    std::cout << "server_load_bench: " << options.m_Seconds << " s per phase, "
               << (options.m_Database.empty() ? std::string("sqlite")
                                              : options.m_Database.substr(0, 10) + "...")
               << ", http://" << options.m_Host << ":" << options.m_Port << "\n";
-    bench::LoadStats flows = runPhase(options, true, [](Player& p) { p.playRound(); });
-    bench::LoadStats health = runPhase(options, false, [](Player& p) { p.health(); });
-    flows.merge(health);
-    flows.print(std::cout, options.m_Seconds);
+    if (!options.m_AccountsFile.empty()) {
+        bench::LoadStats ignored;
+        std::FILE* out = std::fopen(options.m_AccountsFile.c_str(), "w");
+        for (int i = 0; out && i < options.m_Counts.back(); ++i) {
+            Player p(options, ignored);
+            if (p.signUp())
+                std::fprintf(out, "%s\n", p.credentials().c_str());
+        }
+        if (out)
+            std::fclose(out);
+        server.stop();
+        return out ? 0 : 1;
+    }
+    auto isGameCall = [](const std::string& name) {
+        return name != "auth/anonymous" && name != "GET /health";
+    };
+    std::printf("%8s %12s %10s %8s %8s %7s %12s %8s %7s\n", "players", "game calls/s", "sign-ups/s", "p50 ms",
+                "p99 ms", "cores", "/health /s", "ratio", "failed");
+    for (int count : options.m_Counts) {
+        options.m_Players = count;
+        Phase signUps = runPhase(options, false, [](Player& p) { p.signUpOnly(); });
+        Phase flows = runPhase(options, true, [](Player& p) { p.playRound(); });
+        Phase health = runPhase(options, false, [](Player& p) { p.health(); });
+        auto game = flows.m_Stats.summary(isGameCall);
+        auto made = signUps.m_Stats.summary([](const std::string& n) { return n == "auth/anonymous"; });
+        auto probe = health.m_Stats.summary([](const std::string& n) { return n == "GET /health"; });
+        const double gameRate = game.m_Calls / options.m_Seconds;
+        const double healthRate = probe.m_Calls / options.m_Seconds;
+        std::printf("%8d %12.0f %10.0f %8.2f %8.2f %7.2f %12.0f %8.3f %7lld\n", count, gameRate,
+                    made.m_Calls / options.m_Seconds, game.m_P50Ms, game.m_P99Ms, flows.m_ServerCores,
+                    healthRate, healthRate > 0 ? gameRate / healthRate : 0.0,
+                    static_cast<long long>(game.m_Failures + made.m_Failures + probe.m_Failures));
+        std::fflush(stdout);
+        if (options.m_Detail) {
+            flows.m_Stats.merge(health.m_Stats);
+            flows.m_Stats.print(std::cout, options.m_Seconds);
+        }
+    }
     server.stop();
     std::error_code ec;
     std::filesystem::remove_all(temp, ec);

@@ -33,6 +33,7 @@ struct Options {
     int m_Bots = 64;
     double m_Seconds = 60;
     std::string m_Database;  // empty = SQLite in a temporary folder
+    int m_Port = 0;          // servers already running (on m_Database), e.g. behind a balancer
 };
 
 struct Tally {
@@ -163,9 +164,15 @@ int main(int argc, char** argv) {
             options.m_Seconds = std::atof(v.c_str());
         else if (a == "--db")
             options.m_Database = v;
+        else if (a == "--server" && v.starts_with("http://127.0.0.1:"))
+            options.m_Port = std::atoi(v.substr(v.rfind(':') + 1).c_str());
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: soak_bench [--bots N] [--seconds S] [--db postgresql://...]\n";
+        std::cerr
+            << "usage: soak_bench [--bots N] [--seconds S] [--db postgresql://...] [--server "
+               "http://127.0.0.1:PORT]\n"
+               "  (--server: servers already running on --db, e.g. behind a balancer; their config must\n"
+               "   grant gems enough for the run)\n";
         return 2;
     }
     engine::setLogLevel(engine::LogLevel::Warning);
@@ -191,7 +198,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<backend::EmbeddedServer>> servers;
     std::vector<int> ports;
-    for (int i = 0; i < (postgres ? 2 : 1); ++i) {
+    if (options.m_Port != 0)
+        ports.push_back(options.m_Port);
+    for (int i = 0; options.m_Port == 0 && i < (postgres ? 2 : 1); ++i) {
         backend::ServerOptions s;
         s.m_Database = database;
         s.m_ScriptsDir = source + "/tests/backend/fixtures/scripts";
@@ -204,7 +213,11 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "soak_bench: " << options.m_Bots << " bots, " << options.m_Seconds << " s, "
-              << (postgres ? "two servers on one PostgreSQL database" : "one server on SQLite") << std::endl;
+              << (options.m_Port != 0
+                      ? "the servers behind http://127.0.0.1:" + std::to_string(options.m_Port)
+                  : postgres ? std::string("two servers on one PostgreSQL database")
+                             : std::string("one server on SQLite"))
+              << std::endl;
 
     std::vector<Tally> tallies;
     std::mutex lock;

@@ -141,7 +141,8 @@ TestWorld::TestWorld(std::string database, Value configPatch, std::function<void
     m_Auth = std::make_unique<AuthService>(*m_Store, AuthSettings{});
     auto now = m_Now;
     m_Functions = std::make_unique<FunctionService>(
-        *m_Store, TableSet{tables, tables}, *rules, [now] { return *now; }, 10000);
+        *m_Store, TableSet{tables, tables}, *rules, [now] { return *now; },
+        config.value("server", Value::object()).value("deadlineMs", int64_t{10000}));
 }
 
 std::string TestWorld::snapshot(const std::string& uid) {

@@ -1,0 +1,107 @@
+#include "backend/store/sqlite_group_commit.h"
+
+#include "backend/store/sqlite_transaction.h"
+#include "engine/core/log.h"
+
+namespace backend {
+namespace {
+
+// Bounds the time one batch holds its callers; the rest wait for the next one.
+constexpr size_t kBATCH_LIMIT = 512;
+
+}  // namespace
+
+SqliteGroupCommit::SqliteGroupCommit(std::unique_ptr<SqliteConnection> writer)
+    : m_Writer(std::move(writer)), m_Thread([this] { run(); }) {}
+
+SqliteGroupCommit::~SqliteGroupCommit() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stopping = true;
+    }
+    m_Wake.notify_all();
+    m_Thread.join();
+}
+
+WriteOutcome SqliteGroupCommit::submit(Work work) {
+    Job job{std::move(work)};
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Stopping)
+            return WriteOutcome::Failed;
+        m_Waiting.push_back(&job);
+    }
+    m_Wake.notify_one();
+    job.m_Done.acquire();
+    return job.m_Outcome;
+}
+
+void SqliteGroupCommit::run() {
+    std::unique_lock lock(m_Mutex);
+    while (true) {
+        m_Wake.wait(lock, [&] { return m_Stopping || !m_Waiting.empty(); });
+        if (m_Waiting.empty() && m_Stopping)
+            return;
+        std::deque<Job*> batch;
+        while (!m_Waiting.empty() && batch.size() < kBATCH_LIMIT) {
+            batch.push_back(m_Waiting.front());
+            m_Waiting.pop_front();
+        }
+        lock.unlock();
+        commitBatch(batch);
+        for (Job* job : batch)
+            job->m_Done.release();
+        lock.lock();
+    }
+}
+
+WriteOutcome SqliteGroupCommit::runOne(Job& job) {
+    if (!m_Writer->exec("SAVEPOINT call"))
+        return WriteOutcome::Failed;
+    SqliteTransaction tx(*m_Writer);
+    WriteOutcome outcome = WriteOutcome::Failed;
+    try {
+        outcome = job.m_Work(tx);
+    } catch (const std::exception& e) {
+        engine::logError(std::string("transaction body failed: ") + e.what());
+        outcome = WriteOutcome::Failed;
+    }
+    if (outcome == WriteOutcome::Committed && tx.failed())
+        outcome = WriteOutcome::Failed;
+    if (outcome != WriteOutcome::Committed && !m_Writer->exec("ROLLBACK TO call")) {
+        m_Broken = true;  // its writes cannot be taken out: the whole batch is undone
+        return WriteOutcome::Failed;
+    }
+    m_Writer->exec("RELEASE call");
+    return outcome;
+}
+
+void SqliteGroupCommit::commitBatch(std::deque<Job*>& batch) {
+    if (!m_Writer->exec("BEGIN IMMEDIATE")) {
+        for (Job* job : batch)
+            job->m_Outcome = WriteOutcome::Failed;
+        return;
+    }
+    m_Broken = false;
+    bool anyCommitted = false;
+    for (Job* job : batch) {
+        job->m_Outcome = m_Broken ? WriteOutcome::Failed : runOne(*job);
+        anyCommitted = anyCommitted || job->m_Outcome == WriteOutcome::Committed;
+    }
+    if (!anyCommitted && !m_Broken) {
+        m_Writer->exec("ROLLBACK");
+        return;
+    }
+    if (!m_Broken && m_Writer->exec("COMMIT"))
+        return;
+    // Nothing of a batch whose commit (or its sync) failed is kept, and none of its calls is answered as
+    // done.
+    engine::logError("sqlite: a batch of " + std::to_string(batch.size()) + " transactions failed to commit");
+    if (!sqlite3_get_autocommit(m_Writer->db()))
+        m_Writer->exec("ROLLBACK");
+    for (Job* job : batch)
+        if (job->m_Outcome == WriteOutcome::Committed)
+            job->m_Outcome = WriteOutcome::Failed;
+}
+
+}  // namespace backend

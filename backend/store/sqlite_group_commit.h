@@ -1,0 +1,51 @@
+#pragma once
+// The one writer of a SQLite database. Transactions handed to it while it is busy wait for the next batch;
+// a batch runs each of them inside its own savepoint and commits them together, so one sync makes the whole
+// batch durable. Every caller learns its outcome only after that commit (or its failure).
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "backend/store/futex_semaphore.h"
+#include "backend/store/sqlite_connection.h"
+#include "backend/store/store.h"
+
+namespace backend {
+
+enum class WriteOutcome { Committed, RolledBack, Conflict, Failed };
+
+class SqliteGroupCommit {
+public:
+    // `run` decides one transaction's fate: Committed keeps its writes, anything else undoes them.
+    using Work = std::function<WriteOutcome(UserTransaction&)>;
+
+    explicit SqliteGroupCommit(std::unique_ptr<SqliteConnection> writer);
+    ~SqliteGroupCommit();
+
+    // Blocks until the batch holding `work` has committed (Committed) or failed (Failed for all of it).
+    WriteOutcome submit(Work work);
+
+private:
+    struct Job {
+        Work m_Work;
+        WriteOutcome m_Outcome = WriteOutcome::Failed;
+        FutexSemaphore m_Done;  // released once the batch holding it has ended
+    };
+
+    void run();
+    void commitBatch(std::deque<Job*>& batch);
+    WriteOutcome runOne(Job& job);
+
+    std::unique_ptr<SqliteConnection> m_Writer;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<Job*> m_Waiting;
+    bool m_Stopping = false;
+    bool m_Broken = false;  // writer thread only: a savepoint of this batch could not be undone
+    std::thread m_Thread;
+};
+
+}  // namespace backend
