@@ -32,7 +32,7 @@ private:
     struct Job {
         Work m_Work;
         WriteOutcome m_Outcome = WriteOutcome::Failed;
-        FutexSemaphore m_Done;  // released once the batch holding it has ended
+        FutexSemaphore m_Done{0};  // released once the batch holding it has ended
     };
 
     void run();
