@@ -1,0 +1,41 @@
+#pragma once
+// The warp of `storygame --episode INDEX [--row N]`: the boot runs as for a new player (the bot answers the
+// download question and signs in as a guest), and once the title stands signed in, the episode opens at the
+// row, with no logo and nothing reported to the server. The run ends when the episode does (at its clear,
+// which the warp does not send on, or when the player leaves it).
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+
+class BotPlayer;
+
+class WarpRunner : public engine::Component {
+    ENGINE_COMPONENT(WarpRunner, engine::Component)
+public:
+    int m_Episode = 0;
+    int m_Row = 1;
+    BotPlayer* m_Bot = nullptr;  // drives the boot; keeps playing after the warp only with m_BotPlays
+    bool m_BotPlays = false;
+    // The episode or row does not exist: the reason, once; the run should end non-zero.
+    std::function<void(const std::string&)> m_OnRefused;
+    // The warped episode ended (its last row asked for the clear, or the player left it).
+    std::function<void()> m_OnEnded;
+
+    bool Entered() const { return m_State == kSTATE::Playing || m_State == kSTATE::Ended; }
+
+protected:
+    void onCreate() override;
+    void onDestroy() override;
+    void update() override;
+
+private:
+    enum class kSTATE { Booting, Playing, Ended, Refused };
+    void Enter();
+    void End();
+
+    kSTATE m_State = kSTATE::Booting;
+    bool m_SignedIn = false;
+    bool m_ClearAsked = false;
+    int m_Listener = 0;
+};
