@@ -317,6 +317,9 @@ int RunGame(const GameOptions& options) {
             warp->m_Row = options.m_WarpRow;
             warp->m_Bot = bot;
             warp->m_BotPlays = options.m_Bot;
+            warp->m_PlayerName = LocalizationSettings::Instance()->IsCurrentLanguage("Korean")
+                                     ? "\xEB\xAF\xB8\xEB\x82\x98"
+                                     : "Mina";
             warp->m_OnRefused = [&warpExit, &options](const std::string& why) {
                 std::fprintf(stderr, "storygame: --episode %d --row %d: %s\n", options.m_WarpEpisode,
                              options.m_WarpRow, why.c_str());

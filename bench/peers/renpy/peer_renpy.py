@@ -114,6 +114,7 @@ def ours_env(content):
 
 
 WARP_EPISODE = "101"  # the first episode after the prologue: a background, characters and a line
+WHOLE_EPISODE = "100"  # the prologue: the one episode a new account may start, so its choices are granted
 
 
 def ours_line(game, content, data, work, i, headless=False):
@@ -145,7 +146,7 @@ def ours_episode(game, content, data, work, i):
                         state["first"] = int(line.split()[1]) / 1024.0
         return False
 
-    args = [game, "--episode", WARP_EPISODE, "--bot", "--data-dir", data, "--events", events]
+    args = [game, "--episode", WHOLE_EPISODE, "--bot", "--data-dir", data, "--events", events]
     _, peak, _ = run_measured(args, ours_env(content), stop, timeout=300.0)
     return state.get("first", float("nan")), peak
 

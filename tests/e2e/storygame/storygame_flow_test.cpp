@@ -296,6 +296,8 @@ TEST_F(StorygameFlow, BadOptionsAreRefusedWithTheUsage) {
 TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDoesNotExist) {
     GameRun atRow = Start("warp-row", "--episode 101 --row 5 --until row");
     ASSERT_EQ(atRow.m_Exit, 0) << atRow.m_Output;
+    EXPECT_NE(atRow.m_Output.find("does not start episode 101 for a new account"), std::string::npos)
+        << "a new account may not start episode 101 on the server: the warp says so and opens it anyway";
     auto rows = atRow.Of("row");
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ((*rows.front())["episode"], 101);
@@ -304,8 +306,9 @@ TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDo
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "server.sqlite")) << "nothing in the player's own data area";
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "preferences.json"));
 
-    // The bot reads the episode from its first row to its end; the warp reports no clear.
-    GameRun whole = Start("warp-whole", "--episode 101 --bot");
+    // The bot reads an episode a new account may start from its first row to its end; the warp reports no
+    // clear.
+    GameRun whole = Start("warp-whole", "--episode 100 --bot");
     ASSERT_EQ(whole.m_Exit, 0) << whole.m_Output;
     ASSERT_FALSE(whole.Of("row").empty());
     EXPECT_EQ((*whole.Of("row").front())["index"], 1);
