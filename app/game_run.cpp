@@ -326,7 +326,7 @@ int RunGame(const GameOptions& options) {
                 warpExit = 2;
             };
             warp->m_OnEnded = [&warpExit] {
-                std::fprintf(stderr, "storygame: the warped episode ended (a warp reports no clear)\n");
+                std::fprintf(stderr, "storygame: the warped episode ended\n");
                 warpExit = 0;
             };
         }

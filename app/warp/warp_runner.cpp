@@ -36,10 +36,12 @@ void WarpRunner::onCreate() {
             } else if (m_State == kSTATE::Naming && api == NetworkManager::kAPI_TYPE_STORY_INPUT_NAME) {
                 m_Answered = true;
             }
-        } else if (event.m_Kind == "request-sent" && m_State == kSTATE::Playing &&
-                   event.Text("function") == "story" &&
-                   event.Int("api_type") == NetworkManager::kAPI_TYPE_STORY_CLEAR_V2)
-            m_ClearAsked = true;
+        }
+        // The episode's clear goes to the warp's own account; its answer, granted or refused, ends the run.
+        if (event.m_Kind == "request-answered" && m_State == kSTATE::Playing &&
+            event.Text("function") == "story" &&
+            event.Int("api_type") == NetworkManager::kAPI_TYPE_STORY_CLEAR_V2)
+            m_ClearAnswered = true;
     });
 }
 
@@ -64,7 +66,7 @@ void WarpRunner::update() {
             break;
         case kSTATE::Playing: {
             StoryManager* director = StoryManager::Instance();
-            if (m_ClearAsked || !director || !director->GetCurrentDirectionData())
+            if (m_ClearAnswered || !director || !director->GetCurrentDirectionData())
                 End();
             break;
         }

@@ -22,7 +22,7 @@ public:
     std::string m_PlayerName;
     // The episode or row does not exist: the reason, once; the run should end non-zero.
     std::function<void(const std::string&)> m_OnRefused;
-    // The warped episode ended (its last row asked for the clear, or the player left it).
+    // The warped episode ended (its clear was answered, or the player left it).
     std::function<void()> m_OnEnded;
 
     bool Entered() const { return m_State == kSTATE::Playing || m_State == kSTATE::Ended; }
@@ -42,7 +42,7 @@ private:
 
     kSTATE m_State = kSTATE::Booting;
     bool m_SignedIn = false;
-    bool m_ClearAsked = false;
+    bool m_ClearAnswered = false;
     bool m_Answered = false;  // the server answered the name or start request (or refused it)
     int m_Listener = 0;
 };

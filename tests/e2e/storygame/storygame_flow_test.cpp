@@ -306,13 +306,13 @@ TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDo
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "server.sqlite")) << "nothing in the player's own data area";
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "preferences.json"));
 
-    // The bot reads an episode a new account may start from its first row to its end; the warp reports no
-    // clear.
+    // The bot reads an episode a new account may start from its first row to its end; its clear goes to the
+    // warp's own account, and the run ends with it.
     GameRun whole = Start("warp-whole", "--episode 100 --bot");
     ASSERT_EQ(whole.m_Exit, 0) << whole.m_Output;
     ASSERT_FALSE(whole.Of("row").empty());
     EXPECT_EQ((*whole.Of("row").front())["index"], 1);
-    EXPECT_FALSE(whole.Has("episode-cleared"));
+    EXPECT_TRUE(whole.Has("episode-cleared"));
     EXPECT_NE(whole.m_Output.find("the warped episode ended"), std::string::npos) << whole.m_Output;
 
     struct Refused {
