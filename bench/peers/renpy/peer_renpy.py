@@ -127,7 +127,8 @@ def ours_line(game, content, data, work, i, headless=False):
             drawn["at"] = elapsed
         return "at" in drawn
 
-    args = [game, "--episode", WARP_EPISODE, "--data-dir", data, "--events", events]
+    # --until: a headless run has no window system to turn the stop signal into a quit, so it ends itself.
+    args = [game, "--episode", WARP_EPISODE, "--until", "row", "--data-dir", data, "--events", events]
     _, peak, _ = run_measured(args + (["--headless"] if headless else []), ours_env(content), stop)
     return drawn.get("at", float("nan")), peak
 
