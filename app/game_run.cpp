@@ -1,16 +1,16 @@
 #include "app/game_run.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "app/error_line_watch.h"
 #include "app/logging_function_service.h"
 #include "app/run_watchers.h"
 #include "app/tour/tour_runner.h"
+#include "app/warp/warp_area.h"
+#include "app/warp/warp_runner.h"
 #include "backend/server/embedded_server.h"
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
@@ -142,6 +142,16 @@ int RunGame(const GameOptions& options) {
                      ec.message().c_str());
         return 1;
     }
+    const bool warping = options.m_WarpEpisode != 0;
+    if (warping) {
+        std::string error;
+        auto area = warp::PrepareWarpArea(data, error);
+        if (!area) {
+            std::fprintf(stderr, "storygame: %s\n", error.c_str());
+            return 1;
+        }
+        data = *area;
+    }
 
     fs::path content = EnvOr("STORYGAME_CONTENT_DIR", STORYGAME_CONTENT_DIR);
     if (!fs::is_directory(content / "package")) {
@@ -270,7 +280,7 @@ int RunGame(const GameOptions& options) {
         runObject->setSurvivesSceneChange(true);
         runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
         BotPlayer* bot = nullptr;
-        if (options.m_Bot) {
+        if (options.m_Bot || warping) {  // a warp signs in as the bot would
             bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
             // The bot names its player as a player of the run's language would.
@@ -312,9 +322,29 @@ int RunGame(const GameOptions& options) {
             };
         }
 
+        int warpExit = -1;  // set when a warp refused its episode or row (2) or its episode ended (0)
+        if (warping) {
+            auto* warp = runObject->addComponent<WarpRunner>();
+            warp->m_Episode = options.m_WarpEpisode;
+            warp->m_Row = options.m_WarpRow;
+            warp->m_Bot = bot;
+            warp->m_BotPlays = options.m_Bot;
+            warp->m_PlayerName = LocalizationSettings::Instance()->IsCurrentLanguage("Korean")
+                                     ? "\xEB\xAF\xB8\xEB\x82\x98"
+                                     : "Mina";
+            warp->m_OnRefused = [&warpExit, &options](const std::string& why) {
+                std::fprintf(stderr, "storygame: --episode %d --row %d: %s\n", options.m_WarpEpisode,
+                             options.m_WarpRow, why.c_str());
+                warpExit = 2;
+            };
+            warp->m_OnEnded = [&warpExit] {
+                std::fprintf(stderr, "storygame: the warped episode ended\n");
+                warpExit = 0;
+            };
+        }
+
         FirstScene::Build();
 
-        const bool headless = options.m_Headless;
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.
         const int frameLimit =
@@ -331,14 +361,12 @@ int RunGame(const GameOptions& options) {
             ++frame;
             if (!errors.Poll())
                 break;
-            if (goal.m_Reached)
+            if (goal.m_Reached || warpExit >= 0)
                 break;
             if (tour && tour->Done())
                 break;
             if (frameLimit > 0 && frame >= frameLimit)
                 break;
-            if (headless)  // headless frames are not paced; waiting on the network must not spin a core
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (clearListener)
             log.RemoveListener(clearListener);
@@ -346,7 +374,9 @@ int RunGame(const GameOptions& options) {
             log.RemoveListener(goalListener);
         if (tour && !(tour->Done() && tour->Book().Count(kTOUR_RESULT::Failed) == 0) && !options.m_Until)
             exitCode = 4;
-        if (options.m_Until && !errors.Failed()) {
+        if (warpExit == 2)
+            exitCode = 2;
+        else if (options.m_Until && !errors.Failed()) {
             if (goal.m_Reached) {
                 std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n",
                              goal.m_Target.m_Kind.c_str(), goal.m_Target.m_Count, frame);

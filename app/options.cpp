@@ -44,11 +44,16 @@ std::string UsageText() {
            "  --tour                with --bot: after the prologue visit every screen the lobby reaches, "
            "take\n"
            "                        one action and a screenshot at each (tour-stop events; tour-done when\n"
-           "                        every stop succeeded)\n";
+           "                        every stop succeeded)\n"
+           "  --episode INDEX       warp: open that episode of the served content on a new account of its\n"
+           "                        own data area (DATA/warp; the player's record is not touched), and end\n"
+           "                        when the episode does\n"
+           "  --row N               with --episode: start at row N (default 1)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     GameOptions o;
+    bool hasRow = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -146,10 +151,28 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.m_Until = target;
+        } else if (a == "--episode" || a == "--row") {
+            long long n = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseInt(v, n) || n <= 0 || n > 1000000000) {
+                error = a + " must be a positive whole number";
+                return std::nullopt;
+            }
+            (a == "--episode" ? o.m_WarpEpisode : o.m_WarpRow) = static_cast<int>(n);
+            hasRow = hasRow || a == "--row";
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (hasRow && o.m_WarpEpisode == 0) {
+        error = "--row needs --episode";
+        return std::nullopt;
+    }
+    if (o.m_WarpEpisode != 0 && o.m_Tour) {
+        error = "--episode opens one episode; it cannot run the tour";
+        return std::nullopt;
     }
     if (o.m_Tour && !o.m_Bot) {
         error = "--tour needs --bot (the bot plays the prologue first)";

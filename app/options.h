@@ -28,6 +28,9 @@ struct GameOptions {
     bool m_Strict = false;  // the first error log line ends the run, non-zero
     bool m_Tour = false;    // with --bot: the screen tour after the prologue
     bool m_Help = false;
+    // --episode INDEX [--row N]: the warp into one episode, on a new account of its own data area.
+    int m_WarpEpisode = 0;  // 0: no warp
+    int m_WarpRow = 1;
 };
 
 // Parses argv; on a bad option returns nothing and writes the reason to `error`.

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_work.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
@@ -143,6 +144,11 @@ bool App::step() {
     // Work posted from other threads is taken at the next frame, so it is not waited for.
     if (m_UnchangedFrames >= kFRAMES_BEFORE_IDLE && MainThread::pending() == 0 && !m_QuitRequested)
         m_Platform->waitForEvents(kIDLE_WAIT_SECONDS);
+    // A virtual clock steps on without sleeping, except while work off the main thread is out: then game
+    // time would run ahead of real answers (a download would seem to take minutes), so the frame waits for
+    // the next handover, or a short real time at most.
+    if (m_Platform->fixedFrameDelta() && OutsideWork::pending() > 0 && !m_QuitRequested)
+        MainThread::waitForPost(kOUTSIDE_WORK_WAIT_SECONDS);
     m_Platform->endFrame();
 
     if (m_QuitRequested) {

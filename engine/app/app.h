@@ -6,6 +6,7 @@
 //   4. fixed steps (0.02 s, at most 5 a frame)       9. render
 //   5. onStart of new components, then update       10. end-of-frame waits
 // While the application has no focus nothing after step 2 runs, and the time away never enters a delta.
+// On a virtual clock frames are not paced: a frame waits in real time only while outside work is out.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ public:
     static constexpr int kFRAMES_BEFORE_IDLE = 30;
     static constexpr double kIDLE_WAIT_SECONDS = 0.1;
     static constexpr double kUNFOCUSED_WAIT_SECONDS = 0.5;
+    // On a virtual clock (headless), the longest real wait of one frame for work running off the main
+    // thread (engine::OutsideWork) to hand its result over.
+    static constexpr double kOUTSIDE_WORK_WAIT_SECONDS = 0.005;
     bool openUrl(const std::string& url);
 
     // Raised after the components' onApplicationFocus; once with true in the first frame.

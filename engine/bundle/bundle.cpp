@@ -1,6 +1,7 @@
 #include "engine/bundle/bundle.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <map>
@@ -21,6 +22,11 @@ struct Bundle::Impl {
     std::map<std::string, zip_uint64_t, std::less<>> m_Index;              // path -> entry index
     std::map<std::string, std::vector<std::string>, std::less<>> m_Stems;  // stem -> paths
     std::map<std::string, zip_uint64_t, std::less<>> m_Sizes;
+    struct Stored {
+        std::uint16_t m_Method = ZIP_CM_STORE;
+        zip_uint64_t m_CompressedSize = 0;
+    };
+    std::map<std::string, Stored, std::less<>> m_Stored;  // how each entry lies in the archive
     std::map<std::pair<std::string, AssetTypeKey>, std::shared_ptr<void>> m_Objects;
     mutable std::mutex m_Mutex;
 
@@ -35,6 +41,7 @@ struct Bundle::Impl {
         m_Index.clear();
         m_Stems.clear();
         m_Sizes.clear();
+        m_Stored.clear();
     }
 
     void log(std::string_view what) const { logWarning("bundle " + m_Name + ": " + std::string(what)); }
@@ -85,6 +92,8 @@ struct Bundle::Impl {
             total += size;
             m_Index.emplace(path, i);
             m_Sizes.emplace(path, size);
+            if ((st.valid & ZIP_STAT_COMP_METHOD) && (st.valid & ZIP_STAT_COMP_SIZE))
+                m_Stored.emplace(path, Stored{st.comp_method, st.comp_size});
             m_Paths.push_back(path);
             m_Stems[std::string(stemOf(path))].push_back(path);
         }
@@ -117,6 +126,12 @@ struct Bundle::Impl {
         }
         zip_uint64_t idx = m_Index.at(path);
         zip_uint64_t size = m_Sizes.at(path);
+        if (m_Options.m_WholeFileChecked) {
+            auto stored = m_Stored.find(path);
+            if (stored != m_Stored.end() &&
+                (stored->second.m_Method == ZIP_CM_STORE || stored->second.m_Method == ZIP_CM_DEFLATE))
+                return readRaw(path, idx, size, stored->second);
+        }
         zip_file_t* file = zip_fopen_index(m_Zip, idx, 0);
         if (!file) {
             log("cannot open entry '" + path + "': " + zip_strerror(m_Zip));
@@ -143,6 +158,90 @@ struct Bundle::Impl {
             return std::nullopt;
         }
         return bytes;
+    }
+
+    // An entry of a file whose every byte was checked against its hash: its bytes as they lie in the
+    // archive, inflated here, so no CRC-32 is computed over them a second time.
+    std::optional<std::vector<std::uint8_t>> readRaw(const std::string& path, zip_uint64_t idx,
+                                                     zip_uint64_t size, const Stored& stored) const {
+        std::vector<std::uint8_t> bytes(size);
+        bool ok = false;
+        if (stored.m_Method == ZIP_CM_STORE) {
+            ok = stored.m_CompressedSize == size && readStored(idx, bytes);
+        } else {
+            zip_file_t* file = zip_fopen_index(m_Zip, idx, ZIP_FL_COMPRESSED);
+            if (!file) {
+                log("cannot open entry '" + path + "': " + zip_strerror(m_Zip));
+                return std::nullopt;
+            }
+            ok = inflateEntry(file, bytes, stored.m_CompressedSize);
+            zip_fclose(file);
+        }
+        if (!ok) {
+            log("entry '" + path + "' is damaged (its size or its deflate stream does not match)");
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    // The archive library computes an entry's CRC-32 over the bytes it hands out in order from the entry's
+    // start, also for a raw read of a stored entry. Reading from the second byte on, and the first byte last,
+    // leaves it one byte to check; the whole file's hash has covered every byte already.
+    bool readStored(zip_uint64_t idx, std::vector<std::uint8_t>& bytes) const {
+        if (bytes.empty())
+            return true;
+        zip_file_t* file = zip_fopen_index(m_Zip, idx, ZIP_FL_COMPRESSED);
+        if (!file)
+            return false;
+        bool ok = zip_fseek(file, 1, SEEK_SET) == 0 && readExactly(file, bytes.data() + 1, bytes.size() - 1);
+        std::uint8_t extra = 0;
+        ok = ok && zip_fread(file, &extra, 1) == 0;  // nothing past the declared size
+        ok = ok && zip_fseek(file, 0, SEEK_SET) == 0 && readExactly(file, bytes.data(), 1);
+        zip_fclose(file);
+        return ok;
+    }
+
+    static bool readExactly(zip_file_t* file, std::uint8_t* into, zip_uint64_t count) {
+        zip_uint64_t got = 0;
+        while (got < count) {
+            zip_int64_t n = zip_fread(file, into + got, count - got);
+            if (n <= 0)
+                return false;
+            got += static_cast<zip_uint64_t>(n);
+        }
+        return true;
+    }
+
+    static bool inflateEntry(zip_file_t* file, std::vector<std::uint8_t>& bytes, zip_uint64_t compressed) {
+        constexpr zip_uint64_t kCHUNK = 256 << 10;
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)  // a raw deflate stream, as zip stores it
+            return false;
+        std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(compressed, kCHUNK)));
+        stream.next_out = bytes.data();
+        int result = Z_OK;
+        zip_uint64_t left = compressed;
+        zip_uint64_t outLeft = bytes.size();
+        while (result == Z_OK && left > 0) {
+            zip_uint64_t step = std::min(left, kCHUNK);
+            if (!readExactly(file, chunk.data(), step))
+                break;
+            left -= step;
+            stream.next_in = chunk.data();
+            stream.avail_in = static_cast<uInt>(step);
+            do {
+                // avail_out is 32 bits wide: large entries are inflated in windows of at most 1 GiB.
+                uInt window = static_cast<uInt>(std::min<zip_uint64_t>(outLeft, 1u << 30));
+                stream.avail_out = window;
+                result = inflate(&stream, Z_NO_FLUSH);
+                outLeft -= window - stream.avail_out;
+                // Input left over, or a full window with more room after it: inflate again. A stream that
+                // wants to write past the declared size stops with Z_BUF_ERROR.
+            } while (result == Z_OK && (stream.avail_in > 0 || (stream.avail_out == 0 && outLeft > 0)));
+        }
+        bool ok = result == Z_STREAM_END && left == 0 && outLeft == 0 && stream.avail_in == 0;
+        inflateEnd(&stream);
+        return ok;
     }
 };
 

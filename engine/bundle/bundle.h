@@ -14,6 +14,10 @@ namespace engine::bundle {
 
 struct OpenOptions {
     std::uint32_t m_Crc = 0;  // CRC-32 of the whole file; 0 = no check
+    // The caller has just checked every byte of the file against its content hash (the bundle cache does):
+    // entries are then read without checking their CRC-32 a second time. Sizes and the deflate stream are
+    // still checked.
+    bool m_WholeFileChecked = false;
     std::uint64_t m_MaxEntrySize = 512ull << 20;
     std::uint64_t m_MaxTotalSize = 4ull << 30;
     std::size_t m_MaxEntries = 200000;

@@ -132,7 +132,9 @@ std::shared_ptr<Bundle> BundleCache::load(std::string_view name, const Hash128& 
                                           const OpenOptions& options) {
     if (!isCached(name, hash))
         return nullptr;
-    return Bundle::openFile(pathOf(name, hash), std::string(name), options);
+    OpenOptions checked = options;
+    checked.m_WholeFileChecked = true;  // isCached has just hashed every byte
+    return Bundle::openFile(pathOf(name, hash), std::string(name), checked);
 }
 
 }  // namespace engine::bundle

@@ -1,6 +1,8 @@
 #include "engine/core/main_thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -9,6 +11,7 @@
 namespace engine {
 namespace {
 std::mutex g_Mutex;
+std::condition_variable g_Posted;
 std::vector<std::function<void()>> g_Queue;
 std::atomic<std::thread::id> g_MainThread{std::this_thread::get_id()};
 }  // namespace
@@ -16,8 +19,11 @@ std::atomic<std::thread::id> g_MainThread{std::this_thread::get_id()};
 void MainThread::post(std::function<void()> work) {
     if (!work)
         return;
-    std::lock_guard lock(g_Mutex);
-    g_Queue.push_back(std::move(work));
+    {
+        std::lock_guard lock(g_Mutex);
+        g_Queue.push_back(std::move(work));
+    }
+    g_Posted.notify_all();
 }
 
 size_t MainThread::drain() {
@@ -34,6 +40,11 @@ size_t MainThread::drain() {
 size_t MainThread::pending() {
     std::lock_guard lock(g_Mutex);
     return g_Queue.size();
+}
+
+bool MainThread::waitForPost(double seconds) {
+    std::unique_lock lock(g_Mutex);
+    return g_Posted.wait_for(lock, std::chrono::duration<double>(seconds), [] { return !g_Queue.empty(); });
 }
 
 void MainThread::discardPending() {

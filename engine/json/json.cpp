@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/json/document_builder.h"
 
 namespace engine::json {
 
@@ -96,7 +97,7 @@ std::optional<Value> parse(std::string_view text, ParseError& error) {
         return std::nullopt;
     }
     try {
-        return Value::parse(text.begin(), text.end());
+        return detail::buildDocument(text);
     } catch (const Value::parse_error& failure) {
         error = grammarError(text, failure);
     } catch (const Value::exception& failure) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_work.h"
 
 namespace engine::net {
 
@@ -20,8 +21,9 @@ struct Transfer {
     WebCallback m_OnDone;
     std::atomic<bool> m_Cancelled{false};
     std::atomic<float> m_Progress{0.0f};
-    bool m_Done = false;     // main thread only
-    WebResponse m_Response;  // worker until handed over, main thread afterwards
+    bool m_Done = false;            // main thread only
+    OutsideWork::Ticket m_Running;  // held from send until the result is handed over (or the transfer dies)
+    WebResponse m_Response;         // worker until handed over, main thread afterwards
 
     // Worker thread only.
     CURL* m_Easy = nullptr;
@@ -191,6 +193,7 @@ struct WebClient::Worker {
         } else {
             MainThread::post(std::move(task));
         }
+        transfer->m_Running.release();
     }
 
     void fail(const std::shared_ptr<Transfer>& transfer, WebError kind, std::string text) {

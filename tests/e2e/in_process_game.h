@@ -5,7 +5,6 @@
 // is removed when it passed and kept (its path printed) when it failed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/run_watchers.h"
@@ -153,7 +151,6 @@ protected:
     void Step() {
         m_App->step();
         m_Services->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // waiting on the server must not spin
     }
     int Seen(const std::string& kind) const {
         int n = 0;

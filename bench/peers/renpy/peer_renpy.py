@@ -3,9 +3,10 @@
 
 For Ren'Py: the scene in scene/ (a background, three characters, one Korean line): launch -> line drawn
 (from the stamps its script writes), peak memory, and the CPU it spends idle on the line.
-For storygame: launch -> first story line drawn on a warmed data folder (the route a launch takes: logo,
-download check, title, lobby, episode), peak memory to there, and the CPU it spends idle in a window on the
-title screen waiting for a touch.
+For storygame: launch -> first story line drawn by the warp (`--episode`, as an author opens a scene: boot,
+download check, guest sign-in on the warp's own account, the episode at its first row), peak memory to there
+and on to the end of the episode (the bot reading it), the same headless to the first line, and the CPU it
+spends idle in a window on the title screen waiting for a touch.
 
 Figures go to stdout and, as tab-separated lines, to the file named in STORY_BENCH_FIGURES.
 usage: peer_renpy.py STORYGAME CONTENT_DIR [RUNS]
@@ -112,8 +113,12 @@ def ours_env(content):
     return env
 
 
-def ours_line(game, content, data, work, i):
-    events = os.path.join(work, "ours-line-%d.jsonl" % i)
+WARP_EPISODE = "101"  # the first episode after the prologue: a background, characters and a line
+WHOLE_EPISODE = "100"  # the prologue: the one episode a new account may start, so its choices are granted
+
+
+def ours_line(game, content, data, work, i, headless=False):
+    events = os.path.join(work, "ours-line-%d%s.jsonl" % (i, "-headless" if headless else ""))
     ev = Events(events)
     drawn = {}
 
@@ -122,8 +127,29 @@ def ours_line(game, content, data, work, i):
             drawn["at"] = elapsed
         return "at" in drawn
 
-    _, peak, _ = run_measured([game, "--bot", "--data-dir", data, "--events", events], ours_env(content), stop)
+    # --until: a headless run has no window system to turn the stop signal into a quit, so it ends itself.
+    args = [game, "--episode", WARP_EPISODE, "--until", "row", "--data-dir", data, "--events", events]
+    _, peak, _ = run_measured(args + (["--headless"] if headless else []), ours_env(content), stop)
     return drawn.get("at", float("nan")), peak
+
+
+def ours_episode(game, content, data, work, i):
+    """Peak memory in a window while the bot reads the warped episode to its end, and at its first line."""
+    events = os.path.join(work, "ours-episode-%d.jsonl" % i)
+    ev = Events(events)
+    state = {}
+
+    def stop(elapsed, pid):
+        if "first" not in state and ev.has(lambda e: e.get("event") == "row"):
+            with open("/proc/%d/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        state["first"] = int(line.split()[1]) / 1024.0
+        return False
+
+    args = [game, "--episode", WHOLE_EPISODE, "--bot", "--data-dir", data, "--events", events]
+    _, peak, _ = run_measured(args, ours_env(content), stop, timeout=300.0)
+    return state.get("first", float("nan")), peak
 
 
 def ours_idle(game, content, data, work, i):
@@ -165,20 +191,31 @@ def inner(game, content, runs):
     print("warm-up: storygame's download, sign-in and prologue; Ren'Py's first launch ...", flush=True)
     subprocess.call([game, "--headless", "--bot", "--data-dir", data, "--until", "episode-cleared:1"],
                     env=ours_env(content), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The warp's own data area keeps its bundle cache: one warp first, so the measured ones download nothing.
+    ours_line(game, content, data, work, 0)
     renpy_line(scene, work, 0)
     r_line, r_peak, r_idle, o_line, o_peak, o_idle = [], [], [], [], [], []
+    o_headless, o_first, o_end = [], [], []
     for i in range(1, runs + 1):
         t, m = renpy_line(scene, work, i)
         r_line.append(t), r_peak.append(m)
         t, m = ours_line(game, content, data, work, i)
         o_line.append(t), o_peak.append(m)
+        o_headless.append(ours_line(game, content, data, work, i, headless=True)[1])
+        first, end = ours_episode(game, content, data, work, i)
+        o_first.append(first), o_end.append(end)
         r_idle.append(renpy_idle(scene, work, i))
         o_idle.append(ours_idle(game, content, data, work, i))
-        print("run %d: Ren'Py line %.3f s %.0f MiB idle %.1f %% | storygame line %.3f s %.0f MiB idle %.1f %%"
-              % (i, r_line[-1], r_peak[-1], r_idle[-1], o_line[-1], o_peak[-1], o_idle[-1]), flush=True)
+        print("run %d: Ren'Py line %.3f s %.0f MiB idle %.1f %% | storygame line %.3f s %.0f MiB (headless %.0f, "
+              "episode %.0f -> %.0f MiB) idle %.1f %%"
+              % (i, r_line[-1], r_peak[-1], r_idle[-1], o_line[-1], o_peak[-1], o_headless[-1], o_first[-1],
+                 o_end[-1], o_idle[-1]), flush=True)
     figures = [
-        ("launch to a story line drawn (s), ours by the full route", median(o_line), median(r_line), "s"),
+        ("launch to a story line drawn (s), ours by the warp", median(o_line), median(r_line), "s"),
         ("peak memory to the line (MiB)", median(o_peak), median(r_peak), "MiB"),
+        ("peak memory to the end of an episode (MiB), window", median(o_end), median(r_peak), "MiB"),
+        ("episode end vs first line peak, window (flat: 1)", median(o_end), median(o_first), "MiB"),
+        ("peak memory to the line, headless (MiB; budget 85)", median(o_headless), 85.0, "MiB"),
         ("idle CPU in a window (% of a core), ours on the title", median(o_idle), median(r_idle), "%"),
     ]
     target = os.environ.get("STORY_BENCH_FIGURES")

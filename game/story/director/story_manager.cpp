@@ -298,6 +298,44 @@ bool StoryManager::EnterLocalStory() {
     return true;
 }
 
+bool StoryManager::EnterWarp(int index, int row, std::string& error) {
+    const DirectionData* data = GetDirectionData(index);
+    if (!data) {
+        error = "there is no episode " + std::to_string(index) + " in the served content";
+        return false;
+    }
+    m_CurrentDirection = *data;
+    if (!LoadStoryData()) {
+        m_CurrentDirection.reset();
+        error = "the script of episode " + std::to_string(index) + " did not load";
+        return false;
+    }
+    // A row follows the one before it; a gap ends an episode, so a row behind a gap is never reached.
+    auto has = [this](int wanted) {
+        for (const VNStoryData& r : ListOfStoryData())
+            if (r.INDEX == wanted)
+                return true;
+        return false;
+    };
+    if (row < 1 || !has(row) || (row > 1 && !has(row - 1))) {
+        m_CurrentDirection.reset();
+        error = "episode " + std::to_string(index) + " has no row " + std::to_string(row) +
+                " (its rows run 1 to " + std::to_string(LargestIndex()) + ")";
+        return false;
+    }
+    m_IsReplay = false;
+    UILog::Clear();
+    StopMusic();
+    StartStoryOptions();
+    if (row == 1) {
+        Play(kSCRIPT_TYPE::Script);
+    } else {
+        PlayFollowing(row - 1, nullptr, kSCRIPT_TYPE::Script);
+        MoveToNext(false);
+    }
+    return true;
+}
+
 void StoryManager::UpdateVibrate() {
     Vibration(DataManager::Instance().GetSettingData().VIB);
 }

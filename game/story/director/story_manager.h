@@ -62,6 +62,10 @@ public:
     bool EnterReplayHiddenEnding(Action successCallback);
     bool EnterGiftStory(const DirectionData* data);
     bool EnterLocalStory();
+    // Opens episode `index` at row `row` (1 = its first) with neither logo nor start request: the warp of
+    // authors and benchmarks. False, with the reason in `error` and nothing pushed, when the episode, its
+    // script or the row does not exist.
+    bool EnterWarp(int index, int row, std::string& error);
     void UpdateVibrate();
     bool IsDoNotSaveStory() const;
     void EscapeStory(bool isGiveUp);

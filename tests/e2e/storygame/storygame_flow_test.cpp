@@ -291,4 +291,42 @@ TEST_F(StorygameFlow, BadOptionsAreRefusedWithTheUsage) {
     }
 }
 
+// The warp opens one episode at a row on an account of its own: the player's data area gets no record, and
+// an episode or row that does not exist ends the run at once with the reason and exit code 2.
+TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDoesNotExist) {
+    GameRun atRow = Start("warp-row", "--episode 101 --row 5 --until row");
+    ASSERT_EQ(atRow.m_Exit, 0) << atRow.m_Output;
+    EXPECT_NE(atRow.m_Output.find("does not start episode 101 for a new account"), std::string::npos)
+        << "a new account may not start episode 101 on the server: the warp says so and opens it anyway";
+    auto rows = atRow.Of("row");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ((*rows.front())["episode"], 101);
+    EXPECT_EQ((*rows.front())["index"], 5) << "the first line shown is the warp's row";
+    EXPECT_TRUE(fs::exists(m_Dir / "data" / "warp" / "server.sqlite"));
+    EXPECT_FALSE(fs::exists(m_Dir / "data" / "server.sqlite")) << "nothing in the player's own data area";
+    EXPECT_FALSE(fs::exists(m_Dir / "data" / "preferences.json"));
+
+    // The bot reads an episode a new account may start from its first row to its end; its clear goes to the
+    // warp's own account, and the run ends with it.
+    GameRun whole = Start("warp-whole", "--episode 100 --bot");
+    ASSERT_EQ(whole.m_Exit, 0) << whole.m_Output;
+    ASSERT_FALSE(whole.Of("row").empty());
+    EXPECT_EQ((*whole.Of("row").front())["index"], 1);
+    EXPECT_TRUE(whole.Has("episode-cleared"));
+    EXPECT_NE(whole.m_Output.find("the warped episode ended"), std::string::npos) << whole.m_Output;
+
+    struct Refused {
+        std::string m_Args;
+        std::string m_Says;
+    };
+    for (const Refused& c :
+         std::vector<Refused>{{"--episode 99999", "there is no episode 99999"},
+                              {"--episode 101 --row 99999", "episode 101 has no row 99999"}}) {
+        GameRun run = Start("warp-refused", c.m_Args + " --until row");
+        EXPECT_EQ(run.m_Exit, 2) << c.m_Args << ": " << run.m_Output;
+        EXPECT_NE(run.m_Output.find(c.m_Says), std::string::npos) << run.m_Output;
+        EXPECT_FALSE(run.Has("row")) << c.m_Args;
+    }
+}
+
 }  // namespace

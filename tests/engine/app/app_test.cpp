@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/app/app.h"
 #include "engine/app/headless_platform.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_work.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
@@ -149,6 +153,28 @@ TEST_F(HeadlessAppTest, MainThreadQueueDrainsEveryFrameBeforeUpdates) {
     EXPECT_EQ(ran, 0);
     app->step();
     EXPECT_EQ(ran, 1);
+}
+
+// Frames on the virtual clock are not paced, but while work off the main thread is out they wait for its
+// handover: an answer that takes 100 ms of real time must not look like minutes of game time. Unpaced
+// frames of an empty scene would number in the tens of thousands over those 100 ms.
+TEST_F(HeadlessAppTest, VirtualClockWaitsForOutsideWorkInsteadOfRacingAhead) {
+    std::atomic<bool> ran{false};
+    OutsideWork::Ticket ticket;
+    std::thread worker([&ran, held = std::move(ticket)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        MainThread::post([&ran] { ran = true; });
+        held.release();
+    });
+    int frames = 0;
+    while (!ran && frames < 100000) {
+        app->step();
+        ++frames;
+    }
+    worker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LT(frames, 2000) << "game time ran ahead of the outside work";
+    EXPECT_EQ(OutsideWork::pending(), 0u);
 }
 
 TEST_F(HeadlessAppTest, ToolkitStepsRunInOrderAndCanBeRemoved) {

@@ -370,3 +370,51 @@ TEST(BundleCrc, DamageToAStoredEntryIsCaughtByItsCrcAndByTheCacheHash) {
     ASSERT_TRUE(cached);
     EXPECT_EQ(*cached->readBytes("BELL.wav"), bytesOf(text));
 }
+
+// A file the cache has hashed whole is read without the per-entry CRC: its stored and deflated entries of
+// every size must still come back byte for byte, and a damaged deflate stream must still be refused.
+TEST(BundleWholeFileChecked, EveryEntryKindReadsAsWrittenWithoutTheSecondCheck) {
+    TempDir dir;
+    std::vector<std::uint8_t> noise(3 << 20);  // larger than one read chunk: stored
+    std::uint32_t state = 99;
+    for (auto& b : noise) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(state >> 24);
+    }
+    std::string repeated;
+    for (int i = 0; repeated.size() < (5u << 20); ++i)  // deflated, inflated over several chunks
+        repeated += "row " + std::to_string(i % 977) + ";";
+    const std::vector<BundleEntry> entries{{"noise.wav", noise, true},
+                                           {"table.json", bytesOf(repeated), true},
+                                           {"tiny.json", bytesOf("{}"), true},
+                                           {"empty.txt", {}, true},
+                                           {"empty.bin", {}, false}};
+    ASSERT_TRUE(writeBundle(dir.path() / "mix", entries));
+    ASSERT_EQ(storedEntries(dir.path() / "mix").at("table.json"), false) << "the table must be deflated";
+    const Hash128 hash = *hashFile(dir.path() / "mix");
+    BundleCache cache(dir.path() / "data");
+    ASSERT_TRUE(cache.storeFile("mix", hash, dir.path() / "mix"));
+    auto cached = cache.load("mix", hash);
+    ASSERT_TRUE(cached);
+    for (const auto& entry : entries) {
+        auto read = cached->readBytes(entry.m_Path);
+        ASSERT_TRUE(read) << entry.m_Path;
+        EXPECT_EQ(*read, entry.m_Bytes) << entry.m_Path;
+    }
+
+    // The same archive with one byte of the deflate stream changed, opened as if its hash had matched.
+    auto bytes = readAll(dir.path() / "mix");
+    auto name = std::string("table.json");
+    auto header = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(header, bytes.end());
+    *(header + name.size() + 200) ^= 0x5A;
+    writeAll(dir.path() / "damaged", bytes);
+    OpenOptions trusted;
+    trusted.m_WholeFileChecked = true;
+    auto damaged = Bundle::openFile(dir.path() / "damaged", "mix", trusted);
+    ASSERT_TRUE(damaged);
+    engine::LogCapture capture;
+    auto read = damaged->readBytes("table.json");
+    EXPECT_FALSE(read.has_value());
+    EXPECT_TRUE(capture.contains("damaged"));
+}

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/outside_work.h"
 #include "engine/core/result_slot.h"
 
 using namespace engine;
@@ -68,3 +69,32 @@ TEST(ResultSlotTest, WorkerWritesMainThreadTakesOnce) {
 }
 
 }  // namespace
+
+TEST(OutsideWorkTest, ATicketCountsUntilReleasedOrGoneAndMovesWithItsWork) {
+    const std::size_t before = engine::OutsideWork::pending();
+    {
+        engine::OutsideWork::Ticket first;
+        engine::OutsideWork::Ticket second;
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 2);
+        first.release();
+        first.release();  // twice counts once
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 1);
+        engine::OutsideWork::Ticket moved = std::move(second);
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 1) << "a move carries the count, never doubles it";
+        moved = engine::OutsideWork::Ticket();  // the old one is released by the assignment
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 1);
+    }
+    EXPECT_EQ(engine::OutsideWork::pending(), before);
+}
+
+TEST(MainThreadTest, WaitingForAPostEndsWhenWorkIsQueued) {
+    engine::MainThread::discardPending();
+    EXPECT_FALSE(engine::MainThread::waitForPost(0.001)) << "nothing queued: the time-out";
+    engine::MainThread::post([] {});
+    EXPECT_TRUE(engine::MainThread::waitForPost(60.0)) << "already queued: no wait";
+    engine::MainThread::discardPending();
+    std::thread poster([] { engine::MainThread::post([] {}); });
+    EXPECT_TRUE(engine::MainThread::waitForPost(60.0));
+    poster.join();
+    EXPECT_EQ(engine::MainThread::drain(), 1u);
+}

@@ -100,4 +100,35 @@ TEST(JsonDocument, MalformedTextGivesNoValueAndNamesTheInput) {
     EXPECT_TRUE(capture.contains("malformed JSON in Scripts/SHOP"));
 }
 
+// Objects small enough to be searched member by member and ones large enough to keep a key index must
+// agree: a repeated key keeps the place of its first appearance and the value of its last.
+TEST(JsonDocument, RepeatedKeysKeepTheFirstPlaceAndTheLastValue) {
+    for (int members : {3, 16, 17, 40, 1000}) {
+        std::string text = "{";
+        std::string expected = "{";
+        for (int i = 0; i < members; ++i) {
+            std::string key = "\"k" + std::to_string((i * 7919) % members) + "\"";
+            text += key + ":" + std::to_string(i) + ",";
+            expected += key + ":" + (i == 1 ? std::string("{\"x\":[1]}") : std::to_string(i)) + ",";
+        }
+        // The second member again, now with a nested value, and the first again with a scalar.
+        text +=
+            "\"k" + std::to_string(7919 % members) + "\":{\"x\":[1]},\"k0\":{\"y\":2}," + "\"k0\":\"last\"}";
+        expected.replace(expected.find("\"k0\":0"), 6, "\"k0\":\"last\"");
+        expected.back() = '}';
+        auto value = engine::json::parse(text);
+        ASSERT_TRUE(value) << members;
+        EXPECT_EQ(value->size(), static_cast<std::size_t>(members)) << members;
+        EXPECT_EQ(engine::json::dump(*value), expected) << members;
+    }
+}
+
+TEST(JsonDocument, NestedContainersOfEveryKindComeBackAsWritten) {
+    const char* text =
+        R"({"a":[{"b":{"c":[1,-2,3.5,true,null,"s"]}},[],{}],"d":{"e":[[[]]]},"u":18446744073709551615})";
+    EXPECT_EQ(engine::json::dump(parsed(text)), text);
+    EXPECT_EQ(engine::json::dump(parsed("[1,{\"a\":2}]")), "[1,{\"a\":2}]");
+    EXPECT_EQ(engine::json::dump(parsed("\"just text\"")), "\"just text\"");
+}
+
 }  // namespace

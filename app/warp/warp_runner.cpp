@@ -1,0 +1,146 @@
+#include "app/warp/warp_runner.h"
+
+#include <cstdio>
+
+#include "app/run_watchers.h"
+#include "engine/core/object.h"
+#include "game/frame/game_manager.h"
+#include "game/screens/title/ui_title.h"
+#include "game/server/network_manager.h"
+#include "game/services/event_log.h"
+#include "game/story/director/story_manager.h"
+#include "game/user/data_manager.h"
+
+namespace {
+
+bool Failed(const GameEvent& answer) {
+    const bool* faulted = std::get_if<bool>(answer.Find("faulted"));
+    return answer.Int("error") != 0 || (faulted && *faulted);
+}
+
+}  // namespace
+
+void WarpRunner::onCreate() {
+    m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
+        if (event.m_Kind == "signed-in") {
+            m_SignedIn = true;
+        } else if (event.m_Kind == "request-answered" && event.Text("function") == "story" && Failed(event)) {
+            const std::int64_t api = event.Int("api_type");
+            if (m_State == kSTATE::Starting && api == NetworkManager::kAPI_TYPE_STORY_START_V2) {
+                // An episode the new account may not start yet still opens; the server refuses its choices.
+                std::fprintf(stderr,
+                             "storygame: the server does not start episode %d for a new account; it opens "
+                             "anyway, and choices the server grants are refused\n",
+                             m_Episode);
+                m_Answered = true;
+            } else if (m_State == kSTATE::Naming && api == NetworkManager::kAPI_TYPE_STORY_INPUT_NAME) {
+                m_Answered = true;
+            }
+        }
+        // The episode's clear goes to the warp's own account; its answer, granted or refused, ends the run.
+        if (event.m_Kind == "request-answered" && m_State == kSTATE::Playing &&
+            event.Text("function") == "story" &&
+            event.Int("api_type") == NetworkManager::kAPI_TYPE_STORY_CLEAR_V2)
+            m_ClearAnswered = true;
+    });
+}
+
+void WarpRunner::onDestroy() {
+    EventLog::Instance().RemoveListener(m_Listener);
+}
+
+void WarpRunner::update() {
+    switch (m_State) {
+        case kSTATE::Booting:
+            // The title alone on top, signed in: the moment a player would touch to start.
+            if (m_SignedIn && CurrentScreen() == "UITitle")
+                Name();
+            break;
+        case kSTATE::Naming:
+            if (m_Answered)
+                Start();
+            break;
+        case kSTATE::Starting:
+            if (m_Answered)
+                Enter();
+            break;
+        case kSTATE::Playing: {
+            StoryManager* director = StoryManager::Instance();
+            if (m_ClearAnswered || !director || !director->GetCurrentDirectionData())
+                End();
+            break;
+        }
+        case kSTATE::Ended:
+        case kSTATE::Refused:
+            break;
+    }
+}
+
+void WarpRunner::Name() {
+    if (m_Bot)
+        m_Bot->m_Paused = true;
+    StoryManager* director = StoryManager::Instance();
+    NetworkManager* network = NetworkManager::Instance();
+    if (!director || !network) {
+        Refuse("the story director or the network is not running");
+        return;
+    }
+    if (!director->GetDirectionData(m_Episode)) {
+        Refuse("there is no episode " + std::to_string(m_Episode) + " in the served content");
+        return;
+    }
+    const UserData* user = DataManager::Instance().GetUserData();
+    if (m_PlayerName.empty() || !user || !user->NAME.empty()) {
+        Start();
+        return;
+    }
+    m_State = kSTATE::Naming;
+    m_Answered = false;
+    engine::Weak<WarpRunner> self(this);
+    network->ReqInputName(m_PlayerName, [self] {
+        if (WarpRunner* runner = self.get())
+            runner->m_Answered = true;
+    });
+}
+
+void WarpRunner::Start() {
+    NetworkManager* network = NetworkManager::Instance();
+    m_Answered = false;
+    m_State = kSTATE::Starting;
+    engine::Weak<WarpRunner> self(this);
+    network->ReqStartStory(m_Episode, [self] {
+        if (WarpRunner* runner = self.get())
+            runner->m_Answered = true;
+    });
+}
+
+void WarpRunner::Enter() {
+    StoryManager* director = StoryManager::Instance();
+    std::string error = "the story director is not running";
+    if (director) {
+        director->LoadDefaultResources();
+        director->UpdateVibrate();
+    }
+    if (!director || !director->EnterWarp(m_Episode, m_Row, error)) {
+        Refuse(error);
+        return;
+    }
+    GameManager::Instance()->Pop<UITitle>();
+    m_State = kSTATE::Playing;
+    if (m_Bot)
+        m_Bot->m_Paused = !m_BotPlays;
+}
+
+void WarpRunner::Refuse(const std::string& why) {
+    m_State = kSTATE::Refused;
+    if (m_OnRefused)
+        m_OnRefused(why);
+}
+
+void WarpRunner::End() {
+    m_State = kSTATE::Ended;
+    if (m_Bot)
+        m_Bot->m_Paused = true;
+    if (m_OnEnded)
+        m_OnEnded();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The warp of `storygame --episode INDEX [--row N]`: the boot runs as for a new player (the bot answers the
+// download question and signs in as a guest), and once the title stands signed in, the warp asks the server
+// for the player's name and to start the episode (so choices the server grants work wherever the new account
+// may play it) and opens it at the row, with no logo. The run ends when the episode does: at its clear
+// request (the warp waits for no clear) or when the player leaves it.
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+
+class BotPlayer;
+
+class WarpRunner : public engine::Component {
+    ENGINE_COMPONENT(WarpRunner, engine::Component)
+public:
+    int m_Episode = 0;
+    int m_Row = 1;
+    BotPlayer* m_Bot = nullptr;  // drives the boot; keeps playing after the warp only with m_BotPlays
+    bool m_BotPlays = false;
+    // The name the new account is given (the text box shows it for the player's own lines).
+    std::string m_PlayerName;
+    // The episode or row does not exist: the reason, once; the run should end non-zero.
+    std::function<void(const std::string&)> m_OnRefused;
+    // The warped episode ended (its clear was answered, or the player left it).
+    std::function<void()> m_OnEnded;
+
+    bool Entered() const { return m_State == kSTATE::Playing || m_State == kSTATE::Ended; }
+
+protected:
+    void onCreate() override;
+    void onDestroy() override;
+    void update() override;
+
+private:
+    enum class kSTATE { Booting, Naming, Starting, Playing, Ended, Refused };
+    void Name();
+    void Start();
+    void Enter();
+    void End();
+    void Refuse(const std::string& why);
+
+    kSTATE m_State = kSTATE::Booting;
+    bool m_SignedIn = false;
+    bool m_ClearAnswered = false;
+    bool m_Answered = false;  // the server answered the name or start request (or refused it)
+    int m_Listener = 0;
+};
