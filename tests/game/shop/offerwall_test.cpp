@@ -67,7 +67,8 @@ protected:
 
 TEST_F(OfferwallTest, ClosingTheWallCollectsTheBalanceOnceAndSpendsIt) {
     Visit({0, 1, 1});  // the second press of one offer pays nothing
-    EXPECT_EQ(m_Rewards, std::vector<int>{m_Wall.m_Offers[0].m_Amount + m_Wall.m_Offers[1].m_Amount});
+    EXPECT_EQ(m_Rewards,
+              std::vector<int>{static_cast<int>(m_Wall.m_Offers[0].m_Amount + m_Wall.m_Offers[1].m_Amount)});
     EXPECT_EQ(m_Service.balance(), 0) << "spent on the service's side";
     Visit({});
     EXPECT_EQ(m_Rewards.size(), 1u) << "a zero balance calls nothing back";

@@ -36,8 +36,9 @@ TEST(MissionRules, StateAtTheEndOfTheMission) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eddt - c.now);
         EXPECT_EQ(MissionRules::StateOf(Mission(c.eddt), c.now), c.state);
-        if (c.eddt != 0)
+        if (c.eddt != 0) {
             EXPECT_EQ(MissionRules::RemainMissionSeconds(Mission(c.eddt), c.now), c.remain);
+        }
     }
 }
 

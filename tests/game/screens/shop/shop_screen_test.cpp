@@ -85,8 +85,9 @@ TEST_F(ShopScreenTest, AProductWithAnUnboughtPrerequisiteIsSoldOutAndSortsLast) 
     EXPECT_FALSE(locked->IsValidProduct());
     EXPECT_TRUE(locked->m_RootOfSoldOut->activeSelf());
     for (UIShopBaseSlot* slot : shop->m_ListOfSlot) {
-        if (slot != locked)
+        if (slot != locked) {
             EXPECT_LT(slot->CacheGameObject().name(), locked->CacheGameObject().name());
+        }
     }
     const size_t calls = functions.m_Calls.size();
     locked->OnTouchPurcase();
