@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "app/coverage/coverage_finish.h"
+#include "app/coverage/coverage_run.h"
 #include "app/error_line_watch.h"
 #include "app/logging_function_service.h"
 #include "app/run_watchers.h"
@@ -158,7 +160,9 @@ int RunGame(const GameOptions& options) {
         serverOptions.m_Listen = "127.0.0.1:0";
         serverOptions.m_Database = "sqlite:" + (data / "server.sqlite").string();
         serverOptions.m_ContentDir = content.string();
-        serverOptions.m_ConfigFile = EnvOr("STORYGAME_SERVER_CONFIG", STORYGAME_SERVER_CONFIG);
+        serverOptions.m_ConfigFile = EnvOr(
+            "STORYGAME_SERVER_CONFIG",
+            options.m_Coverage.empty() ? STORYGAME_SERVER_CONFIG : Coverage::ServerConfigFile().c_str());
         serverOptions.m_Threads = 4;
         serverOptions.m_DbConnections = 2;
         int port = server.start(serverOptions);
@@ -258,7 +262,10 @@ int RunGame(const GameOptions& options) {
 
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
-        runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
+        // A coverage run's screenshots are its diary stops' alone (a shot of every screen of a dozen rounds
+        // would bury them).
+        runObject->addComponent<LayerWatcher>()->Configure(
+            &ui, options.m_Coverage.empty() ? options.m_ScreenshotDir : std::string());
         BotPlayer* bot = nullptr;
         if (options.m_Bot) {
             bot = runObject->addComponent<BotPlayer>();
@@ -273,6 +280,9 @@ int RunGame(const GameOptions& options) {
             AttendanceScreens::AddBotActions(bot->m_Actions);
             DiaryScreens::AddBotActions(bot->m_Actions);
         }
+        CoverageRun* coverage = options.m_Coverage.empty() ? nullptr : runObject->addComponent<CoverageRun>();
+        if (coverage)
+            coverage->Configure(bot);
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;
         int clears = 0;
@@ -300,13 +310,33 @@ int RunGame(const GameOptions& options) {
             };
         }
 
+        if (coverage) {
+            // After the rounds: the endings reached, in the diary, replayed.
+            tour = runObject->addComponent<TourRunner>();
+            tour->m_Stops = DiaryEndingStops();
+            tour->m_HasTemplate = [](const std::string& path) {
+                return engine::Resources::hasTemplate(path);
+            };
+            tour->m_StartWhen = [coverage] { return coverage->Done() && CurrentScreen() == "UILobby"; };
+            tour->m_OnStart = [bot] {
+                if (bot)
+                    bot->m_Paused = true;
+            };
+            tour->m_Shoot = [&tourShooter](int number, const std::string& screen) {
+                tourShooter.Shoot("coverage-", number, screen);
+            };
+        }
+
         FirstScene::Build();
 
         const bool headless = options.m_Headless;
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.
-        const int frameLimit =
-            options.m_Frames > 0 ? options.m_Frames : (options.m_Bot && options.m_Until ? 36000 : 0);
+        // A coverage run plays up to its most rounds.
+        const int frameLimit = options.m_Frames > 0 ? options.m_Frames
+                               : coverage           ? 36000 * CoverageRun::kMAX_ROUNDS
+                                                    : (options.m_Bot && options.m_Until ? 36000 : 0);
+        const auto started = std::chrono::steady_clock::now();
         int frame = 0;
         bool quit = false;
         while (true) {
@@ -345,6 +375,13 @@ int RunGame(const GameOptions& options) {
                              quit ? "the game quit" : "stopped", frame, goal.m_Seen, CurrentScreen().c_str());
                 exitCode = 4;
             }
+        }
+        if (coverage) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (const int code = Coverage::FinishRun(*coverage, options.m_Coverage, seconds, frame);
+                code != 0)
+                exitCode = code;
         }
         if (errors.Failed()) {
             std::fprintf(stderr, "storygame: strict run ended at frame %d by an error line: %s\n", frame,

@@ -44,7 +44,10 @@ std::string UsageText() {
            "  --tour                with --bot: after the prologue visit every screen the lobby reaches, "
            "take\n"
            "                        one action and a screenshot at each (tour-stop events; tour-done when\n"
-           "                        every stop succeeded)\n";
+           "                        every stop succeeded)\n"
+           "  --coverage FILE       with --bot: play rounds on one account until nothing new is reached\n"
+           "                        and write what was shown and what never was to FILE (non-zero exit\n"
+           "                        when something was never reached)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -119,6 +122,9 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.m_Strict = true;
         } else if (a == "--tour") {
             o.m_Tour = true;
+        } else if (a == "--coverage") {
+            if (!value(o.m_Coverage))
+                return std::nullopt;
         } else if (a == "--bot-choices") {
             if (!value(o.m_BotChoices))
                 return std::nullopt;
@@ -153,6 +159,14 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
     }
     if (o.m_Tour && !o.m_Bot) {
         error = "--tour needs --bot (the bot plays the prologue first)";
+        return std::nullopt;
+    }
+    if (!o.m_Coverage.empty() && !o.m_Bot) {
+        error = "--coverage needs --bot (the bot plays the rounds)";
+        return std::nullopt;
+    }
+    if (!o.m_Coverage.empty() && o.m_Tour) {
+        error = "--coverage and --tour are runs of their own";
         return std::nullopt;
     }
     return o;

@@ -1,0 +1,315 @@
+#include "app/coverage/coverage_run.h"
+
+#include <algorithm>
+
+#include "app/run_watchers.h"
+#include "engine/core/log.h"
+#include "game/frame/game_manager.h"
+#include "game/screens/diary/diary_rules.h"
+#include "game/screens/episode/lobby_game.h"
+#include "game/screens/lobby/lobby_links.h"
+#include "game/screens/lobby/ui_lobby.h"
+#include "game/screens/room/room_rules.h"
+#include "game/server/network_manager.h"
+#include "game/services/event_log.h"
+#include "game/stage/select/ui_select_slot.h"
+#include "game/story/director/direction_table.h"
+#include "game/story/director/story_manager.h"
+#include "game/story/vn_story_parse.h"
+#include "game/story/vn_story_path.h"
+#include "game/tables/table_manager.h"
+#include "game/user/data_manager.h"
+
+namespace {
+
+using kTYPE = DirectionData::kTYPE;
+
+const std::vector<DirectionData>& Directions() {
+    return TableManager::Instance()->GetDirectionData();
+}
+
+DirectionTable Table() {
+    return DirectionTable(Directions(), &DataManager::Instance());
+}
+
+bool IsEnding(const DirectionData& data) {
+    return data.TYPE == kTYPE::Ending || data.TYPE == kTYPE::Hidden;
+}
+
+int ConditionIndex(const DirectionData& data, IfData::kTYPE type) {
+    for (const IfData& condition : data.IF)
+        if (condition.NEED_TYPE == type)
+            return condition.NEED_INDEX;
+    return 0;
+}
+
+// How much favor the choices of the pack can give a character in all.
+int FavorSources(int character) {
+    int total = 0;
+    for (const VNSelectData& option : VNStoryParse::LoadSelectData(VNStoryPath::GetSelectPath(false)))
+        for (const VNRewardData& reward : option.REWARD)
+            if (reward.TYPE == 1 && reward.ITEM_CODE == character)
+                total += reward.QTY;
+    return total;
+}
+
+void HideLobby() {
+    GameManager::Instance()->Hide<UILobby>();
+}
+
+}  // namespace
+
+void CoverageRun::onCreate() {
+    m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
+        m_Record.Book(event);
+        if (event.m_Kind == "ending")
+            CheckDone(true);
+        else if (event.m_Kind == "episode-cleared")
+            CheckDone(false);
+    });
+}
+
+void CoverageRun::onDestroy() {
+    if (m_Listener)
+        EventLog::Instance().RemoveListener(m_Listener);
+    m_Listener = 0;
+    LobbyGame::s_CoverPick = nullptr;
+}
+
+void CoverageRun::Configure(BotPlayer* bot) {
+    LobbyGame::s_CoverPick = [this](const std::vector<UISelectSlot*>& open) { return Pick(open); };
+    if (!bot)
+        return;
+    auto lobby = bot->m_Actions["UILobby"];
+    bot->m_Actions["UILobby"] = [this, lobby](SLayer* top) {
+        if (LobbyStep())
+            return true;
+        return lobby ? lobby(top) : false;
+    };
+    // A gift story returns to the room; the bot goes back to the lobby from there.
+    bot->m_Actions["UIRoomInfo"] = [](SLayer* top) {
+        top->OnEscapeEvent();
+        return true;
+    };
+}
+
+const Coverage::PackModel& CoverageRun::Model() {
+    if (!m_Model) {
+        const TableManager* tables = TableManager::Instance();
+        m_Model = std::make_unique<Coverage::PackModel>(Coverage::BuildModel(
+            Directions(), VNStoryParse::LoadSelectData(VNStoryPath::GetSelectPath(false)),
+            [](const DirectionData& data) {
+                return VNStoryParse::ParseToBundleJson(
+                    VNStoryPath::GetEpisodePath(data.DIRECTION_FILE, false, false));
+            },
+            [tables](int character) {
+                return tables->GetCharacterData(character) ? tables->GetMaxFavor(character) : 0;
+            }));
+    }
+    return *m_Model;
+}
+
+Coverage::Report CoverageRun::MakeReport(double seconds, int frames) {
+    return Coverage::BuildReport(Model(), m_Record, seconds, frames);
+}
+
+bool CoverageRun::Seen(int episode) const {
+    auto it = m_Record.m_Rows.find(episode);
+    return it != m_Record.m_Rows.end() && !it->second.empty();
+}
+
+void CoverageRun::CheckDone(bool roundEnded) {
+    if (m_Done)
+        return;
+    if (MakeReport(0, 0).Complete()) {
+        m_Done = true;
+        return;
+    }
+    if (!roundEnded)
+        return;
+    // A round that brought nothing new: what is left is out of the bot's reach.
+    if (m_Record.m_Seen == m_SeenAtRoundStart || m_Record.m_Rounds >= kMAX_ROUNDS)
+        m_Done = true;
+    m_SeenAtRoundStart = m_Record.m_Seen;
+}
+
+void CoverageRun::PlanRound() {
+    m_Plan = {};
+    // The first ending not reached yet, the one without conditions first.
+    std::vector<const DirectionData*> endings;
+    for (const DirectionData& data : Directions())
+        if (IsEnding(data))
+            endings.push_back(&data);
+    std::stable_sort(endings.begin(), endings.end(), [](const DirectionData* a, const DirectionData* b) {
+        return a->IF.size() < b->IF.size();
+    });
+    for (const DirectionData* ending : endings)
+        if (!m_Record.m_Endings.count(ending->INDEX)) {
+            m_Plan.m_Ending = ending->INDEX;
+            // Characters with fewer favor sources weigh more, so a shared choice goes to the one that
+            // needs it.
+            for (const IfData& condition : ending->IF)
+                if (condition.NEED_TYPE == IfData::kTYPE::Favor)
+                    m_Plan.m_FavorWeight[condition.NEED_INDEX] =
+                        1000 / std::max(1, FavorSources(condition.NEED_INDEX));
+            break;
+        }
+    // The date of the most needing character, else a date not played yet.
+    int weight = 0;
+    for (const auto& [character, w] : m_Plan.m_FavorWeight)
+        if (w > weight) {
+            weight = w;
+            m_Plan.m_DateCharacter = character;
+        }
+    if (m_Plan.m_DateCharacter == 0)
+        for (const DirectionData& data : Directions())
+            if (data.TYPE == kTYPE::Special && !Seen(data.INDEX)) {
+                m_Plan.m_DateCharacter = ConditionIndex(data, IfData::kTYPE::Character);
+                break;
+            }
+    // The branch episode that needs a costume while it has not been played, the plain one after.
+    m_Plan.m_CostumeBranch = false;
+    for (const DirectionData& data : Directions())
+        if (data.TYPE == kTYPE::Critical && ConditionIndex(data, IfData::kTYPE::Clothes) != 0 &&
+            !Seen(data.INDEX))
+            m_Plan.m_CostumeBranch = true;
+    engine::logInfo("coverage: round " + std::to_string(m_Round) + " aims at ending " +
+                    std::to_string(m_Plan.m_Ending) + ", date of character " +
+                    std::to_string(m_Plan.m_DateCharacter));
+}
+
+UISelectSlot* CoverageRun::Pick(const std::vector<UISelectSlot*>& open) {
+    UISelectSlot* best = nullptr;
+    int bestScore = 0;
+    for (UISelectSlot* slot : open) {
+        int score = 0;
+        for (const VNRewardData& reward : slot->GetData().REWARD)
+            if (reward.TYPE == 1) {
+                auto weight = m_Plan.m_FavorWeight.find(reward.ITEM_CODE);
+                if (weight != m_Plan.m_FavorWeight.end())
+                    score += reward.QTY * weight->second;
+            }
+        if (score > bestScore) {
+            bestScore = score;
+            best = slot;
+        }
+    }
+    if (best)
+        return best;
+    for (UISelectSlot* slot : open)
+        if (!m_Record.m_Options.count(slot->GetData().SELECT_INDEX))
+            return slot;
+    return nullptr;
+}
+
+bool CoverageRun::LobbyStep() {
+    if (m_Done)
+        return true;  // the rounds are over: the diary's ending stops take the lobby from here
+    DataManager& user = DataManager::Instance();
+    const StoryData* story = user.UserStoryData();
+    if (!story || !NetworkManager::Instance() || !StoryManager::HasInstance())
+        return false;
+    if (story->ROUND != m_Round) {
+        m_Round = story->ROUND;
+        PlanRound();
+    }
+    return PlayMemory() || WearCostume() || GiveGift();
+}
+
+bool CoverageRun::PlayMemory() {
+    const DirectionTable table = Table();
+    DataManager& user = DataManager::Instance();
+    for (const DirectionData& data : Directions()) {
+        if (data.TYPE != kTYPE::Memory || Seen(data.INDEX))
+            continue;
+        const auto status = DiaryRules::MemoryStatus(data, table, user);
+        const bool playable =
+            status == DiaryRules::kMEMORY_STATUS::Purchased ||
+            (status == DiaryRules::kMEMORY_STATUS::Sale && user.HasItemQty(data.PAY, false));
+        if (!playable || m_Plan.m_GiftsGiven.count(-data.INDEX))
+            continue;
+        m_Plan.m_GiftsGiven.insert(-data.INDEX);  // tried once a round
+        const int index = data.INDEX;
+        NetworkManager::Instance()->ReqStartStory(
+            index, [index] { LobbyLinks::Get().m_EnterStoryIndex(index, HideLobby); });
+        return true;
+    }
+    return false;
+}
+
+bool CoverageRun::WearCostume() {
+    DataManager& user = DataManager::Instance();
+    const UserData* record = user.GetUserData();
+    if (!record)
+        return false;
+    const int scene = record->STORY.SCENE_NUMBER;
+    int wanted = 0;
+    std::set<int> avoid;
+    for (const DirectionData& data : Directions()) {
+        if (data.SCENE_NUMBER.CURRENT != scene || data.TYPE == kTYPE::Gift)
+            continue;
+        const int costume = ConditionIndex(data, IfData::kTYPE::Clothes);
+        if (costume == 0)
+            continue;
+        if (data.TYPE == kTYPE::Special &&
+            ConditionIndex(data, IfData::kTYPE::Character) == m_Plan.m_DateCharacter)
+            wanted = costume;
+        else if (data.TYPE == kTYPE::Critical && m_Plan.m_CostumeBranch)
+            wanted = costume;
+        else if (data.TYPE == kTYPE::Critical)
+            avoid.insert(costume);
+    }
+    if (wanted == 0 && avoid.count(record->CLOTHES_INDEX))
+        for (const ItemData& item : TableManager::Instance()->GetItemDatas(ItemData::kTYPE::Clothes))
+            if (!avoid.count(item.ITEM_CODE) && user.GetItemQty(item.ITEM_CODE) > 0) {
+                wanted = item.ITEM_CODE;
+                break;
+            }
+    if (wanted == 0 || wanted == record->CLOTHES_INDEX || user.GetItemQty(wanted) <= 0 ||
+        m_Plan.m_GiftsGiven.count(100000 + scene * 1000 + wanted % 1000))
+        return false;
+    m_Plan.m_GiftsGiven.insert(100000 + scene * 1000 + wanted % 1000);  // tried once a scene
+    NetworkManager::Instance()->ReqEquipCostume(wanted, [] {});
+    return true;
+}
+
+bool CoverageRun::GiveGift() {
+    DataManager& user = DataManager::Instance();
+    const UserData* record = user.GetUserData();
+    const DirectionData* ending = Table().GetDirectionData(m_Plan.m_Ending);
+    if (!record || !ending || m_Plan.m_FavorWeight.empty())
+        return false;
+    const bool atEnding = record->STORY.SCENE_NUMBER == ending->SCENE_NUMBER.CURRENT;
+    for (const ItemData& item : TableManager::Instance()->GetItemDatas(ItemData::kTYPE::Gift)) {
+        if (m_Plan.m_GiftsGiven.count(item.ITEM_CODE) || user.GetItemQty(item.ITEM_CODE) <= 0)
+            continue;
+        int character = 0;
+        if (item.CHAR_CODE != 1) {
+            if (m_Plan.m_FavorWeight.count(item.CHAR_CODE))
+                character = item.CHAR_CODE;
+        } else if (atEnding) {
+            // A gift for anyone, at the ending's scene: to the character furthest below what the ending
+            // needs.
+            int shortBy = 0;
+            for (const IfData& condition : ending->IF)
+                if (condition.NEED_TYPE == IfData::kTYPE::Favor &&
+                    condition.NEED_QTY - user.GetFavor(condition.NEED_INDEX) > shortBy) {
+                    shortBy = condition.NEED_QTY - user.GetFavor(condition.NEED_INDEX);
+                    character = condition.NEED_INDEX;
+                }
+        }
+        if (character == 0 ||
+            user.IsUsableGiftItem(item.ITEM_CODE, character) != DataManager::kGIFT_STATE::Usable)
+            continue;
+        m_Plan.m_GiftsGiven.insert(item.ITEM_CODE);
+        const int code = item.ITEM_CODE;
+        NetworkManager::Instance()->ReqSendGift(code, character, [code] {
+            const DirectionData* giftStory = RoomRules::GiftStoryToPlay(code);
+            if (giftStory && StoryManager::HasInstance() &&
+                StoryManager::Instance()->EnterGiftStory(giftStory))
+                HideLobby();
+        });
+        return true;
+    }
+    return false;
+}
