@@ -29,7 +29,8 @@ const EpisodeModel* PackModel::Find(int index) const {
     return nullptr;
 }
 
-std::set<int> ReachableRows(const std::vector<VNStoryData>& list, const std::vector<VNSelectData>& selects) {
+std::set<int> ReachableRows(const std::vector<VNStoryData>& list, const std::vector<VNSelectData>& selects,
+                            bool successEnds) {
     RowMap rows;
     for (const VNStoryData& row : list)
         rows.emplace(row.INDEX, &row);
@@ -58,7 +59,8 @@ std::set<int> ReachableRows(const std::vector<VNStoryData>& list, const std::vec
             inBranch = false;
         }
         reached.insert(index);
-        if (row->ESCAPE != VNStoryData::kESCAPE::None)
+        if (row->ESCAPE == VNStoryData::kESCAPE::Failure ||
+            (row->ESCAPE == VNStoryData::kESCAPE::Success && successEnds))
             continue;
         if (row->SELECT.GROUP_CODE == 0) {
             todo.push_back({index + 1, inBranch, Branch(row)});
@@ -123,7 +125,8 @@ PackModel BuildModel(const std::vector<DirectionData>& directions, const std::ve
             for (const VNSelectData& option : selects)
                 if (askedAt.count(option.GROUP_CODE))
                     labels.insert(option.BUTTON_INDEX);
-            const std::set<int> reachable = ReachableRows(*rows, selects);
+            const std::set<int> reachable =
+                ReachableRows(*rows, selects, direction.TYPE != DirectionData::kTYPE::Prologue);
             for (const VNStoryData& row : *rows) {
                 if (labels.count(row.INDEX))
                     continue;

@@ -45,8 +45,10 @@ using ScriptLoader = std::function<std::optional<std::vector<VNStoryData>>(const
 PackModel BuildModel(const std::vector<DirectionData>& directions, const std::vector<VNSelectData>& selects,
                      const ScriptLoader& loadScript, const std::function<int(int character)>& maxFavor);
 
-// The rows a path from the first row reaches, by the script player's walk.
-std::set<int> ReachableRows(const std::vector<VNStoryData>& rows, const std::vector<VNSelectData>& selects);
+// The rows a path from the first row reaches, by the script player's walk. The prologue goes on past its
+// success row (`successEnds` false).
+std::set<int> ReachableRows(const std::vector<VNStoryData>& rows, const std::vector<VNSelectData>& selects,
+                            bool successEnds = true);
 
 // "Favor 2 >= 50", "Story 104", ... for report lines.
 std::string DescribeCondition(const IfData& condition);

@@ -6,7 +6,10 @@
 #include "engine/core/log.h"
 #include "game/frame/game_manager.h"
 #include "game/screens/diary/diary_rules.h"
+#include "game/screens/diary/ui_ending.h"
+#include "game/screens/episode/episode_entry.h"
 #include "game/screens/episode/lobby_game.h"
+#include "game/screens/episode/ui_special.h"
 #include "game/screens/lobby/lobby_links.h"
 #include "game/screens/lobby/ui_lobby.h"
 #include "game/screens/room/room_rules.h"
@@ -53,8 +56,10 @@ int FavorSources(int character) {
     return total;
 }
 
+// The episode entered between episodes covers the screen it was entered from: the lobby, or the episode list
+// over it.
 void HideLobby() {
-    GameManager::Instance()->Hide<UILobby>();
+    EpisodeEntry::HideListAndLobby();
 }
 
 }  // namespace
@@ -80,11 +85,57 @@ void CoverageRun::Configure(BotPlayer* bot) {
     LobbyGame::s_CoverPick = [this](const std::vector<UISelectSlot*>& open) { return Pick(open); };
     if (!bot)
         return;
+    // Between episodes the player is back at the lobby or at the episode list. The list refuses the branch
+    // episode whose costume is not worn (it sends the player to the wardrobe): the plain branch is played
+    // from the lobby's story button then.
     auto lobby = bot->m_Actions["UILobby"];
     bot->m_Actions["UILobby"] = [this, lobby](SLayer* top) {
         if (LobbyStep())
             return true;
+        if (PlainBranchAhead()) {
+            static_cast<UILobby*>(top)->EnterStory();
+            return true;
+        }
         return lobby ? lobby(top) : false;
+    };
+    auto list = bot->m_Actions["UIEpisode"];
+    bot->m_Actions["UIEpisode"] = [this, list](SLayer* top) {
+        if (LobbyStep())
+            return true;
+        if (PlainBranchAhead()) {
+            top->OnEscapeEvent();
+            return true;
+        }
+        return list ? list(top) : false;
+    };
+    // The gallery's ending the round aims at when its conditions hold, else the game's own pick.
+    auto gallery = bot->m_Actions["UIEnding"];
+    bot->m_Actions["UIEnding"] = [this, gallery](SLayer* top) {
+        for (UIEndingSlot* slot : static_cast<UIEnding*>(top)->m_EndingSlots)
+            if (slot->IsMet() && slot->m_Data && slot->m_Data->INDEX == m_Plan.m_Ending) {
+                slot->OnTouch();
+                return true;
+            }
+        return gallery ? gallery(top) : false;
+    };
+    // The date of the round's character when its costume is owned, else any date that can be had, else
+    // the day alone.
+    bot->m_Actions["UISpecial"] = [this](SLayer* top) {
+        std::vector<UISpecialButton*> open;
+        for (UISpecialButton* button : top->CacheGameObject().getComponentsInChildren<UISpecialButton>())
+            if (button->dirData && button->CacheGameObject().activeInHierarchy() && button->IsOwned())
+                open.push_back(button);
+        for (UISpecialButton* button : open)
+            if (ConditionIndex(*button->dirData, IfData::kTYPE::Character) == m_Plan.m_DateCharacter) {
+                button->OnTouch();
+                return true;
+            }
+        if (!open.empty()) {
+            open.front()->OnTouch();
+            return true;
+        }
+        static_cast<UISpecial*>(top)->OnTouchAlone();
+        return true;
     };
     // A gift story returns to the room; the bot goes back to the lobby from there.
     bot->m_Actions["UIRoomInfo"] = [](SLayer* top) {
@@ -214,6 +265,18 @@ bool CoverageRun::LobbyStep() {
         PlanRound();
     }
     return PlayMemory() || WearCostume() || GiveGift();
+}
+
+bool CoverageRun::PlainBranchAhead() const {
+    const UserData* record = DataManager::Instance().GetUserData();
+    if (!record)
+        return false;
+    for (const DirectionData& data : Directions())
+        if (data.TYPE == kTYPE::Critical && data.SCENE_NUMBER.CURRENT == record->STORY.SCENE_NUMBER) {
+            const int costume = ConditionIndex(data, IfData::kTYPE::Clothes);
+            return costume != 0 && costume != record->CLOTHES_INDEX;  // the list shows the first one
+        }
+    return false;
 }
 
 bool CoverageRun::PlayMemory() {

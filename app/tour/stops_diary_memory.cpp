@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/run_watchers.h"
 #include "app/tour/tour_moves.h"
 #include "app/tour/tour_stop.h"
 #include "engine/core/format.h"
@@ -243,7 +244,12 @@ std::vector<TourStop> DiaryMemoryStops() {
         detail = "the stone popup did not lead here";
         return false;
     };
-    buyStones.m_Ready = [](TourContext&, std::string& detail) { return TourMoves::Shows("UIShop", detail); };
+    buyStones.m_Ready = [](TourContext&, std::string& detail) {
+        if (!TourMoves::Shows("UIShop", detail))
+            return false;
+        detail = "the shop's tabs are not up yet";
+        return FindButton(&Live<UIShop>()->gameObject(), "StoneGemTab") != nullptr;
+    };
     buyStones.m_Act = [](TourContext&, std::string& detail) {
         return TourMoves::Press(Live<UIShop>(), "StoneGemTab", detail);
     };

@@ -1,5 +1,5 @@
 // The coverage model and report against a small pack of its own: an episode with a two-way choice whose
-// second option is priced and a row after its escape row, an ending without conditions and an ending that
+// second option is priced and a row after its failure row, an ending without conditions and an ending that
 // needs an episode the pack does not have.
 #include <gtest/gtest.h>
 
@@ -48,13 +48,21 @@ TEST(CoverageModel, CountsTheRowsThatShowAndWalksThePathsOfTheChoices) {
     ASSERT_NE(episode, nullptr);
     EXPECT_TRUE(episode->m_Loaded);
     EXPECT_EQ(episode->m_Rows, (std::vector<int>{1, 2, 4, 6, 7, 8})) << "the option labels are not rows";
-    EXPECT_EQ(episode->m_Reachable, (std::set<int>{1, 2, 4, 6, 7})) << "nothing goes on past the escape row";
+    EXPECT_EQ(episode->m_Reachable, (std::set<int>{1, 2, 4, 6, 7})) << "nothing goes on past a failure row";
     ASSERT_EQ(episode->m_Options.size(), 2u);
     EXPECT_TRUE(episode->m_Options[0].m_Reachable);
     EXPECT_EQ(episode->m_Options[1].m_QuestionRow, 2);
     EXPECT_TRUE(pack.Find(2)->m_NeverTrue.empty());
     ASSERT_EQ(pack.Find(3)->m_NeverTrue.size(), 1u);
     EXPECT_NE(pack.Find(3)->m_NeverTrue[0].find("Story 99"), std::string::npos);
+}
+
+TEST(CoverageModel, OnlyThePrologueGoesOnPastItsSuccessRow) {
+    const auto rows =
+        VNStoryParse::ParseStoryText(R"([{"INDEX": 1}, {"INDEX": 2, "ESCAPE": 1}, {"INDEX": 3}])");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(Coverage::ReachableRows(*rows, {}, true), (std::set<int>{1, 2}));
+    EXPECT_EQ(Coverage::ReachableRows(*rows, {}, false), (std::set<int>{1, 2, 3}));
 }
 
 TEST(CoverageReport, NamesWhatWasNeverReachedWithItsReason) {
