@@ -67,6 +67,8 @@ void HideLobby() {
 void CoverageRun::onCreate() {
     m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         m_Record.Book(event);
+        if (event.m_Kind == "choice-taken")
+            m_PickTries = 0;
         if (event.m_Kind == "ending")
             CheckDone(true);
         else if (event.m_Kind == "episode-cleared")
@@ -229,7 +231,23 @@ void CoverageRun::PlanRound() {
                     std::to_string(m_Plan.m_DateCharacter));
 }
 
-UISelectSlot* CoverageRun::Pick(const std::vector<UISelectSlot*>& open) {
+UISelectSlot* CoverageRun::Pick(const std::vector<UISelectSlot*>& all) {
+    std::vector<UISelectSlot*> open;
+    for (UISelectSlot* slot : all)
+        if (!m_Refused.count(slot->GetData().SELECT_INDEX))
+            open.push_back(slot);
+    UISelectSlot* pick = PickOf(open);
+    const int index = pick ? pick->GetData().SELECT_INDEX : 0;
+    if (index != 0 && index == m_LastPick && ++m_PickTries >= 3) {
+        engine::logWarning("coverage: option " + std::to_string(index) + " cannot be taken now");
+        m_Refused.insert(index);
+        m_PickTries = 0;
+    }
+    m_LastPick = index;
+    return pick;
+}
+
+UISelectSlot* CoverageRun::PickOf(const std::vector<UISelectSlot*>& open) {
     UISelectSlot* best = nullptr;
     int bestScore = 0;
     for (UISelectSlot* slot : open) {
@@ -262,6 +280,7 @@ bool CoverageRun::LobbyStep() {
         return false;
     if (story->ROUND != m_Round) {
         m_Round = story->ROUND;
+        m_Refused.clear();
         PlanRound();
     }
     return PlayMemory() || WearCostume() || GiveGift();

@@ -47,6 +47,7 @@ protected:
 private:
     bool LobbyStep();
     UISelectSlot* Pick(const std::vector<UISelectSlot*>& open);
+    UISelectSlot* PickOf(const std::vector<UISelectSlot*>& open);
     void PlanRound();
     bool PlayMemory();
     // The scene's listed branch episode needs a costume that is not worn.
@@ -64,5 +65,8 @@ private:
     int m_SeenAtRoundStart = 0;
     int m_Listener = 0;
     bool m_Done = false;
-    bool m_Busy = false;  // a step's request or story is under way
+    // An option picked again and again without being taken (it cannot be had now) is left for the round.
+    int m_LastPick = 0;
+    int m_PickTries = 0;
+    std::set<int> m_Refused;
 };

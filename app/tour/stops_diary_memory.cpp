@@ -236,7 +236,7 @@ std::vector<TourStop> DiaryMemoryStops() {
 
     TourStop buyStones;
     buyStones.m_Screen = "UIShop/StoneGem (stones for the memory)";
-    buyStones.m_Action = "press StoneGemTab, buy the stones with gems, collect their mail";
+    buyStones.m_Action = "press StoneButton and StoneGemTab, buy the stones with gems, collect their mail";
     buyStones.m_Templates = {Constants::kPATH_UI_SHOP, Constants::kPATH_UI_MAIL_POPUP};
     buyStones.m_Offered = [visit](TourContext&, std::string& detail) {
         if (visit->m_Index != 0 && TourMoves::Shows("UIShop", detail))
@@ -247,14 +247,25 @@ std::vector<TourStop> DiaryMemoryStops() {
     buyStones.m_Ready = [](TourContext&, std::string& detail) {
         if (!TourMoves::Shows("UIShop", detail))
             return false;
-        detail = "the shop's tabs are not up yet";
-        return FindButton(&Live<UIShop>()->gameObject(), "StoneGemTab") != nullptr;
+        detail = "the shop's buttons are not up yet";
+        engine::GameObject* root = &Live<UIShop>()->gameObject();
+        return FindButton(root, "StoneButton") != nullptr || FindButton(root, "StoneGemTab") != nullptr;
     };
+    // The shop opens on its currency goods: the stone goods first, then their StoneGem tab.
     buyStones.m_Act = [](TourContext&, std::string& detail) {
-        return TourMoves::Press(Live<UIShop>(), "StoneGemTab", detail);
+        UIShop* shop = Live<UIShop>();
+        const bool inStones = FindButton(&shop->gameObject(), "StoneGemTab") != nullptr;
+        return TourMoves::Press(shop, inStones ? "StoneGemTab" : "StoneButton", detail);
     };
     buyStones.m_Check = [visit](TourContext& context, std::string& detail) {
         UIShop* shop = Live<UIShop>();
+        if (shop && shop->m_Tab != ShopData::kTAB::StoneGem && !visit->m_ShopRow) {
+            std::string ignored;
+            if (context.m_Frame % 20 == 0)
+                TourMoves::Press(shop, "StoneGemTab", ignored);
+            detail = "the StoneGem tab is not shown";
+            return false;
+        }
         if (!visit->m_Confirmed && !visit->m_ShopRow) {
             const ShopData* row = StoneRow(visit->m_Pay.NEED_INDEX);
             UIShopBaseSlot* slot = row ? ShopSlot(row->INDEX) : nullptr;
