@@ -11,7 +11,9 @@ bool RunRecord::Book(const GameEvent& event) {
                     .insert(static_cast<int>(event.Int("index")))
                     .second;
     } else if (event.m_Kind == "choice-taken") {
-        added = m_Options.insert(static_cast<int>(event.Int("option"))).second;
+        const int option = static_cast<int>(event.Int("option"));
+        ++m_Takes[option];
+        added = m_Options.insert(option).second;
     } else if (event.m_Kind == "ending") {
         ++m_Rounds;
         added = m_Endings.insert(static_cast<int>(event.Int("episode"))).second;

@@ -207,7 +207,7 @@ void CoverageRun::PlanRound() {
                         1000 / std::max(1, FavorSources(condition.NEED_INDEX));
             break;
         }
-    // The date of the most needing character, else a date not played yet.
+    // The date of the most needing character, else a date with something left.
     int weight = 0;
     for (const auto& [character, w] : m_Plan.m_FavorWeight)
         if (w > weight) {
@@ -216,11 +216,11 @@ void CoverageRun::PlanRound() {
         }
     if (m_Plan.m_DateCharacter == 0)
         for (const DirectionData& data : Directions())
-            if (data.TYPE == kTYPE::Special && !Seen(data.INDEX)) {
+            if (data.TYPE == kTYPE::Special && !Complete(data.INDEX)) {
                 m_Plan.m_DateCharacter = ConditionIndex(data, IfData::kTYPE::Character);
                 break;
             }
-    // The branch episode that needs a costume while it has not been played, the plain one after.
+    // The branch episode that needs a costume while something of it is left, the plain one after.
     m_Plan.m_CostumeBranch = false;
     for (const DirectionData& data : Directions())
         if (data.TYPE == kTYPE::Critical && ConditionIndex(data, IfData::kTYPE::Clothes) != 0 &&
@@ -265,10 +265,32 @@ UISelectSlot* CoverageRun::PickOf(const std::vector<UISelectSlot*>& open) {
     }
     if (best)
         return best;
-    for (UISelectSlot* slot : open)
-        if (!m_Record.m_Options.count(slot->GetData().SELECT_INDEX))
-            return slot;
-    return nullptr;
+    // Otherwise an option not taken before, else the one taken least (its branch may hold what is left).
+    UISelectSlot* least = nullptr;
+    int fewest = 0;
+    for (UISelectSlot* slot : open) {
+        auto takes = m_Record.m_Takes.find(slot->GetData().SELECT_INDEX);
+        const int count = takes == m_Record.m_Takes.end() ? 0 : takes->second;
+        if (!least || count < fewest) {
+            least = slot;
+            fewest = count;
+        }
+    }
+    return least;
+}
+
+bool CoverageRun::Complete(int episode) {
+    const Coverage::EpisodeModel* model = Model().Find(episode);
+    if (!model)
+        return true;
+    auto seen = m_Record.m_Rows.find(episode);
+    for (int row : model->m_Reachable)
+        if (seen == m_Record.m_Rows.end() || !seen->second.count(row))
+            return false;
+    for (const Coverage::OptionModel& option : model->m_Options)
+        if (option.m_Reachable && !m_Record.m_Options.count(option.SELECT_INDEX))
+            return false;
+    return true;
 }
 
 bool CoverageRun::LobbyStep() {

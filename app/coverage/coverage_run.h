@@ -57,6 +57,8 @@ private:
     void CheckDone(bool roundEnded);
     const Coverage::PackModel& Model();
     bool Seen(int episode) const;
+    // Every reachable row and option of the episode has been seen.
+    bool Complete(int episode);
 
     Coverage::RunRecord m_Record;
     std::unique_ptr<Coverage::PackModel> m_Model;

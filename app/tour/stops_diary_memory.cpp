@@ -48,7 +48,8 @@ struct MemoryVisit {
     bool m_Collected = false;
     bool m_Played = false;  // the episode has been seen playing
     bool m_Shot = false;
-    StoryData m_Story;  // the round before the replay
+    int m_RowsAtStart = -1;  // rows the run had shown when the episode started (-1: not yet seen)
+    StoryData m_Story;       // the round before the replay
     std::map<int, int> m_Items;
 };
 
@@ -110,12 +111,12 @@ bool PressMemory(int index, std::string& detail) {
     return TourMoves::Press(Live<UIDiary>(), "Info/Memories/" + button->gameObject().name(), detail);
 }
 
-// The StoneGem row that sells the stone a price asks for.
+// The StoneGem row that sells the stone a price asks for (the table's own entry).
 const ShopData* StoneRow(int stone) {
     for (const ShopData& row : TableManager::Instance()->GetShopDatas(ShopData::kTAB::StoneGem))
         for (const ItemQtyData& reward : row.REWARD)
             if (reward.ITEM_CODE == stone)
-                return &row;
+                return TableManager::Instance()->GetShopData(row.INDEX);
     return nullptr;
 }
 
@@ -164,7 +165,10 @@ bool PlayThenBackToDiary(TourContext& context, MemoryVisit& visit, const std::st
                          std::string& detail) {
     if (!LobbyGame::StageScreen().empty()) {
         visit.m_Played = true;
-        if (!visit.m_Shot && context.m_Shoot && LobbyGame::StageScreen() == "Story" &&
+        if (visit.m_RowsAtStart < 0)
+            visit.m_RowsAtStart = context.m_Rows;
+        // The shot once the episode's second row is up, between two taps.
+        if (!visit.m_Shot && context.m_Shoot && context.m_Rows >= visit.m_RowsAtStart + 2 &&
             context.m_Frame % 20 == 10) {
             visit.m_Shot = true;
             context.m_Shoot(label);
@@ -392,6 +396,7 @@ std::vector<TourStop> DiaryMemoryStops() {
     played.m_Act = [visit](TourContext&, std::string&) {
         visit->m_Played = false;
         visit->m_Shot = false;
+        visit->m_RowsAtStart = -1;
         return true;
     };
     played.m_Check = [visit](TourContext& context, std::string& detail) {
@@ -437,6 +442,7 @@ std::vector<TourStop> DiaryMemoryStops() {
         visit->m_Items = Goods();
         visit->m_Played = false;
         visit->m_Shot = false;
+        visit->m_RowsAtStart = -1;
         return PressMemory(visit->m_Index, detail);
     };
     replay.m_Check = [visit](TourContext& context, std::string& detail) {
