@@ -224,11 +224,12 @@ void CoverageRun::PlanRound() {
     m_Plan.m_CostumeBranch = false;
     for (const DirectionData& data : Directions())
         if (data.TYPE == kTYPE::Critical && ConditionIndex(data, IfData::kTYPE::Clothes) != 0 &&
-            !Seen(data.INDEX))
+            !Complete(data.INDEX))
             m_Plan.m_CostumeBranch = true;
     engine::logInfo("coverage: round " + std::to_string(m_Round) + " aims at ending " +
                     std::to_string(m_Plan.m_Ending) + ", date of character " +
-                    std::to_string(m_Plan.m_DateCharacter));
+                    std::to_string(m_Plan.m_DateCharacter) +
+                    (m_Plan.m_CostumeBranch ? ", the branch episode's costume" : ""));
 }
 
 UISelectSlot* CoverageRun::Pick(const std::vector<UISelectSlot*>& all) {
@@ -369,6 +370,10 @@ bool CoverageRun::WearCostume() {
                 wanted = item.ITEM_CODE;
                 break;
             }
+    if (wanted != 0)
+        engine::logInfo("coverage: scene " + std::to_string(scene) + " wants costume " +
+                        std::to_string(wanted) + ", wears " + std::to_string(record->CLOTHES_INDEX) +
+                        ", holds " + std::to_string(user.GetItemQty(wanted)));
     if (wanted == 0 || wanted == record->CLOTHES_INDEX || user.GetItemQty(wanted) <= 0 ||
         m_Plan.m_GiftsGiven.count(100000 + scene * 1000 + wanted % 1000))
         return false;

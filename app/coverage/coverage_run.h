@@ -1,10 +1,10 @@
 #pragma once
 // The coverage run: the bot plays round after round on one account, and between episodes, at the lobby, this
 // component takes the steps a player would to reach what is still missing: it plays the memories that can be
-// bought, wears the costume that opens the round's branch episode (or takes it off), and gives the round's
-// gifts (with their gift stories). Each round aims at the first ending not reached yet; the bot's choices
-// favour that ending's characters and otherwise take the options not taken before. The run ends when
-// everything has been reached, after a round that brought nothing new, or after kMAX_ROUNDS rounds.
+// bought, wears the date's costume and the one that opens the round's branch episode (or takes it off), and
+// gives the round's gifts (with their gift stories). Each round aims at the first ending not reached yet; the
+// bot's choices favour that ending's characters and otherwise take the options not taken before. The run ends
+// when everything has been reached, after a round that brought nothing new, or after kMAX_ROUNDS rounds.
 #include <map>
 #include <memory>
 #include <set>
