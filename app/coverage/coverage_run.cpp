@@ -102,6 +102,10 @@ void CoverageRun::Configure(BotPlayer* bot) {
     };
     auto list = bot->m_Actions["UIEpisode"];
     bot->m_Actions["UIEpisode"] = [this, list](SLayer* top) {
+        if (m_Done) {
+            top->OnEscapeEvent();  // the diary's ending stops start at the lobby
+            return true;
+        }
         if (LobbyStep())
             return true;
         if (PlainBranchAhead()) {
