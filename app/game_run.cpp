@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/coverage/coverage_finish.h"
+#include "app/coverage/coverage_run.h"
 #include "app/error_line_watch.h"
 #include "app/logging_function_service.h"
 #include "app/run_watchers.h"
@@ -171,7 +173,9 @@ int RunGame(const GameOptions& options) {
         serverOptions.m_Listen = "127.0.0.1:0";
         serverOptions.m_Database = "sqlite:" + (data / "server.sqlite").string();
         serverOptions.m_ContentDir = content.string();
-        serverOptions.m_ConfigFile = EnvOr("STORYGAME_SERVER_CONFIG", STORYGAME_SERVER_CONFIG);
+        serverOptions.m_ConfigFile = EnvOr(
+            "STORYGAME_SERVER_CONFIG",
+            options.m_Coverage.empty() ? STORYGAME_SERVER_CONFIG : Coverage::ServerConfigFile().c_str());
         serverOptions.m_Threads = 4;
         serverOptions.m_DbConnections = 2;
         int port = server.start(serverOptions);
@@ -278,7 +282,10 @@ int RunGame(const GameOptions& options) {
 
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
-        runObject->addComponent<LayerWatcher>()->Configure(&ui, options.m_ScreenshotDir);
+        // A coverage run's screenshots are its diary stops' alone (a shot of every screen of a dozen rounds
+        // would bury them).
+        runObject->addComponent<LayerWatcher>()->Configure(
+            &ui, options.m_Coverage.empty() ? options.m_ScreenshotDir : std::string());
         BotPlayer* bot = nullptr;
         if (options.m_Bot || warping) {  // a warp signs in as the bot would
             bot = runObject->addComponent<BotPlayer>();
@@ -295,6 +302,9 @@ int RunGame(const GameOptions& options) {
             TutorialScreens::AddBotActions(bot->m_Actions);
             PrivacyScreens::AddBotActions(bot->m_Actions);
         }
+        CoverageRun* coverage = options.m_Coverage.empty() ? nullptr : runObject->addComponent<CoverageRun>();
+        if (coverage)
+            coverage->Configure(bot);
         ScreenShooter tourShooter(&ui, options.m_ScreenshotDir);
         TourRunner* tour = nullptr;
         int clears = 0;
@@ -343,12 +353,32 @@ int RunGame(const GameOptions& options) {
             };
         }
 
+        if (coverage) {
+            // After the rounds: the endings reached, in the diary, replayed.
+            tour = runObject->addComponent<TourRunner>();
+            tour->m_Stops = DiaryEndingStops();
+            tour->m_HasTemplate = [](const std::string& path) {
+                return engine::Resources::hasTemplate(path);
+            };
+            tour->m_StartWhen = [coverage] { return coverage->Done() && CurrentScreen() == "UILobby"; };
+            tour->m_OnStart = [bot] {
+                if (bot)
+                    bot->m_Paused = true;
+            };
+            tour->m_Shoot = [&tourShooter](int number, const std::string& screen) {
+                tourShooter.Shoot("coverage-", number, screen);
+            };
+        }
+
         FirstScene::Build();
 
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.
-        const int frameLimit =
-            options.m_Frames > 0 ? options.m_Frames : (options.m_Bot && options.m_Until ? 36000 : 0);
+        // A coverage run plays up to its most rounds.
+        const int frameLimit = options.m_Frames > 0 ? options.m_Frames
+                               : coverage           ? 36000 * CoverageRun::kMAX_ROUNDS
+                                                    : (options.m_Bot && options.m_Until ? 36000 : 0);
+        const auto started = std::chrono::steady_clock::now();
         int frame = 0;
         bool quit = false;
         while (true) {
@@ -387,6 +417,13 @@ int RunGame(const GameOptions& options) {
                              quit ? "the game quit" : "stopped", frame, goal.m_Seen, CurrentScreen().c_str());
                 exitCode = 4;
             }
+        }
+        if (coverage) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (const int code = Coverage::FinishRun(*coverage, options.m_Coverage, seconds, frame);
+                code != 0)
+                exitCode = code;
         }
         if (errors.Failed()) {
             std::fprintf(stderr, "storygame: strict run ended at frame %d by an error line: %s\n", frame,

@@ -48,7 +48,10 @@ std::string UsageText() {
            "  --episode INDEX       warp: open that episode of the served content on a new account of its\n"
            "                        own data area (DATA/warp; the player's record is not touched), and end\n"
            "                        when the episode does\n"
-           "  --row N               with --episode: start at row N (default 1)\n";
+           "  --row N               with --episode: start at row N (default 1)\n"
+           "  --coverage FILE       with --bot: play rounds on one account until nothing new is reached\n"
+           "                        and write what was shown and what never was to FILE (non-zero exit\n"
+           "                        when something was never reached)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -124,6 +127,9 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.m_Strict = true;
         } else if (a == "--tour") {
             o.m_Tour = true;
+        } else if (a == "--coverage") {
+            if (!value(o.m_Coverage))
+                return std::nullopt;
         } else if (a == "--bot-choices") {
             if (!value(o.m_BotChoices))
                 return std::nullopt;
@@ -176,6 +182,14 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
     }
     if (o.m_Tour && !o.m_Bot) {
         error = "--tour needs --bot (the bot plays the prologue first)";
+        return std::nullopt;
+    }
+    if (!o.m_Coverage.empty() && !o.m_Bot) {
+        error = "--coverage needs --bot (the bot plays the rounds)";
+        return std::nullopt;
+    }
+    if (!o.m_Coverage.empty() && o.m_Tour) {
+        error = "--coverage and --tour are runs of their own";
         return std::nullopt;
     }
     return o;

@@ -25,8 +25,9 @@ struct GameOptions {
     bool m_Bot = false;
     std::string m_BotChoices = "first";
     std::optional<UntilTarget> m_Until;
-    bool m_Strict = false;  // the first error log line ends the run, non-zero
-    bool m_Tour = false;    // with --bot: the screen tour after the prologue
+    bool m_Strict = false;   // the first error log line ends the run, non-zero
+    bool m_Tour = false;     // with --bot: the screen tour after the prologue
+    std::string m_Coverage;  // with --bot: play rounds until nothing new is reached, report to this file
     bool m_Help = false;
     // --episode INDEX [--row N]: the warp into one episode, on a new account of its own data area.
     int m_WarpEpisode = 0;  // 0: no warp

@@ -1,5 +1,5 @@
-// The diary page of the lobby: every character's tab, a locked memory's toast, the ending illustration that
-// has not been reached, and the memory on sale whose price is not held.
+// The diary page of the lobby: every character's tab, a locked memory's toast, a memory bought with stones
+// and played (stops_diary_memory.cpp), the ending illustration that has not been reached, and the gallery.
 #include <memory>
 
 #include "app/tour/tour_moves.h"
@@ -173,6 +173,8 @@ std::vector<TourStop> DiaryStops() {
         return ToastShows(*lockedText, detail);
     };
     stops.push_back(std::move(locked));
+    for (TourStop& stop : DiaryMemoryStops())
+        stops.push_back(std::move(stop));
 
     TourStop illust;
     illust.m_Screen = "UIDiary (ending not reached)";

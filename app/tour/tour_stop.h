@@ -45,6 +45,8 @@ std::vector<TourStop> LobbyStops();
 std::vector<TourStop> MailStops();
 std::vector<TourStop> WardrobeStops();
 std::vector<TourStop> DiaryStops();
+std::vector<TourStop> DiaryMemoryStops();  // part of DiaryStops
+std::vector<TourStop> DiaryEndingStops();  // after a coverage run: the endings reached, replayed
 std::vector<TourStop> EpisodeStops();
 std::vector<TourStop> StoryStops();
 std::vector<TourStop> SpeechStops();

@@ -19,8 +19,17 @@ void AddBotActions(std::map<std::string, std::function<bool(SLayer*)>>& actions)
         top->OnEscapeEvent();
         return true;
     };
+    // The ending the story itself would pick: of the slots whose conditions hold, the one with the most
+    // conditions; none: back to the episode list.
     actions["UIEnding"] = [](SLayer* top) {
-        top->OnEscapeEvent();
+        UIEndingSlot* pick = nullptr;
+        for (UIEndingSlot* slot : static_cast<UIEnding*>(top)->m_EndingSlots)
+            if (slot->IsMet() && slot->m_Data && (!pick || slot->m_Data->IF.size() > pick->m_Data->IF.size()))
+                pick = slot;
+        if (pick)
+            pick->OnTouch();
+        else
+            top->OnEscapeEvent();
         return true;
     };
 }

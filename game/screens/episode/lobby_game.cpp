@@ -24,6 +24,8 @@
 #include "game/story/director/story_manager.h"
 #include "game/tables/constants.h"
 
+std::function<UISelectSlot*(const std::vector<UISelectSlot*>&)> LobbyGame::s_CoverPick;
+
 void LobbyGame::Install() {
     RegisterLobbyTemplates();
     RegisterEpisodeTemplates();
@@ -143,6 +145,9 @@ UISelectSlot* BotPick(const std::vector<UISelectSlot*>& open, const std::string&
     if (choices == "random")
         return open[static_cast<std::size_t>(engine::randomSource().below(static_cast<int>(open.size())))];
     if (choices == "cover") {
+        if (LobbyGame::s_CoverPick)
+            if (UISelectSlot* pick = LobbyGame::s_CoverPick(open))
+                return pick;
         static std::map<int, int> s_Turns;  // choice group -> times it came round
         int& turn = s_Turns[open.front()->GetData().GROUP_CODE];
         return open[static_cast<std::size_t>(turn++ % static_cast<int>(open.size()))];

@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class SLayer;
+class UISelectSlot;
 
 struct LobbyGame {
     // Registers the lobby's and the episode list's templates and installs the title's touch to start.
@@ -24,4 +26,7 @@ struct LobbyGame {
     static std::string StageScreen();
     // The bot's move on the stage: a tap that moves the story on, or an option of a choice by `choices`.
     static bool BotStoryMove(const std::string& choices = "first");
+    // A "cover" run's own pick among the options that can be taken (the coverage run sets it); nothing
+    // from it, or no pick set: each choice group takes its options in turn.
+    static std::function<UISelectSlot*(const std::vector<UISelectSlot*>& open)> s_CoverPick;
 };
