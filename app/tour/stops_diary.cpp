@@ -12,6 +12,7 @@
 #include "game/screens/diary/ui_diary.h"
 #include "game/screens/diary/ui_ending.h"
 #include "game/screens/lobby/ui_lobby_nav.h"
+#include "game/screens/room/ui_room.h"
 #include "game/tables/constants.h"
 #include "game/tables/table_manager.h"
 #include "game/tables/text_manager.h"
@@ -28,6 +29,11 @@ bool AtDiary(TourContext&, std::string& detail) {
     UIDiary* diary = Live<UIDiary>();
     if (!nav || !diary || nav->STATE() != kSTATE::Diary) {
         detail = "the diary page is not shown";
+        return false;
+    }
+    // The rooms page lies over the diary's left side on the strip: it must be hidden here.
+    if (UIRoom* room = Live<UIRoom>(); room && room->CacheGameObject().activeInHierarchy()) {
+        detail = "the rooms page shows over the diary";
         return false;
     }
     return TourMoves::Shows("UILobby", detail);

@@ -191,6 +191,12 @@ void UILobbyNav::UpdateButtons() {
     switch (m_State) {
         case kSTATE::Room:
             gm->Notify<UILobby>(UILobby::kNOTIFY::HideShareButton);
+            ScreenCalls::Show("UIRoom");
+            break;
+        case kSTATE::Diary:
+            // The rooms page lies only 280 to the left of the diary on the strip and is drawn above it: on
+            // the diary its right side would cover the diary's left.
+            ScreenCalls::Hide("UIRoom");
             break;
         case kSTATE::Lobby:
             gm->Notify<UILobby>(UILobby::kNOTIFY::HideShareButton);
