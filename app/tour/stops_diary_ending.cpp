@@ -49,9 +49,7 @@ struct ReplayVisit {
     int m_Character = 0;
     Round m_Before;
     int m_Endings = 0;  // ending events before the replay
-    bool m_Played = false;
-    bool m_Shot = false;
-    int m_RowsAtStart = -1;  // rows the run had shown when the episode started (-1: not yet seen)
+    TourMoves::EpisodeWatch m_Watch;
     int m_Listener = 0;
     ~ReplayVisit() {
         if (m_Listener)
@@ -72,22 +70,11 @@ bool AtDiary(TourContext&, std::string& detail) {
 // round must be as before and no ending reported.
 bool ReplayEnds(TourContext& context, ReplayVisit& visit, const std::string& label,
                 const std::function<bool(TourContext&, std::string&)>& back, std::string& detail) {
-    if (!LobbyGame::StageScreen().empty()) {
-        visit.m_Played = true;
-        if (visit.m_RowsAtStart < 0)
-            visit.m_RowsAtStart = context.m_Rows;
-        // The shot once the episode's second row is up, between two taps.
-        if (!visit.m_Shot && context.m_Shoot && context.m_Rows >= visit.m_RowsAtStart + 2 &&
-            context.m_Frame % 20 == 10) {
-            visit.m_Shot = true;
-            context.m_Shoot(label);
-        }
-        if (context.m_Frame % 20 == 0)
-            LobbyGame::BotStoryMove("first");
+    if (TourMoves::PlayEpisodeOn(context, visit.m_Watch, label)) {
         detail = "the replay still plays";
         return false;
     }
-    if (!visit.m_Played) {
+    if (!visit.m_Watch.m_Played) {
         detail = "the replay did not start";
         return false;
     }
@@ -108,9 +95,7 @@ bool ReplayEnds(TourContext& context, ReplayVisit& visit, const std::string& lab
 
 void StartReplay(const std::shared_ptr<ReplayVisit>& visit) {
     visit->m_Before = Round::Now();
-    visit->m_Played = false;
-    visit->m_Shot = false;
-    visit->m_RowsAtStart = -1;
+    visit->m_Watch.Reset();
     visit->m_Endings = 0;
     if (visit->m_Listener)
         return;

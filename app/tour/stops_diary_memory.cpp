@@ -46,10 +46,8 @@ struct MemoryVisit {
     int m_StoneQty = 0;  // stones the row gives
     bool m_Confirmed = false;
     bool m_Collected = false;
-    bool m_Played = false;  // the episode has been seen playing
-    bool m_Shot = false;
-    int m_RowsAtStart = -1;  // rows the run had shown when the episode started (-1: not yet seen)
-    StoryData m_Story;       // the round before the replay
+    TourMoves::EpisodeWatch m_Watch;
+    StoryData m_Story;  // the round before the replay
     std::map<int, int> m_Items;
 };
 
@@ -163,22 +161,11 @@ bool BackToDiary(TourContext& context, std::string& detail) {
 // back to the diary once it has ended.
 bool PlayThenBackToDiary(TourContext& context, MemoryVisit& visit, const std::string& label,
                          std::string& detail) {
-    if (!LobbyGame::StageScreen().empty()) {
-        visit.m_Played = true;
-        if (visit.m_RowsAtStart < 0)
-            visit.m_RowsAtStart = context.m_Rows;
-        // The shot once the episode's second row is up, between two taps.
-        if (!visit.m_Shot && context.m_Shoot && context.m_Rows >= visit.m_RowsAtStart + 2 &&
-            context.m_Frame % 20 == 10) {
-            visit.m_Shot = true;
-            context.m_Shoot(label);
-        }
-        if (context.m_Frame % 20 == 0)
-            LobbyGame::BotStoryMove("first");
+    if (TourMoves::PlayEpisodeOn(context, visit.m_Watch, label)) {
         detail = "the memory still plays";
         return false;
     }
-    if (!visit.m_Played) {
+    if (!visit.m_Watch.m_Played) {
         detail = "the memory did not start";
         return false;
     }
@@ -394,9 +381,7 @@ std::vector<TourStop> DiaryMemoryStops() {
         return false;
     };
     played.m_Act = [visit](TourContext&, std::string&) {
-        visit->m_Played = false;
-        visit->m_Shot = false;
-        visit->m_RowsAtStart = -1;
+        visit->m_Watch.Reset();
         return true;
     };
     played.m_Check = [visit](TourContext& context, std::string& detail) {
@@ -440,9 +425,7 @@ std::vector<TourStop> DiaryMemoryStops() {
         const UserData* user = DataManager::Instance().GetUserData();
         visit->m_Story = user->STORY;
         visit->m_Items = Goods();
-        visit->m_Played = false;
-        visit->m_Shot = false;
-        visit->m_RowsAtStart = -1;
+        visit->m_Watch.Reset();
         return PressMemory(visit->m_Index, detail);
     };
     replay.m_Check = [visit](TourContext& context, std::string& detail) {

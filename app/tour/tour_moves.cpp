@@ -1,10 +1,12 @@
 #include "app/tour/tour_moves.h"
 
 #include "app/run_watchers.h"
+#include "app/tour/tour_stop.h"
 #include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "game/frame/s_layer.h"
+#include "game/screens/episode/lobby_game.h"
 
 namespace TourMoves {
 
@@ -62,6 +64,23 @@ bool Shows(const std::string& screen, std::string& detail) {
 bool IsActive(SLayer* layer, const std::string& path) {
     engine::GameObject* object = layer ? layer->gameObject().find(path) : nullptr;
     return object && object->activeInHierarchy();
+}
+
+bool PlayEpisodeOn(TourContext& context, EpisodeWatch& watch, const std::string& label) {
+    if (LobbyGame::StageScreen().empty())
+        return false;
+    watch.m_Played = true;
+    if (watch.m_RowsAtStart < 0)
+        watch.m_RowsAtStart = context.m_Rows;
+    // The shot once the episode's second row is up, between two taps.
+    if (!watch.m_Shot && context.m_Shoot && context.m_Rows >= watch.m_RowsAtStart + 2 &&
+        context.m_Frame % 20 == 10) {
+        watch.m_Shot = true;
+        context.m_Shoot(label);
+    }
+    if (context.m_Frame % 20 == 0)
+        LobbyGame::BotStoryMove("first");
+    return true;
 }
 
 }  // namespace TourMoves

@@ -6,8 +6,17 @@
 #include "game/frame/game_manager.h"
 
 class SLayer;
+struct TourContext;
 
 namespace TourMoves {
+
+// An episode a stop has started and watches to its end.
+struct EpisodeWatch {
+    bool m_Played = false;   // the episode has been seen playing
+    bool m_Shot = false;     // its screenshot is taken
+    int m_RowsAtStart = -1;  // rows the run had shown when the episode started (-1: not yet seen)
+    void Reset() { *this = EpisodeWatch(); }
+};
 
 // The live layer of that class, or nothing.
 template <class T>
@@ -29,5 +38,8 @@ void TapStage();
 bool Shows(const std::string& screen, std::string& detail);
 // The active object at `path` below the layer.
 bool IsActive(SLayer* layer, const std::string& path);
+// True while the story stage shows: plays it on (a tap or the first option every 20 frames) and takes one
+// screenshot labelled `label` once its second row is up.
+bool PlayEpisodeOn(TourContext& context, EpisodeWatch& watch, const std::string& label);
 
 }  // namespace TourMoves
