@@ -216,6 +216,7 @@ TEST(ServerFlow, HardKillDuringLoadLosesNoCommittedAnswer) {
         ServerProcess server(db);
         ASSERT_TRUE(server.running());
         std::atomic<bool> stop{false};
+        std::atomic<int> answered{0};
         std::vector<std::thread> threads;
         for (int i = 0; i < 16; ++i) {
             threads.emplace_back([&] {
@@ -225,8 +226,10 @@ TEST(ServerFlow, HardKillDuringLoadLosesNoCommittedAnswer) {
                 int64_t last = p.m_Record["ITEM"]["200"]["QTY"];
                 while (!stop) {
                     auto a = p.call("shop", 1, {{"INDEX", 6}});
-                    if (a.contains("ITEM"))
+                    if (a.contains("ITEM")) {
                         last = a["ITEM"]["200"]["QTY"];
+                        ++answered;
+                    }
                     if (a.contains("FAULT") && a["FAULT"] == 0)
                         break;  // the server is gone
                 }
@@ -234,7 +237,11 @@ TEST(ServerFlow, HardKillDuringLoadLosesNoCommittedAnswer) {
                 committed.emplace_back(p.m_Uid, last);
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // Killed in the middle of the load: once calls are being answered (a slow machine signs in later).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (answered < 50 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         server.kill9();
         stop = true;
         for (auto& t : threads)
