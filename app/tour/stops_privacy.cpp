@@ -330,6 +330,7 @@ std::vector<TourStop> PrivacyStops() {
     // the reminders and the return cancels them.
     struct PushRun {
         int m_Step = 0;
+        bool m_ShotOff = false;  // the switched-off look is shot once, while the away check runs
         AwayCheck m_Away;
     };
     auto run = std::make_shared<PushRun>();
@@ -366,7 +367,10 @@ std::vector<TourStop> PrivacyStops() {
                     detail = "push still on";
                     return false;
                 }
-                context.m_Shoot("UISetting/Push/off");
+                if (!run->m_ShotOff) {
+                    run->m_ShotOff = true;
+                    context.m_Shoot("UISetting/Push/off");
+                }
                 if (!run->m_Away.Run(false, detail, failed))
                     return false;
                 run->m_Away = {};
