@@ -123,7 +123,7 @@ MEMORIES = [
 
 def memory(index, char, file, bg, lines):
     e = Episode(index, file)
-    e.tell("— 추억 —", "— A Memory —", box=2, bg=(bg, 3, 1.0), bgm="SAD")
+    e.tell("— 추억 —", "— A Memory —", box=2, bg=(bg, 2, 1.0), bgm="SAD")  # fades in from black
     e.on(char, body=0, face=0, pos=0, eff=2)
     e.say(char, *lines[0])
     e.say(char, *lines[1], face=90, body=1)
