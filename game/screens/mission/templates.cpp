@@ -28,18 +28,12 @@ constexpr int kTEXT_ASK_CHANGE = 7063;
 constexpr int kTEXT_CHANGE_CASH = 7064;
 constexpr int kTEXT_CHANGE_AD = 7065;
 
-ui::Label* Caption(GameObject* parent, int textCode, int size, int width, int height, int depth) {
-    ui::Label* label = KeepInBox(AddTextLabel(parent, textCode, size, width, height, depth));
-    label->setColor(kWHITE);
-    return label;
-}
-
 // A raised button with a caption line and, under it, an icon and a value label; returns the value label.
 ui::Label* IconButton(GameObject* parent, const char* name, float x, float y, const char* sprite,
                       int textCode, int depth, std::function<void()> onClick, bool isGem) {
     GameObject* button = Child(parent, name, x, y);
     AddSprite(button, sprite, 270, 120, depth);
-    Caption(Child(button, "Caption", 0, 24), textCode, 26, 240, 40, depth + 1);
+    AddCaption(Child(button, "Caption", 0, 24), textCode, 26, 240, 40, depth + 1, kWHITE);
     GameObject* icon = Child(button, "Icon", -40, -22);
     if (isGem)
         AddAtlasSprite(icon, "Item", "200", 44, 44, depth + 1);
@@ -60,7 +54,7 @@ GameObject* BuildMission(GameObject* parent) {
 
     GameObject* title = Child(root, "Title", 0, 440);
     AddSprite(title, "name_plate", 320, 76, 2);
-    Caption(title, kTEXT_TITLE, 32, 290, 56, 3);
+    AddCaption(title, kTEXT_TITLE, 32, 290, 56, 3, kWHITE);
 
     AddSprite(Child(root, "Card", 0, 20), "popup_frame", 640, 740, 1);
     GameObject* flash = Child(root, "Flash", 0, 240);
@@ -88,7 +82,7 @@ GameObject* BuildMission(GameObject* parent) {
     GameObject* change = Child(root, "ChangeButton", 0, -250);
     layer->m_RootOfChange = change;
     AddSprite(change, "bt_purple", 300, 80, 3);
-    Caption(Child(change, "Caption"), kTEXT_CHANGE, 28, 270, 56, 4);
+    AddCaption(Child(change, "Caption"), kTEXT_CHANGE, 28, 270, 56, 4, kWHITE);
     AddButton(change, 300, 80, [layer] { layer->OnTouchChange(); });
 
     GameObject* reduction = Child(root, "Reduction", 0, -170);

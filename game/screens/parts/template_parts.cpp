@@ -160,4 +160,12 @@ engine::GameObject* AddDim(engine::GameObject* root, float alpha) {
     return dim;
 }
 
+engine::ui::Label* AddCaption(engine::GameObject* object, int textCode, int fontSize, int width, int height,
+                              int depth, engine::gfx::Color color, bool isLocal) {
+    engine::ui::Label* label =
+        KeepInBox(AddTextLabel(object, textCode, fontSize, width, height, depth, isLocal));
+    label->setColor(color);
+    return label;
+}
+
 }  // namespace parts

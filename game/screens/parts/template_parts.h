@@ -49,6 +49,9 @@ engine::ui::Label* AddParagraph(engine::GameObject* object, int fontSize, int wi
 // A label showing a bundle text (local when isLocal), written each time it is shown.
 engine::ui::Label* AddTextLabel(engine::GameObject* object, int textCode, int fontSize, int width, int height,
                                 int depth, bool isLocal = false);
+// A bundle text (local when isLocal) in one colour, kept inside its box.
+engine::ui::Label* AddCaption(engine::GameObject* object, int textCode, int fontSize, int width, int height,
+                              int depth, engine::gfx::Color color, bool isLocal = false);
 // Keeps a label's text inside its box: wrapped at its width, the font shrunk until it fits, aligned as
 // asked (centred by default). Returns the label.
 engine::ui::Label* KeepInBox(engine::ui::Label* label, bool isCentred = true);

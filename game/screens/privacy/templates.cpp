@@ -46,14 +46,6 @@ constexpr int kSLOT_HEIGHT = 80;
 constexpr int kAGE_LIST_WIDTH = 540;
 constexpr int kAGE_LIST_HEIGHT = 640;
 
-ui::Label* Caption(GameObject* object, int textCode, int size, int width, int height, int depth,
-                   gfx::Color color) {
-    ui::Label* label = AddTextLabel(object, textCode, size, width, height, depth, true);
-    label->setColor(color);
-    KeepInBox(label);
-    return label;
-}
-
 GameObject* Dim(GameObject* root) {
     GameObject* dim = Child(root, "Dim");
     AddPackageSprite(dim, "white", 720, 1560, 0, ui::SpriteType::Simple)->setColor({0, 0, 0, 0.7f});
@@ -68,7 +60,8 @@ GameObject* TextButton(GameObject* parent, const char* name, float x, float y, i
     ui::Sprite* background = AddPackageSprite(button, sprite, width, 84, depth);
     if (spriteOut)
         *spriteOut = background;
-    Caption(Child(button, "Caption", 0, 3), textCode, 28, width - 28, 60, depth + 1, gfx::Color::white());
+    AddCaption(Child(button, "Caption", 0, 3), textCode, 28, width - 28, 60, depth + 1, gfx::Color::white(),
+               true);
     AddButton(button, width, 84, std::move(onClick));
     button->addComponent<ui::PressedOffset>();
     return button;
@@ -78,7 +71,7 @@ GameObject* TextButton(GameObject* parent, const char* name, float x, float y, i
 GameObject* Link(GameObject* parent, const char* name, float x, float y, int textCode, int depth,
                  std::function<void()> onClick) {
     GameObject* link = Child(parent, name, x, y);
-    Caption(link, textCode, 24, 260, 44, depth, {0.29f, 0.33f, 0.75f, 1});
+    AddCaption(link, textCode, 24, 260, 44, depth, {0.29f, 0.33f, 0.75f, 1}, true);
     AddPlain(Child(link, "Underline", 0, -20), {0.29f, 0.33f, 0.75f, 1}, 200, 2, depth);
     AddButton(link, 260, 56, std::move(onClick));
     return link;
@@ -90,11 +83,11 @@ GameObject* BuildPrivacyPopup(GameObject* parent) {
     auto* layer = root->addComponent<UIPrivacyPopup>();
     Dim(root);
     AddPackageSprite(Child(root, "Frame"), "popup_frame", 640, 820, 1);
-    Caption(Child(root, "Title", 0, 340), kTEXT_PRIVACY_TITLE, 34, 520, 56, 2, kINK);
-    Caption(Child(root, "Body", 0, 240), kTEXT_PRIVACY_BODY, 24, 540, 100, 2, kINK_SOFT);
+    AddCaption(Child(root, "Title", 0, 340), kTEXT_PRIVACY_TITLE, 34, 520, 56, 2, kINK, true);
+    AddCaption(Child(root, "Body", 0, 240), kTEXT_PRIVACY_BODY, 24, 540, 100, 2, kINK_SOFT, true);
 
     GameObject* age = Child(root, "AgeButton", 0, 110);
-    Caption(Child(age, "Label", -170, 0), kTEXT_AGE, 28, 140, 56, 3, kINK);
+    AddCaption(Child(age, "Label", -170, 0), kTEXT_AGE, 28, 140, 56, 3, kINK, true);
     AddPackageSprite(Child(age, "Box", 70, 0), "plate_light", 280, 80, 2);
     layer->m_LabelOfAge = AddLabel(Child(age, "Value", 70, 0), 30, 260, 60, 3, kINK);
     KeepInBox(layer->m_LabelOfAge);
@@ -106,7 +99,7 @@ GameObject* BuildPrivacyPopup(GameObject* parent) {
     layer->m_RootOfCheckPersonalAd = Child(box, "Check");
     AddPackageSprite(layer->m_RootOfCheckPersonalAd, "check_mark", 46, 46, 3, ui::SpriteType::Simple);
     ui::Label* personalLabel =
-        Caption(Child(personal, "Label", 40, 0), kTEXT_PERSONAL_AD, 26, 420, 56, 3, kINK);
+        AddCaption(Child(personal, "Label", 40, 0), kTEXT_PERSONAL_AD, 26, 420, 56, 3, kINK, true);
     personalLabel->setAlign(ui::TextAlign::Left);
     AddButton(personal, 540, 80, [layer] { layer->OnTouchPersonalAd(); });
 
@@ -126,7 +119,7 @@ GameObject* BuildAgePopup(GameObject* parent) {
     auto* layer = root->addComponent<UIAgePopup>();
     Dim(root);
     AddPackageSprite(Child(root, "Frame"), "popup_frame", 620, 900, 1);
-    Caption(Child(root, "Title", 0, 390), kTEXT_CHOOSE_AGE, 32, 500, 56, 2, kINK);
+    AddCaption(Child(root, "Title", 0, 390), kTEXT_CHOOSE_AGE, 32, 500, 56, 2, kINK, true);
 
     GameObject* list = Child(root, "List", 0, -10);
     auto* panel = list->addComponent<ui::Panel>();
@@ -166,8 +159,8 @@ GameObject* BuildAgeAgreePopup(GameObject* parent) {
     auto* layer = root->addComponent<UIPrivacyAgeAgreePopup>();
     Dim(root);
     AddPackageSprite(Child(root, "Frame"), "popup_frame", 620, 640, 1);
-    Caption(Child(root, "Title", 0, 240), kTEXT_AGE_CHECK, 34, 500, 56, 2, kINK);
-    Caption(Child(root, "Body", 0, 120), kTEXT_AGREE_BODY, 26, 520, 130, 2, kINK_SOFT);
+    AddCaption(Child(root, "Title", 0, 240), kTEXT_AGE_CHECK, 34, 500, 56, 2, kINK, true);
+    AddCaption(Child(root, "Body", 0, 120), kTEXT_AGREE_BODY, 26, 520, 130, 2, kINK_SOFT, true);
     Link(root, "TermsButton", -140, -10, kTEXT_TERMS, 3, [layer] { layer->OnTouchTerms(); });
     Link(root, "PrivacyPolicyButton", 140, -10, kTEXT_PRIVACY_POLICY, 3,
          [layer] { layer->OnTouchPrivacyPolicy(); });

@@ -63,22 +63,14 @@ constexpr int kTEXT_CHOOSE_LANGUAGE = 12023;
 constexpr int kTEXT_PERSONAL_AD_INFO = 12026;
 constexpr int kTEXT_OK = 1000;
 
-ui::Label* Caption(GameObject* object, int textCode, int size, int width, int height, int depth,
-                   gfx::Color color) {
-    ui::Label* label = AddTextLabel(object, textCode, size, width, height, depth, true);
-    label->setColor(color);
-    KeepInBox(label);
-    return label;
-}
-
 // A raised button with a local-text caption.
 GameObject* TextButton(GameObject* parent, const char* name, float x, float y, int width, const char* sprite,
                        int textCode, int depth, std::function<void()> onClick,
                        ui::Sprite** spriteOut = nullptr, ui::Label** labelOut = nullptr) {
     GameObject* button = Child(parent, name, x, y);
     ui::Sprite* face = AddPackageSprite(button, sprite, width, kBUTTON_HEIGHT, depth);
-    ui::Label* label = Caption(Child(button, "Caption", 0, 3), textCode, 26, width - 28, kBUTTON_HEIGHT - 22,
-                               depth + 1, gfx::Color::white());
+    ui::Label* label = AddCaption(Child(button, "Caption", 0, 3), textCode, 26, width - 28,
+                                  kBUTTON_HEIGHT - 22, depth + 1, gfx::Color::white(), true);
     AddButton(button, width, kBUTTON_HEIGHT, std::move(onClick));
     button->addComponent<ui::PressedOffset>();
     if (spriteOut)
@@ -92,7 +84,7 @@ GameObject* TextButton(GameObject* parent, const char* name, float x, float y, i
 ui::Slider* VolumeRow(GameObject* parent, const char* name, float y, int textCode, int depth,
                       std::function<void(float)> onChange) {
     GameObject* row = Child(parent, name, 0, y);
-    Caption(Child(row, "Label", -200, 0), textCode, 26, 180, 48, depth, kINK);
+    AddCaption(Child(row, "Label", -200, 0), textCode, 26, 180, 48, depth, kINK, true);
     GameObject* bar = Child(row, "Slider", 90, 0);
     AddPackageSprite(bar, "gauge_bg", 360, 28, depth);
     ui::Sprite* fill =
@@ -108,7 +100,7 @@ ui::Slider* VolumeRow(GameObject* parent, const char* name, float y, int textCod
 GameObject* SwitchBox(GameObject* parent, const char* name, float x, float y, int textCode, int depth,
                       std::function<void()> onClick) {
     GameObject* row = Child(parent, name, x, y);
-    Caption(Child(row, "Label", -50, 0), textCode, 26, 170, 48, depth, kINK);
+    AddCaption(Child(row, "Label", -50, 0), textCode, 26, 170, 48, depth, kINK, true);
     GameObject* box = Child(row, "Box", 90, 0);
     AddPackageSprite(box, "plate_light", 64, 64, depth);
     GameObject* check = Child(box, "Check");
@@ -159,7 +151,7 @@ void BuildDefaultTab(UISetting* layer, GameObject* root, int depth) {
     KeepInBox(layer->m_LabelOfUserId);
     GameObject* copy = Child(id, "CopyButton", 220, 0);
     AddPackageSprite(copy, "bt_purple", 130, 64, depth + 1);
-    Caption(Child(copy, "Caption", 0, 3), kTEXT_COPY, 24, 110, 44, depth + 2, gfx::Color::white());
+    AddCaption(Child(copy, "Caption", 0, 3), kTEXT_COPY, 24, 110, 44, depth + 2, gfx::Color::white(), true);
     AddButton(copy, 130, 64, [layer] { layer->OnTouchCopyId(); });
     copy->addComponent<ui::PressedOffset>();
 }
@@ -211,20 +203,20 @@ GameObject* BuildSetting(GameObject* parent) {
     layer->m_ColorOfToggleLabel = {gfx::Color::white(), kINK};
     AddDim(root, 0.55f);
     AddPackageSprite(Child(root, "Frame", 0, 30), "popup_frame", kFRAME_WIDTH, kFRAME_HEIGHT, 1);
-    Caption(Child(root, "Title", 0, 500), kTEXT_SETTINGS, 32, 400, 56, 3, kINK);
+    AddCaption(Child(root, "Title", 0, 500), kTEXT_SETTINGS, 32, 400, 56, 3, kINK, true);
     GameObject* close = Child(root, "CloseButton", 280, 500);
     AddPackageSprite(close, "close_mark", 60, 60, 3, ui::SpriteType::Simple);
     AddButton(close, 80, 80, [layer] { layer->OnTouchClose(); });
 
     GameObject* tabDefault = Child(root, "DefaultTab", -150, 420);
     layer->m_SpriteOfBtnDefault = AddPackageSprite(tabDefault, "tab_on", 280, 64, 3);
-    layer->m_LabelOfBtnDefault =
-        Caption(Child(tabDefault, "Caption", 0, 2), kTEXT_TAB_DEFAULT, 26, 250, 44, 4, gfx::Color::white());
+    layer->m_LabelOfBtnDefault = AddCaption(Child(tabDefault, "Caption", 0, 2), kTEXT_TAB_DEFAULT, 26, 250,
+                                            44, 4, gfx::Color::white(), true);
     AddButton(tabDefault, 280, 64, [layer] { layer->OnTouchDefault(); });
     GameObject* tabPrivacy = Child(root, "PrivacyTab", 150, 420);
     layer->m_SpriteOfBtnPrivacy = AddPackageSprite(tabPrivacy, "tab_off", 280, 64, 3);
     layer->m_LabelOfBtnPrivacy =
-        Caption(Child(tabPrivacy, "Caption", 0, 2), kTEXT_TAB_PRIVACY, 26, 250, 44, 4, kINK);
+        AddCaption(Child(tabPrivacy, "Caption", 0, 2), kTEXT_TAB_PRIVACY, 26, 250, 44, 4, kINK, true);
     AddButton(tabPrivacy, 280, 64, [layer] { layer->OnTouchPrivacy(); });
 
     BuildDefaultTab(layer, root, 3);
@@ -251,7 +243,7 @@ GameObject* BuildLanguagePopup(GameObject* parent) {
     auto* layer = root->addComponent<UILanguagePopup>();
     AddDim(root, 0.55f);
     AddPackageSprite(Child(root, "Frame"), "popup_frame", 540, 860, 1);
-    Caption(Child(root, "Title", 0, 370), kTEXT_CHOOSE_LANGUAGE, 30, 400, 52, 3, kINK);
+    AddCaption(Child(root, "Title", 0, 370), kTEXT_CHOOSE_LANGUAGE, 30, 400, 52, 3, kINK, true);
     GameObject* close = Child(root, "CloseButton", 220, 370);
     AddPackageSprite(close, "close_mark", 56, 56, 3, ui::SpriteType::Simple);
     AddButton(close, 80, 80, [layer] { layer->OnTouchClose(); });
@@ -274,7 +266,7 @@ GameObject* BuildLanguagePopup(GameObject* parent) {
 
     GameObject* confirm = Child(root, "ConfirmButton", 0, -350);
     AddPackageSprite(confirm, "bt_red", 280, kBUTTON_HEIGHT, 3);
-    Caption(Child(confirm, "Caption", 0, 3), kTEXT_OK, 28, 250, 52, 4, gfx::Color::white());
+    AddCaption(Child(confirm, "Caption", 0, 3), kTEXT_OK, 28, 250, 52, 4, gfx::Color::white(), true);
     AddButton(confirm, 280, kBUTTON_HEIGHT, [layer] { layer->OnTouchConfirm(); });
     confirm->addComponent<ui::PressedOffset>();
     return root;
