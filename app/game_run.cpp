@@ -286,14 +286,15 @@ int RunGame(const GameOptions& options) {
         // would bury them).
         runObject->addComponent<LayerWatcher>()->Configure(
             &ui, options.m_Coverage.empty() ? options.m_ScreenshotDir : std::string());
+        // The bot (and a warp's account) names its player as a player of the run's language would.
+        const std::string botName = LocalizationSettings::Instance()->IsCurrentLanguage("Korean")
+                                        ? "\xEB\xAF\xB8\xEB\x82\x98"
+                                        : "Mina";
         BotPlayer* bot = nullptr;
         if (options.m_Bot || warping) {  // a warp signs in as the bot would
             bot = runObject->addComponent<BotPlayer>();
             bot->m_ChoicePolicy = options.m_BotChoices;
-            // The bot names its player as a player of the run's language would.
-            const bool korean = LocalizationSettings::Instance()->IsCurrentLanguage("Korean");
-            bot->m_Actions =
-                LobbyGame::BotActions(korean ? "\xEB\xAF\xB8\xEB\x82\x98" : "Mina", options.m_BotChoices);
+            bot->m_Actions = LobbyGame::BotActions(botName, options.m_BotChoices);
             NoticeScreens::AddBotActions(bot->m_Actions);
             MailScreens::AddBotActions(bot->m_Actions);
             ShopScreens::AddBotActions(bot->m_Actions);
@@ -339,9 +340,7 @@ int RunGame(const GameOptions& options) {
             warp->m_Row = options.m_WarpRow;
             warp->m_Bot = bot;
             warp->m_BotPlays = options.m_Bot;
-            warp->m_PlayerName = LocalizationSettings::Instance()->IsCurrentLanguage("Korean")
-                                     ? "\xEB\xAF\xB8\xEB\x82\x98"
-                                     : "Mina";
+            warp->m_PlayerName = botName;
             warp->m_OnRefused = [&warpExit, &options](const std::string& why) {
                 std::fprintf(stderr, "storygame: --episode %d --row %d: %s\n", options.m_WarpEpisode,
                              options.m_WarpRow, why.c_str());
