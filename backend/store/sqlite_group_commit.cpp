@@ -1,5 +1,7 @@
 #include "backend/store/sqlite_group_commit.h"
 
+#include <pthread.h>
+
 #include "backend/store/sqlite_transaction.h"
 #include "engine/core/log.h"
 
@@ -8,6 +10,8 @@ namespace {
 
 // Bounds the time one batch holds its callers; the rest wait for the next one.
 constexpr size_t kBATCH_LIMIT = 512;
+// A log longer than this is checkpointed by the writer itself between two batches (see restartLogIfLong).
+constexpr int kLOG_RESTART_FRAMES = 4096;
 
 }  // namespace
 
@@ -37,6 +41,8 @@ WriteOutcome SqliteGroupCommit::submit(Work work) {
 }
 
 void SqliteGroupCommit::run() {
+    pthread_setname_np(pthread_self(), "sqlite-writer");
+    sqlite3_wal_hook(m_Writer->db(), &SqliteGroupCommit::noteLogLength, this);
     std::unique_lock lock(m_Mutex);
     while (true) {
         m_Wake.wait(lock, [&] { return m_Stopping || !m_Waiting.empty(); });
@@ -51,8 +57,29 @@ void SqliteGroupCommit::run() {
         commitBatch(batch);
         for (Job* job : batch)
             job->m_Done.release();
+        restartLogIfLong();
         lock.lock();
     }
+}
+
+int SqliteGroupCommit::noteLogLength(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqliteGroupCommit*>(self)->m_LogFrames = frames;
+    return SQLITE_OK;
+}
+
+// The checkpointer copies the log back while the writer goes on appending, so its checkpoints are always a
+// little behind and the log is never started over: it grew by hundreds of megabytes in a minute of load,
+// and every commit wrote at its growing end. Between batches no transaction is open here; a passive
+// checkpoint now only copies what the checkpointer has not copied yet, and when it reaches the end the next
+// batch writes from the start of the log again. Readers still on older frames only make it stop short.
+void SqliteGroupCommit::restartLogIfLong() {
+    if (m_LogFrames <= kLOG_RESTART_FRAMES)
+        return;
+    int logged = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(m_Writer->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) ==
+            SQLITE_OK &&
+        logged == copied)
+        m_LogFrames = 0;
 }
 
 WriteOutcome SqliteGroupCommit::runOne(Job& job) {

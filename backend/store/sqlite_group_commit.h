@@ -38,6 +38,8 @@ private:
     void run();
     void commitBatch(std::deque<Job*>& batch);
     WriteOutcome runOne(Job& job);
+    static int noteLogLength(void* self, sqlite3* db, const char* name, int frames);
+    void restartLogIfLong();
 
     std::unique_ptr<SqliteConnection> m_Writer;
     std::mutex m_Mutex;
@@ -45,6 +47,7 @@ private:
     std::deque<Job*> m_Waiting;
     bool m_Stopping = false;
     bool m_Broken = false;  // writer thread only: a savepoint of this batch could not be undone
+    int m_LogFrames = 0;    // writer thread only: frames in the log after the last commit
     std::thread m_Thread;
 };
 
