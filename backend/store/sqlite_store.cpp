@@ -10,6 +10,7 @@
 #include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
 #include "backend/store/sqlite_checkpointer.h"
+#include "backend/store/sqlite_gathering_vfs.h"
 #include "backend/store/sqlite_group_commit.h"
 #include "backend/store/sqlite_transaction.h"
 #include "engine/core/log.h"
@@ -20,10 +21,25 @@ namespace {
 // A call whose snapshot keeps going stale (another account's transaction keeps changing its row) gives up.
 constexpr int kATTEMPTS = 5;
 
+// SQLite counts every allocation under one process-wide mutex unless told not to; with a reader connection
+// per worker that mutex became the lock every call (and the one writer) queued on. The library is set up
+// once, before its first connection.
+void configureLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            engine::logInfo("sqlite: already initialised; allocations stay counted");
+    });
+}
+
 std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int busyTimeoutMs, bool writer) {
+    configureLibrary();
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    // The connections that write gather each commit's frames into one write (a "vfs=" in the address
+    // still chooses the VFS itself).
+    const std::string vfs = writer ? gatheringVfs() : std::string();
+    if (sqlite3_open_v2(path.c_str(), &db, flags, vfs.empty() ? nullptr : vfs.c_str()) != SQLITE_OK) {
         engine::logError("cannot open the sqlite database " + path + ": " +
                          (db ? sqlite3_errmsg(db) : "no memory"));
         sqlite3_close(db);
@@ -33,9 +49,13 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
+    // The one writer keeps 64 MiB of pages (the default 2 MiB made it read most rows back from the file);
+    // readers map the file instead of copying each page they read with a system call.
     const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0"};
-    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON"};
+                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0",
+                                   "PRAGMA cache_size=-65536"};
+    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA mmap_size=1073741824"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
                 : std::vector<const char*>(std::begin(readerPragmas), std::end(readerPragmas)))

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/store/sqlite_gathering_vfs.h"
 #include "tests/backend/store/failing_sync_vfs.h"
 #include "tests/backend/support/test_world.h"
 
@@ -13,15 +14,23 @@ namespace {
 
 constexpr int kGOODS_ROW = 6;
 
-class SyncFailure : public ::testing::Test {
+// The failing disk alone, and under the layer that gathers the writer's WAL writes (which must not let a
+// write or sync that failed pass as done).
+enum class Layers { FailingDisk, GatheredOnFailingDisk };
+
+class SyncFailure : public ::testing::TestWithParam<Layers> {
 protected:
     void SetUp() override { ASSERT_TRUE(registerFailingSyncVfs()); }
     void TearDown() override { setSyncFails(false); }
+    std::string vfs() const {
+        return GetParam() == Layers::FailingDisk ? std::string("failsync") : gatheringVfs("failsync");
+    }
     TempDir m_Dir;
 };
 
-TEST_F(SyncFailure, NoCallOfAFailedBatchIsAnsweredAsDone) {
-    TestWorld world("sqlite:file:" + (m_Dir.path() / "game.db").string() + "?vfs=failsync");
+TEST_P(SyncFailure, NoCallOfAFailedBatchIsAnsweredAsDone) {
+    ASSERT_FALSE(vfs().empty());
+    TestWorld world("sqlite:file:" + (m_Dir.path() / "game.db").string() + "?vfs=" + vfs());
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < 8; ++i)
         players.push_back(std::make_unique<Player>(world));
@@ -51,6 +60,13 @@ TEST_F(SyncFailure, NoCallOfAFailedBatchIsAnsweredAsDone) {
     Value bought = players[0]->call("shop", 1, {{"INDEX", kGOODS_ROW}});
     EXPECT_TRUE(bought.contains("MAIL")) << bought.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Vfs, SyncFailure,
+                         ::testing::Values(Layers::FailingDisk, Layers::GatheredOnFailingDisk),
+                         [](const auto& info) {
+                             return info.param == Layers::FailingDisk ? "FailingDisk"
+                                                                      : "GatheredOnFailingDisk";
+                         });
 
 }  // namespace
 }  // namespace backend::testing
