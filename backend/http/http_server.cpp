@@ -134,10 +134,46 @@ private:
         const Route route = HttpRoutes::routeOf(m_Request);
         if (!HttpRoutes::usesStore(route))
             return onAdmitted(m_Core.m_Routes.admit(m_Request));
+        if (takeBufferedBody())
+            return admitAndAnswer();
         m_Core.m_Workers.post([self = shared_from_this()] {
             Admission admission = self->m_Core.m_Routes.admit(self->m_Request);
             net::post(self->m_Stream.get_executor(), [self, admission = std::move(admission)]() mutable {
                 self->onAdmitted(std::move(admission));
+            });
+        });
+    }
+
+    // A small body usually arrives with its headers: when the read buffer already holds all of it, it is
+    // parsed here, so the call needs one trip to the workers instead of two. Nothing more is read from the
+    // socket before the request is admitted.
+    bool takeBufferedBody() {
+        if (m_Parser->is_done())
+            return true;
+        const auto length = m_Parser->content_length();
+        if (m_ExpectsContinue || !length || m_Buffer.size() < *length)
+            return false;
+        beast::error_code ec;
+        const size_t used = m_Parser->put(m_Buffer.data(), ec);
+        m_Buffer.consume(used);
+        return !ec && m_Parser->is_done();
+    }
+
+    void admitAndAnswer() {
+        m_Request.m_Body = std::move(m_Parser->get().body());
+        m_Core.m_Workers.post([self = shared_from_this()] {
+            Admission admission = self->m_Core.m_Routes.admit(self->m_Request);
+            if (!admission.m_Admitted) {
+                net::post(self->m_Stream.get_executor(),
+                          [self, refusal = std::move(admission.m_Refusal)]() mutable {
+                              self->send(std::move(refusal), self->m_KeepAlive);
+                          });
+                return;
+            }
+            self->m_Admission = std::move(admission);
+            HttpReply reply = self->m_Core.m_Routes.answer(self->m_Request, self->m_Admission);
+            net::post(self->m_Stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+                self->send(std::move(reply), self->m_KeepAlive);
             });
         });
     }
