@@ -21,6 +21,7 @@ constexpr size_t kGATHER_LIMIT = 64 * 1024;
 struct Pending {
     std::vector<char> m_Bytes;
     sqlite3_int64 m_Start = 0;  // the file offset of m_Bytes[0]
+    int m_Failed = SQLITE_OK;   // a write made where no error could be returned, told at the next sync
 };
 
 struct GatheringFile {
@@ -49,12 +50,24 @@ int flush(GatheringFile* file) {
 }
 
 int flushAndReport(sqlite3_file* f) {
-    return flush(reinterpret_cast<GatheringFile*>(f));
+    auto* file = reinterpret_cast<GatheringFile*>(f);
+    const int rc = flush(file);
+    if (file->m_Pending && file->m_Pending->m_Failed != SQLITE_OK) {
+        const int earlier = file->m_Pending->m_Failed;
+        file->m_Pending->m_Failed = SQLITE_OK;
+        return earlier;
+    }
+    return rc;
 }
 
+// The shared-memory calls cannot report a write error: it is kept for the file's next sync (SQLite syncs
+// the log before it tells the WAL index of a commit).
 void flushThisThread() {
-    while (!t_Holding.empty())
-        flush(t_Holding.back());  // a failed write shows at the file's sync: SQLite syncs before it commits
+    while (!t_Holding.empty()) {
+        GatheringFile* file = t_Holding.back();
+        if (const int rc = flush(file); rc != SQLITE_OK && file->m_Pending->m_Failed == SQLITE_OK)
+            file->m_Pending->m_Failed = rc;
+    }
 }
 
 int gatherClose(sqlite3_file* f) {
