@@ -21,6 +21,7 @@
 
 #include "backend/http/connection_limits.h"
 #include "backend/http/http_routes.h"
+#include "backend/http/usable_cores.h"
 #include "backend/http/worker_pool.h"
 #include "engine/core/log.h"
 
@@ -461,9 +462,7 @@ bool HttpServer::start() {
     Impl& impl = *m_Impl;
     const auto& s = impl.m_Core.m_Settings;
     raiseDescriptorLimit(s.m_Connections);
-    const int loops = s.m_IoThreads > 0
-                          ? s.m_IoThreads
-                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int loops = s.m_IoThreads > 0 ? s.m_IoThreads : std::clamp(usableCores(), 1, 16);
     for (int i = 0; i < loops; ++i)
         impl.m_Loops.push_back(std::make_unique<net::io_context>(1));
     beast::error_code ec;
