@@ -2,6 +2,7 @@
 // Copies the WAL back into the database file on its own connection and thread, every few milliseconds, so
 // the writer's commits never pay for a checkpoint (the writer's automatic checkpoints are off).
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -12,13 +13,15 @@ namespace backend {
 
 class SqliteCheckpointer {
 public:
-    explicit SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection);
+    // `copied` learns after each checkpoint how many frames of the log are in the database file now.
+    SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection, std::function<void(int)> copied);
     ~SqliteCheckpointer();
 
 private:
     void run();
 
     std::unique_ptr<SqliteConnection> m_Connection;
+    std::function<void(int)> m_Copied;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     bool m_Stopping = false;

@@ -10,8 +10,10 @@ namespace {
 
 // Bounds the time one batch holds its callers; the rest wait for the next one.
 constexpr size_t kBATCH_LIMIT = 512;
-// A log longer than this is checkpointed by the writer itself between two batches (see restartLogIfLong).
+// A log longer than this is checkpointed by the writer itself between two batches (see restartLogIfLong),
+// once the checkpointer has left no more than kCATCH_UP_FRAMES of it to copy.
 constexpr int kLOG_RESTART_FRAMES = 4096;
+constexpr int kCATCH_UP_FRAMES = 1024;
 
 }  // namespace
 
@@ -72,8 +74,10 @@ int SqliteGroupCommit::noteLogLength(void* self, sqlite3*, const char*, int fram
 // and every commit wrote at its growing end. Between batches no transaction is open here; a passive
 // checkpoint now only copies what the checkpointer has not copied yet, and when it reaches the end the next
 // batch writes from the start of the log again. Readers still on older frames only make it stop short.
+// While the checkpointer is far behind, the writer leaves the copying to it: a long copy here would hold
+// every write call.
 void SqliteGroupCommit::restartLogIfLong() {
-    if (m_LogFrames <= kLOG_RESTART_FRAMES)
+    if (m_LogFrames <= kLOG_RESTART_FRAMES || m_LogFrames - m_CopiedFrames.load() > kCATCH_UP_FRAMES)
         return;
     int logged = 0, copied = 0;
     if (sqlite3_wal_checkpoint_v2(m_Writer->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) ==

@@ -2,6 +2,7 @@
 // The one writer of a SQLite database. Transactions handed to it while it is busy wait for the next batch;
 // a batch runs each of them inside its own savepoint and commits them together, so one sync makes the whole
 // batch durable. Every caller learns its outcome only after that commit (or its failure).
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +28,8 @@ public:
 
     // Blocks until the batch holding `work` has committed (Committed) or failed (Failed for all of it).
     WriteOutcome submit(Work work);
+    // The checkpointer's progress: frames of the log already copied into the database file.
+    void noteCopied(int frames) { m_CopiedFrames = frames; }
 
 private:
     struct Job {
@@ -48,6 +51,7 @@ private:
     bool m_Stopping = false;
     bool m_Broken = false;  // writer thread only: a savepoint of this batch could not be undone
     int m_LogFrames = 0;    // writer thread only: frames in the log after the last commit
+    std::atomic<int> m_CopiedFrames{0};
     std::thread m_Thread;
 };
 

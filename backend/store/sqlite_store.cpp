@@ -77,7 +77,8 @@ public:
         auto checkpoints = openConnection(m_Path, m_BusyTimeoutMs, true);
         if (!checkpoints)
             return false;
-        m_Checkpointer = std::make_unique<SqliteCheckpointer>(std::move(checkpoints));
+        m_Checkpointer = std::make_unique<SqliteCheckpointer>(
+            std::move(checkpoints), [writer = m_Writer.get()](int copied) { writer->noteCopied(copied); });
         return true;
     }
 
