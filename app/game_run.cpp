@@ -213,7 +213,9 @@ int RunGame(const GameOptions& options) {
     engine::VideoPlayer::setDecodePictures(window != nullptr);
     app.addToolkitStep([] { engine::AudioSystem::advance(engine::Time::unscaledDeltaTime()); });
     if (window) {
-        auto target = engine::gfx::WindowRenderer::create(window);
+        using Kind = engine::gfx::WindowRenderer::Kind;
+        auto target = engine::gfx::WindowRenderer::create(
+            window, true, options.m_SoftwareWindow ? Kind::Software : Kind::Accelerated);
         if (!target) {
             std::fprintf(stderr, "storygame: no renderer for the window; try --headless\n");
             return 3;

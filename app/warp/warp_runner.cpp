@@ -26,9 +26,9 @@ void WarpRunner::onCreate() {
     m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         if (event.m_Kind == "signed-in") {
             m_SignedIn = true;
-        } else if (event.m_Kind == "row" && !m_TimelinePrinted && m_State == kSTATE::Playing) {
-            boot::NoteLaunchStep("line drawn");
-            PrintTimeline();
+        } else if (event.m_Kind == "row" && m_State == kSTATE::Playing && !m_LineShown) {
+            m_LineShown = true;
+            boot::NoteLaunchStep("line given");
         } else if (event.m_Kind == "request-answered" && event.Text("function") == "story" && Failed(event)) {
             const std::int64_t api = event.Int("api_type");
             if (m_State == kSTATE::Starting && api == NetworkManager::kAPI_TYPE_STORY_START_V2) {
@@ -55,6 +55,16 @@ void WarpRunner::onDestroy() {
 }
 
 void WarpRunner::update() {
+    // The line is drawn by the first frame rendered with the story on top after it was given: the update
+    // after the one that saw both.
+    if (m_LineShown && !m_TimelinePrinted) {
+        if (m_StageSeen) {
+            boot::NoteLaunchStep("line drawn");
+            PrintTimeline();
+        } else {
+            m_StageSeen = CurrentScreen() == "Story";
+        }
+    }
     switch (m_State) {
         case kSTATE::Booting:
             if (m_SignedIn)
@@ -118,18 +128,21 @@ void WarpRunner::Start() {
 }
 
 void WarpRunner::Enter() {
+    boot::NoteLaunchStep("episode started");
     StoryManager* director = StoryManager::Instance();
     std::string error = "the story director is not running";
     if (director) {
         director->LoadDefaultResources();
         director->UpdateVibrate();
+        boot::NoteLaunchStep("stage resources");
     }
+    // Playing before the episode opens: its first line may be given while it opens.
+    m_State = kSTATE::Playing;
     if (!director || !director->EnterWarp(m_Episode, m_Row, error)) {
         Refuse(error);
         return;
     }
     boot::NoteLaunchStep("episode opened");
-    m_State = kSTATE::Playing;
     if (m_Bot)
         m_Bot->m_Paused = !m_BotPlays;
 }

@@ -45,6 +45,8 @@ private:
     kSTATE m_State = kSTATE::Booting;
     bool m_SignedIn = false;
     bool m_ClearAnswered = false;
+    bool m_LineShown = false;  // the first line reached the text box
+    bool m_StageSeen = false;  // ... and an update since saw the story on top
     bool m_TimelinePrinted = false;
     bool m_Answered = false;  // the server answered the name or start request (or refused it)
     int m_Listener = 0;
