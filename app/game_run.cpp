@@ -7,6 +7,7 @@
 
 #include "app/boot/direct_boot.h"
 #include "app/boot/launch_clock.h"
+#include "app/boot/memory_trim.h"
 #include "app/boot/stop_signal.h"
 #include "app/coverage/coverage_finish.h"
 #include "app/coverage/coverage_run.h"
@@ -295,6 +296,7 @@ int RunGame(const GameOptions& options) {
 
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
+        runObject->addComponent<MemoryTrimmer>();
         // A coverage run's screenshots are its diary stops' alone (a shot of every screen of a dozen rounds
         // would bury them).
         runObject->addComponent<LayerWatcher>()->Configure(

@@ -120,15 +120,23 @@ void DirectBoot::SignIn() {
     engine::Weak<DirectBoot> self(this);
     m_Listener = EventLog::Instance().AddListener([self](const GameEvent& event) {
         DirectBoot* boot = self.get();
-        if (!boot || boot->m_State != kSTATE::SignIn || event.m_Kind != "signed-in")
+        if (!boot || boot->m_State != kSTATE::SignIn)
+            return;
+        if (event.m_Kind == "request-answered" && event.Text("function") == "user") {
+            const bool* faulted = std::get_if<bool>(event.Find("faulted"));
+            if (event.Int("error") != 0 || (faulted && *faulted))
+                boot->Fail("the new guest's record did not come");
+            return;
+        }
+        if (event.m_Kind != "signed-in")
             return;
         boot->m_State = kSTATE::Ready;
         boot::NoteLaunchStep("signed in");
         if (boot->m_OnReady)
             boot->m_OnReady();
     });
-    // The guest's sign-in answers through the title when it fails; with no title the failure is the lack
-    // of a signed-in event, which the warp's run reports when it ends.
+    // The sign-in reports its failure to the title, which a warp does not show: the failed record request
+    // ends the warp instead.
     NetworkAccount::ReqSignIn(SettingData::kLOGIN_TYPE::Guest);
 }
 

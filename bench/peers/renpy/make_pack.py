@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the peer scene as a one-episode storygame content source: the pictures of scene/game/images (one
-background, three characters) and the scene's one Korean line, on the demo's interface (its package, tables,
-texts and interface atlases, from content/). The scene's episode takes the place of the demo's prologue (INDEX 100, the
-episode a new account may start); its one row shows the background, two of the scene's characters and the
-line at once, with no entrance effect, as the scene does.
+"""Writes the peer scene as a storygame content source: the pictures of scene/game/images and the scene's
+one Korean line (pack/EP_PEER.json), laid over the demo content (content/), whose interface, tables and
+texts the game needs. The scene's episode takes the place of the demo's prologue (INDEX 100, the episode a
+new account may start; the other episodes stay, so every table keeps what it points at); its one row shows
+the background, two of the scene's characters and the line at once, with no entrance effect.
 
 usage: make_pack.py OUT        (then: storypack build OUT --out BUILT)
 """

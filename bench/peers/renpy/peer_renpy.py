@@ -24,6 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RENPY = "/usr/games/renpy"
 SCREEN = "1080x1920x24"  # large enough for a 720 x 1280 window of both programs
 IDLE_SECONDS = 6.0
+# storygame's window renderer: SDL's GL renderer unless PEER_RENPY_RENDERER=software.
+RENDERER = os.environ.get("PEER_RENPY_RENDERER", "gl")
 
 
 def run_measured(args, env, stop=None, timeout=120.0, stderr_path=None):
@@ -144,7 +146,8 @@ def ours_line(game, content, data, work, name, episode, headless=False, idle=Fal
         return False
 
     args = [game, "--episode", episode, "--language", "Korean", "--data-dir", data]
-    run_measured(args + (["--headless"] if headless else []), ours_env(content), stop, stderr_path=err)
+    args += ["--headless"] if headless else ["--renderer", RENDERER]
+    run_measured(args, ours_env(content), stop, stderr_path=err)
     return state.get("line", float("nan")), state.get("peak", float("nan")), state.get("cpu", float("nan"))
 
 
@@ -158,7 +161,8 @@ def ours_episode(game, content, data, work, i):
             state["first"] = vm_hwm(pid)
         return False
 
-    args = [game, "--episode", WHOLE_EPISODE, "--bot", "--language", "Korean", "--data-dir", data]
+    args = [game, "--episode", WHOLE_EPISODE, "--bot", "--language", "Korean", "--data-dir", data, "--renderer",
+            RENDERER]
     _, peak, _ = run_measured(args, ours_env(content), stop, timeout=300.0, stderr_path=err)
     return state.get("first", float("nan")), peak
 
@@ -183,6 +187,7 @@ def inner(game, content, runs):
     shutil.copytree(os.path.join(HERE, "scene"), scene)
     for root, dirs, files in os.walk(scene):
         os.chmod(root, 0o755)
+    print("storygame's window renderer: %s" % RENDERER, flush=True)
     print("building the peer pack (the scene as a one-episode storygame pack) ...", flush=True)
     pack = build_peer_pack(game, work)
     data, pack_data = os.path.join(work, "data"), os.path.join(work, "pack-data")
