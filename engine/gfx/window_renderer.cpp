@@ -52,6 +52,9 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window, bool 
         impl->m_Renderer = SDL_CreateRenderer(window, -1, flags);
     }
     if (!impl->m_Renderer && kind == Kind::Software) {
+        // The window's surface in plain memory: without this SDL may back it with a GL texture, which loads
+        // the GL driver the software renderer is chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         impl->m_Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     } else if (!impl->m_Renderer) {
         logWarning(std::string("window renderer: no accelerated renderer (") + SDL_GetError() +
