@@ -24,8 +24,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RENPY = "/usr/games/renpy"
 SCREEN = "1080x1920x24"  # large enough for a 720 x 1280 window of both programs
 IDLE_SECONDS = 6.0
-# storygame's window renderer: SDL's GL renderer unless PEER_RENPY_RENDERER=software.
-RENDERER = os.environ.get("PEER_RENPY_RENDERER", "gl")
+# storygame's window renderer: SDL's software renderer, unless PEER_RENPY_RENDERER=gl. Under Xvfb the GL
+# renderer runs on Mesa's software GL, whose driver alone costs about 85 MiB of the window's peak at the line.
+RENDERER = os.environ.get("PEER_RENPY_RENDERER", "software")
 
 
 def run_measured(args, env, stop=None, timeout=120.0, stderr_path=None):
