@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/boot/direct_boot.h"
+#include "app/boot/launch_clock.h"
+#include "app/boot/memory_trim.h"
+#include "app/boot/stop_signal.h"
 #include "app/coverage/coverage_finish.h"
 #include "app/coverage/coverage_run.h"
 #include "app/error_line_watch.h"
@@ -103,6 +107,10 @@ struct Goal {
 int RunGame(const GameOptions& options) {
     // From the start: error lines of the whole run become events, and end a strict run.
     ErrorLineWatch errors(options.m_Strict);
+    // Before the window system starts (it keeps handlers it finds): a stop signal from here on ends the frame
+    // loop as a quit does, headless and in a window.
+    boot::InstallStopSignals();
+    boot::NoteLaunchStep("run");
     // The platform first: a window needs a display.
     std::unique_ptr<engine::Platform> platform;
     SDL_Window* window = nullptr;
@@ -124,6 +132,7 @@ int RunGame(const GameOptions& options) {
         }
         window = sdl->window();
         platform = std::move(sdl);
+        boot::NoteLaunchStep("window");
     } else {
         engine::HeadlessSettings settings;
         if (!options.m_Language.empty())
@@ -164,6 +173,7 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
     engine::Resources::setRoot(content / "package");
+    boot::NoteLaunchStep("data area");
 
     // The game server: the embedded one unless --server names another.
     backend::EmbeddedServer server;
@@ -184,6 +194,7 @@ int RunGame(const GameOptions& options) {
             return 1;
         }
         serverUrl = "http://127.0.0.1:" + std::to_string(port);
+        boot::NoteLaunchStep("server");
     }
     while (!serverUrl.empty() && serverUrl.back() == '/')
         serverUrl.pop_back();
@@ -203,12 +214,15 @@ int RunGame(const GameOptions& options) {
     engine::VideoPlayer::setDecodePictures(window != nullptr);
     app.addToolkitStep([] { engine::AudioSystem::advance(engine::Time::unscaledDeltaTime()); });
     if (window) {
-        auto target = engine::gfx::WindowRenderer::create(window);
+        using Kind = engine::gfx::WindowRenderer::Kind;
+        auto target = engine::gfx::WindowRenderer::create(
+            window, true, options.m_SoftwareWindow ? Kind::Software : Kind::Accelerated);
         if (!target) {
             std::fprintf(stderr, "storygame: no renderer for the window; try --headless\n");
             return 3;
         }
         app.setRenderer(std::make_unique<WindowFrameRenderer>(ui, std::move(target)));
+        boot::NoteLaunchStep("renderer");
     }
 
     int exitCode = 0;
@@ -282,6 +296,7 @@ int RunGame(const GameOptions& options) {
 
         engine::GameObject* runObject = engine::GameObject::create("Run");
         runObject->setSurvivesSceneChange(true);
+        runObject->addComponent<MemoryTrimmer>();
         // A coverage run's screenshots are its diary stops' alone (a shot of every screen of a dozen rounds
         // would bury them).
         runObject->addComponent<LayerWatcher>()->Configure(
@@ -350,6 +365,16 @@ int RunGame(const GameOptions& options) {
                 std::fprintf(stderr, "storygame: the warped episode ended\n");
                 warpExit = 0;
             };
+            auto* direct = runObject->addComponent<DirectBoot>();
+            direct->m_OnFailed = [&warpExit](const std::string& why) {
+                std::fprintf(stderr, "storygame: the warp could not start: %s\n", why.c_str());
+                warpExit = 1;
+            };
+            engine::Weak<DirectBoot> directBoot(direct);
+            BootSeams::Get().m_StartInPlaceOfTitle = [directBoot] {
+                if (DirectBoot* start = directBoot.get())
+                    start->Begin();
+            };
         }
 
         if (coverage) {
@@ -382,6 +407,11 @@ int RunGame(const GameOptions& options) {
         bool quit = false;
         while (true) {
             log.SetFrame(frame);
+            if (boot::StopSignalReceived() != 0) {
+                std::fprintf(stderr, "storygame: stopped by signal %d\n", boot::StopSignalReceived());
+                quit = true;
+                break;
+            }
             if (!app.step()) {
                 quit = true;
                 break;
@@ -403,8 +433,9 @@ int RunGame(const GameOptions& options) {
             log.RemoveListener(goalListener);
         if (tour && !(tour->Done() && tour->Book().Count(kTOUR_RESULT::Failed) == 0) && !options.m_Until)
             exitCode = 4;
-        if (warpExit == 2)
-            exitCode = 2;
+        BootSeams::Get().m_StartInPlaceOfTitle = nullptr;
+        if (warpExit > 0)
+            exitCode = warpExit;
         else if (options.m_Until && !errors.Failed()) {
             if (goal.m_Reached) {
                 std::fprintf(stderr, "storygame: reached %s:%d after %d frames\n",

@@ -29,6 +29,8 @@ std::string UsageText() {
            "  --content URL         content server base (default: the game server's /content/)\n"
            "  --data-dir DIR        data folder (default: the user data folder)\n"
            "  --headless            no window; frames step 1/60 s\n"
+           "  --renderer gl|software  how a window draws: SDL's accelerated (GL) renderer (default) or its\n"
+           "                        software renderer on the window's surface (no GL context)\n"
            "  --language Korean|English\n"
            "  --timezone +HH:MM     device time zone\n"
            "  --seed N              random seed\n"
@@ -157,6 +159,14 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.m_Until = target;
+        } else if (a == "--renderer") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "gl" && v != "software") {
+                error = "--renderer is gl or software";
+                return std::nullopt;
+            }
+            o.m_SoftwareWindow = v == "software";
         } else if (a == "--episode" || a == "--row") {
             long long n = 0;
             if (!value(v))

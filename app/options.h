@@ -14,6 +14,9 @@ struct GameOptions {
     std::string m_Content;  // empty: the embedded server's /content/
     std::string m_DataDir;
     bool m_Headless = false;
+    // --renderer gl|software: how a window draws (SDL's accelerated renderer, or its software renderer on the
+    // window's surface, which needs no GL context of its own).
+    bool m_SoftwareWindow = false;
     std::string m_Language;  // "", "Korean", "English"
     int m_UtcOffsetMinutes = 0;
     bool m_HasTimezone = false;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/boot/launch_clock.h"
 #include "app/run_watchers.h"
 #include "engine/core/object.h"
 #include "game/frame/game_manager.h"
-#include "game/screens/title/ui_title.h"
 #include "game/server/network_manager.h"
 #include "game/services/event_log.h"
 #include "game/story/director/story_manager.h"
@@ -21,9 +21,14 @@ bool Failed(const GameEvent& answer) {
 }  // namespace
 
 void WarpRunner::onCreate() {
+    if (m_Bot)
+        m_Bot->m_Paused = true;
     m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         if (event.m_Kind == "signed-in") {
             m_SignedIn = true;
+        } else if (event.m_Kind == "row" && m_State == kSTATE::Playing && !m_LineShown) {
+            m_LineShown = true;
+            boot::NoteLaunchStep("line given");
         } else if (event.m_Kind == "request-answered" && event.Text("function") == "story" && Failed(event)) {
             const std::int64_t api = event.Int("api_type");
             if (m_State == kSTATE::Starting && api == NetworkManager::kAPI_TYPE_STORY_START_V2) {
@@ -50,10 +55,19 @@ void WarpRunner::onDestroy() {
 }
 
 void WarpRunner::update() {
+    // The line is drawn by the first frame rendered with the story on top after it was given: the update
+    // after the one that saw both.
+    if (m_LineShown && !m_TimelinePrinted) {
+        if (m_StageSeen) {
+            boot::NoteLaunchStep("line drawn");
+            PrintTimeline();
+        } else {
+            m_StageSeen = CurrentScreen() == "Story";
+        }
+    }
     switch (m_State) {
         case kSTATE::Booting:
-            // The title alone on top, signed in: the moment a player would touch to start.
-            if (m_SignedIn && CurrentScreen() == "UITitle")
+            if (m_SignedIn)
                 Name();
             break;
         case kSTATE::Naming:
@@ -77,8 +91,6 @@ void WarpRunner::update() {
 }
 
 void WarpRunner::Name() {
-    if (m_Bot)
-        m_Bot->m_Paused = true;
     StoryManager* director = StoryManager::Instance();
     NetworkManager* network = NetworkManager::Instance();
     if (!director || !network) {
@@ -104,6 +116,7 @@ void WarpRunner::Name() {
 }
 
 void WarpRunner::Start() {
+    boot::NoteLaunchStep("named");
     NetworkManager* network = NetworkManager::Instance();
     m_Answered = false;
     m_State = kSTATE::Starting;
@@ -115,20 +128,28 @@ void WarpRunner::Start() {
 }
 
 void WarpRunner::Enter() {
+    boot::NoteLaunchStep("episode started");
     StoryManager* director = StoryManager::Instance();
     std::string error = "the story director is not running";
     if (director) {
         director->LoadDefaultResources();
         director->UpdateVibrate();
+        boot::NoteLaunchStep("stage resources");
     }
+    // Playing before the episode opens: its first line may be given while it opens.
+    m_State = kSTATE::Playing;
     if (!director || !director->EnterWarp(m_Episode, m_Row, error)) {
         Refuse(error);
         return;
     }
-    GameManager::Instance()->Pop<UITitle>();
-    m_State = kSTATE::Playing;
+    boot::NoteLaunchStep("episode opened");
     if (m_Bot)
         m_Bot->m_Paused = !m_BotPlays;
+}
+
+void WarpRunner::PrintTimeline() {
+    m_TimelinePrinted = true;
+    std::fprintf(stderr, "storygame: warp timeline (ms since launch): %s\n", boot::LaunchTimeline().c_str());
 }
 
 void WarpRunner::Refuse(const std::string& why) {

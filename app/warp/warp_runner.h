@@ -1,9 +1,10 @@
 #pragma once
-// The warp of `storygame --episode INDEX [--row N]`: the boot runs as for a new player (the bot answers the
-// download question and signs in as a guest), and once the title stands signed in, the warp asks the server
+// The warp of `storygame --episode INDEX [--row N]`: the boot starts no logo, title or download screen; its
+// `DirectBoot` reads the bundles and tables and signs a new guest in, and at once the warp asks the server
 // for the player's name and to start the episode (so choices the server grants work wherever the new account
-// may play it) and opens it at the row, with no logo. The run ends when the episode does: at its clear
-// request (the warp waits for no clear) or when the player leaves it.
+// may play it) and opens it at the row. The run ends when the episode does: at its clear request (the warp
+// waits for no clear) or when the player leaves it. Each step is noted on the launch's timeline, printed at
+// the first line.
 #include <functional>
 #include <string>
 
@@ -16,7 +17,7 @@ class WarpRunner : public engine::Component {
 public:
     int m_Episode = 0;
     int m_Row = 1;
-    BotPlayer* m_Bot = nullptr;  // drives the boot; keeps playing after the warp only with m_BotPlays
+    BotPlayer* m_Bot = nullptr;  // stays paused until the episode opens, and plays it only with m_BotPlays
     bool m_BotPlays = false;
     // The name the new account is given (the text box shows it for the player's own lines).
     std::string m_PlayerName;
@@ -39,10 +40,14 @@ private:
     void Enter();
     void End();
     void Refuse(const std::string& why);
+    void PrintTimeline();
 
     kSTATE m_State = kSTATE::Booting;
     bool m_SignedIn = false;
     bool m_ClearAnswered = false;
+    bool m_LineShown = false;  // the first line reached the text box
+    bool m_StageSeen = false;  // ... and an update since saw the story on top
+    bool m_TimelinePrinted = false;
     bool m_Answered = false;  // the server answered the name or start request (or refused it)
     int m_Listener = 0;
 };

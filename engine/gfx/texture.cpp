@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -34,12 +35,45 @@ bool copySurface(SDL_Surface* surface, int& width, int& height, std::vector<std:
     return true;
 }
 
+bool isPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+// A PNG straight into `out` as RGBA, top row first: the only full-size buffer of the decode (the general path
+// below holds the decoder's surface and its converted copy beside it).
+bool decodePng(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint8_t>& out,
+               std::string_view what) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        logWarning("texture: " + std::string(what) + ": cannot decode picture: " + image.message);
+        return false;
+    }
+    if (image.width < 1 || image.height < 1 || image.width > 16384 || image.height > 16384) {
+        png_image_free(&image);
+        logWarning("texture: " + std::string(what) + ": cannot decode picture: invalid size");
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        logWarning("texture: " + std::string(what) + ": cannot decode picture: " + image.message);
+        out.clear();
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
 bool decodeBytes(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint8_t>& out,
                  std::string_view what) {
     if (bytes.empty()) {
         logWarning("texture: " + std::string(what) + ": no picture data");
         return false;
     }
+    if (isPng(bytes))
+        return decodePng(bytes, width, height, out, what);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {

@@ -41,15 +41,22 @@ struct WindowRenderer::Impl {
 WindowRenderer::WindowRenderer(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 WindowRenderer::~WindowRenderer() = default;
 
-std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window, bool vsync) {
+std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window, bool vsync, Kind kind) {
     if (!window) {
         logError("window renderer: no window");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl->m_Renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!impl->m_Renderer) {
+    if (kind == Kind::Accelerated) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        impl->m_Renderer = SDL_CreateRenderer(window, -1, flags);
+    }
+    if (!impl->m_Renderer && kind == Kind::Software) {
+        // The window's surface in plain memory: without this SDL may back it with a GL texture, which loads
+        // the GL driver the software renderer is chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->m_Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else if (!impl->m_Renderer) {
         logWarning(std::string("window renderer: no accelerated renderer (") + SDL_GetError() +
                    "), using software");
         impl->m_Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

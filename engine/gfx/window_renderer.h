@@ -1,5 +1,7 @@
 #pragma once
-// Draws into an SDL2 window made by the SDL platform, with vsync, the virtual area scaled to the window.
+// Draws into an SDL2 window made by the SDL platform, the virtual area scaled to the window: with SDL's
+// accelerated renderer (vsync), or with its software renderer on the window's surface (no GL context, so none
+// of a GL driver's own memory; the platform paces the frames).
 #include <memory>
 
 #include "engine/gfx/renderer.h"
@@ -11,7 +13,9 @@ namespace engine::gfx {
 class WindowRenderer final : public Renderer {
 public:
     // nullptr and a log line when no renderer can be made for the window.
-    static std::unique_ptr<WindowRenderer> create(SDL_Window* window, bool vsync = true);
+    enum class Kind { Accelerated, Software };
+    static std::unique_ptr<WindowRenderer> create(SDL_Window* window, bool vsync = true,
+                                                  Kind kind = Kind::Accelerated);
     ~WindowRenderer() override;
 
     RenderTarget target() const override { return RenderTarget::Window; }

@@ -8,11 +8,15 @@ void PacketManager::AddPacket(std::shared_ptr<BasedPacket> packet) {
 }
 
 void PacketManager::update() {
-    if (m_IsDownloading || m_Queue.empty())
-        return;
-    m_IsDownloading = true;
-    OnConnect.raise(true);
-    startRoutine(Run(m_Queue.front(), m_Generation));
+    // A request that completes at once (a cached bundle opened) is followed by the next in the same frame;
+    // one that waits (a download) holds the queue until it completes. Only the requests queued at the start
+    // of the frame run in it.
+    for (std::size_t started = 0, queued = m_Queue.size();
+         started < queued && !m_IsDownloading && !m_Queue.empty(); ++started) {
+        m_IsDownloading = true;
+        OnConnect.raise(true);
+        startRoutine(Run(m_Queue.front(), m_Generation));
+    }
 }
 
 engine::Routine PacketManager::Run(std::shared_ptr<BasedPacket> packet, int generation) {

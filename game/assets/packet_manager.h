@@ -1,6 +1,7 @@
 #pragma once
-// The request queue: runs one request at a time, first in first out, and tells the network indicator
-// through OnConnect when it becomes busy and idle again.
+// The request queue: runs one request at a time, first in first out (requests that finish at once follow each
+// other within a frame), and tells the network indicator through OnConnect when it becomes busy and idle
+// again.
 #include <deque>
 #include <memory>
 

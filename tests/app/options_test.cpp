@@ -44,3 +44,12 @@ TEST(StorygameOptions, TheWarpTakesAPositiveEpisodeAndRow) {
         EXPECT_NE(error.find(c.m_Says), std::string::npos) << error;
     }
 }
+
+TEST(StorygameOptions, TheWindowRendererIsGlUnlessSoftwareIsAskedFor) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions({}, error)->m_SoftwareWindow);
+    EXPECT_FALSE(ParseOptions({"--renderer", "gl"}, error)->m_SoftwareWindow);
+    EXPECT_TRUE(ParseOptions({"--renderer", "software"}, error)->m_SoftwareWindow);
+    EXPECT_FALSE(ParseOptions({"--renderer", "vulkan"}, error));
+    EXPECT_NE(error.find("gl or software"), std::string::npos) << error;
+}

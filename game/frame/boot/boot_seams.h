@@ -16,6 +16,9 @@ struct BootSeams {
     std::function<Volumes()> m_LoadSettingData;
     // Pools of the game screens that boot creates at every start (the asset direction pool).
     std::vector<Action> m_CreateGamePools;
+    // Set by a run that opens on its own screen (the warp into one episode): called at the first start in
+    // place of the title logo, the title and the download screen.
+    Action m_StartInPlaceOfTitle;
     // Run on restart after the sound and the pools, in order: bundles, user state, story director, ads.
     std::vector<Action> m_RestartDisposers;
 

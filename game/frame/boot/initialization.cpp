@@ -102,6 +102,10 @@ void Initialization::StartGame(bool isRestart) {
         ShowTitle();
         return;
     }
+    if (BootSeams::Get().m_StartInPlaceOfTitle) {
+        BootSeams::Get().m_StartInPlaceOfTitle();
+        return;
+    }
     engine::Weak<Initialization> weak(this);
     bool pushed = game->PushLayer(Constants::kPATH_UI_TITLE_LOGO, [weak](SLayer* logo) {
         logo->SetDisposeCallback([weak] {

@@ -283,6 +283,18 @@ TEST_F(StorygameFlow, AWindowWithoutADisplaySaysHowToRunHeadless) {
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
 }
 
+// A stop signal ends a headless run as a quit does: the frame loop ends, the events file is closed with whole
+// lines (Start parses each) and the run exits 0. A warp with no bot and no goal runs until the signal comes.
+TEST_F(StorygameFlow, AStopSignalEndsAHeadlessRunCleanly) {
+    for (const char* signal : {"TERM", "INT"}) {
+        GameRun run = Start(std::string("stopped-") + signal, "--episode 101",
+                            std::string("timeout --preserve-status -s ") + signal + " 8");
+        EXPECT_EQ(run.m_Exit, 0) << signal << ": " << run.m_Output;
+        EXPECT_NE(run.m_Output.find("stopped by signal"), std::string::npos)
+            << signal << ": " << run.m_Output;
+    }
+}
+
 TEST_F(StorygameFlow, BadOptionsAreRefusedWithTheUsage) {
     for (const char* args : {"--language French", "--timezone 9", "--until", "--frames -3", "--nonsense"}) {
         std::string command = (kBin / "storygame").string() + " " + args + " > /dev/null 2>&1";
@@ -302,6 +314,12 @@ TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDo
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ((*rows.front())["episode"], 101);
     EXPECT_EQ((*rows.front())["index"], 5) << "the first line shown is the warp's row";
+    for (const auto* pushed : atRow.Of("layer-pushed")) {
+        const std::string layer = (*pushed)["class"];
+        for (const char* skipped : {"UITitleLogo", "UITitle", "UIBundle", "UICharacterPopup"})
+            EXPECT_NE(layer, skipped) << "the warp opens its episode directly, with no boot screen";
+    }
+    EXPECT_TRUE(atRow.Has("signed-in")) << "the warp signs its own guest in";
     EXPECT_TRUE(fs::exists(m_Dir / "data" / "warp" / "server.sqlite"));
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "server.sqlite")) << "nothing in the player's own data area";
     EXPECT_FALSE(fs::exists(m_Dir / "data" / "preferences.json"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,50 @@ TEST(Texture, PngRoundTripKeepsEveryPixelAndOrientation) {
     EXPECT_EQ(back->width(), 5);
     EXPECT_EQ(back->height(), 3);
     EXPECT_EQ(back->getPixels32(), t->getPixels32());
+}
+
+// PNGs written without an alpha channel or in grey decode to RGBA
+// with the same pixels and orientation as the RGBA file.
+TEST(Texture, PngsOfEveryColourTypeDecodeToTheSameRgba) {
+    const int w = 3, h = 2;
+    // Top row first, as a PNG stores it: a grey ramp so that grey, colour and palette files hold the same
+    // picture.
+    std::vector<std::uint8_t> grey = {0, 60, 120, 180, 240, 255};
+    struct Case {
+        const char* what;
+        png_uint_32 format;
+        int channels;
+    };
+    for (const Case& c : std::vector<Case>{{"grey", PNG_FORMAT_GRAY, 1},
+                                           {"grey and alpha", PNG_FORMAT_GA, 2},
+                                           {"rgb", PNG_FORMAT_RGB, 3}}) {
+        std::vector<std::uint8_t> pixels;
+        for (std::uint8_t v : grey)
+            for (int k = 0; k < c.channels; ++k)
+                pixels.push_back(c.channels == 2 && k == 1 ? 255 : v);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = w;
+        image.height = h;
+        image.format = c.format;
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+            << c.what;
+        std::vector<std::uint8_t> file(size);
+        ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr))
+            << c.what;
+        file.resize(size);
+
+        auto t = Texture::decode(file, c.what);
+        ASSERT_TRUE(t) << c.what;
+        ASSERT_EQ(t->width(), w) << c.what;
+        ASSERT_EQ(t->height(), h) << c.what;
+        // Row 0 of the texture is the bottom row of the picture.
+        EXPECT_EQ(t->pixel(0, 1), (Color32{0, 0, 0, 255})) << c.what;
+        EXPECT_EQ(t->pixel(2, 1), (Color32{120, 120, 120, 255})) << c.what;
+        EXPECT_EQ(t->pixel(0, 0), (Color32{180, 180, 180, 255})) << c.what;
+        EXPECT_EQ(t->pixel(2, 0), (Color32{255, 255, 255, 255})) << c.what;
+    }
 }
 
 TEST(Texture, LoadedFilesAreNamedByTheirStemAndRuntimeOnesHaveNoName) {

@@ -47,6 +47,25 @@ TEST_F(PacketManagerTest, RunsOneRequestAtATimeInOrderAndReportsBusyAndIdle) {
     PacketManager::OnConnect.unsubscribe(sub);
 }
 
+// Requests that finish at once (a cached bundle opened) do not cost a frame each: they all run in the frame
+// they were queued for, in order, until one waits; that one holds the rest until it is done.
+TEST_F(PacketManagerTest, RequestsThatFinishAtOnceRunInOneFrameUntilOneWaits) {
+    std::vector<std::string> log;
+    auto* queue = PacketManager::Instance();
+    for (const char* name : {"a", "b", "c"})
+        queue->AddPacket(std::make_shared<CountingPacket>(log, name, 0));
+    queue->AddPacket(std::make_shared<CountingPacket>(log, "waits", 2));
+    queue->AddPacket(std::make_shared<CountingPacket>(log, "d", 0));
+    m_Game->step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"start a", "end a", "dispose a", "start b", "end b", "dispose b",
+                                             "start c", "end c", "dispose c", "start waits"}));
+    EXPECT_TRUE(queue->IsDownloading());
+    EXPECT_EQ(queue->QueueCount(), 2u);
+    m_Game->step(5);
+    EXPECT_EQ(log.back(), "dispose d");
+    EXPECT_EQ(queue->QueueCount(), 0u);
+}
+
 TEST_F(PacketManagerTest, AnAbortDropsEveryWaitingRequestAndTheQueueCarriesOnAfterwards) {
     std::vector<std::string> log;
     auto* queue = PacketManager::Instance();
