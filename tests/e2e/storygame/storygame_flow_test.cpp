@@ -231,8 +231,9 @@ TEST_F(StorygameFlow, TheTourVisitsTheScreensTheLobbyReachesAndBooksEveryStop) {
         screens.insert(screen);
         results[screen] = result;
         EXPECT_NE(result, "failed") << screen << ": " << (*stop)["detail"];
-        if (result == "ok")
+        if (result == "ok") {
             EXPECT_FALSE(Shots(shots, "").empty());
+        }
     }
     for (const char* screen : {"UILobby", "UIEpisode", "UIEpisode/ChapterSelector", "UIEpisodeChangePopup",
                                "Story (next episode)", "Story", "UIStoryOption/Auto", "UILog",
