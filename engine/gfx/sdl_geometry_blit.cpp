@@ -1,0 +1,157 @@
+#include "engine/gfx/sdl_geometry_blit.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::gfx::blit {
+
+namespace {
+
+// x / 255 rounded to the nearest integer, exact for x in 0..255 * 255.
+inline unsigned div255(unsigned x) {
+    x += 128u;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Colour (r, g, b) at alpha a over the pixel d: each channel moves toward the colour by a, and the alpha
+// channel toward opaque (the colour of the alpha channel taken as 255).
+inline void over(std::uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
+    const unsigned keep = 255u - a;
+    d[0] = static_cast<std::uint8_t>(div255(r * a + d[0] * keep));
+    d[1] = static_cast<std::uint8_t>(div255(g * a + d[1] * keep));
+    d[2] = static_cast<std::uint8_t>(div255(b * a + d[2] * keep));
+    d[3] = static_cast<std::uint8_t>(div255(255u * a + d[3] * keep));
+}
+
+inline void overTinted(std::uint8_t* d, const std::uint8_t* s, Color32 tint) {
+    const unsigned a = div255(s[3] * tint.a);
+    if (a != 0) {
+        over(d, div255(s[0] * tint.r), div255(s[1] * tint.g), div255(s[2] * tint.b), a);
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at once, the same arithmetic as `over` in 16-bit lanes (R G B A R G B A per register).
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// `s` in 16-bit lanes, already tinted; its alpha lanes are replaced by 255 after their value is taken.
+inline __m128i overPairs(__m128i s, __m128i d) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    s = _mm_or_si128(s, _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, keep)));
+}
+
+inline __m128i over4(__m128i src, __m128i dst, bool tinted, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+    if (tinted) {
+        sLo = div255x8(_mm_mullo_epi16(sLo, tint));
+        sHi = div255x8(_mm_mullo_epi16(sHi, tint));
+    }
+    const __m128i lo = overPairs(sLo, _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = overPairs(sHi, _mm_unpackhi_epi8(dst, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+}  // namespace
+
+void set(const PixelTarget& target, const PixelRect& rect, Color32 color) {
+    const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    for (int y = 0; y < rect.m_Height; ++y) {
+        std::uint8_t* d = target.m_Pixels + static_cast<std::ptrdiff_t>(rect.m_Y + y) * target.m_Pitch +
+                          static_cast<std::ptrdiff_t>(rect.m_X) * 4;
+        for (int x = 0; x < rect.m_Width; ++x) {
+            std::memcpy(d + x * 4, pixel, 4);
+        }
+    }
+}
+
+void fill(const PixelTarget& target, const PixelRect& rect, Color32 color) {
+    if (color.a == 0 || rect.m_Width <= 0 || rect.m_Height <= 0) {
+        return;
+    }
+    if (color.a == 255) {
+        set(target, rect, color);
+        return;
+    }
+    const std::uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    std::uint32_t packed = 0;
+    std::memcpy(&packed, pixel, 4);
+    for (int y = 0; y < rect.m_Height; ++y) {
+        std::uint8_t* d = target.m_Pixels + static_cast<std::ptrdiff_t>(rect.m_Y + y) * target.m_Pitch +
+                          static_cast<std::ptrdiff_t>(rect.m_X) * 4;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i source = _mm_set1_epi32(static_cast<int>(packed));
+        for (; x + 4 <= rect.m_Width; x += 4) {
+            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), over4(source, dst, false, source));
+        }
+#endif
+        for (; x < rect.m_Width; ++x) {
+            over(d + x * 4, color.r, color.g, color.b, color.a);
+        }
+    }
+}
+
+void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint) {
+    if (tint.a == 0 || rect.m_Width <= 0 || rect.m_Height <= 0) {
+        return;
+    }
+    const bool tinted = !(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255);
+#if defined(__SSE2__)
+    const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
+    const int width = rect.m_Width;
+    for (int y = 0; y < rect.m_Height; ++y) {
+        std::uint8_t* d = target.m_Pixels + static_cast<std::ptrdiff_t>(rect.m_Y + y) * target.m_Pitch +
+                          static_cast<std::ptrdiff_t>(rect.m_X) * 4;
+        const std::uint8_t* s = source.m_Pixels + static_cast<std::ptrdiff_t>(y) * source.m_Pitch;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+            if (!tinted) {
+                // Runs of opaque or clear texels, most of a picture, are copied or skipped as they are.
+                const int mask =
+                    _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBytes), alphaBytes));
+                if (mask == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), src);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBytes), _mm_setzero_si128())) ==
+                    0xFFFF) {
+                    continue;
+                }
+            }
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), over4(src, dst, tinted, tint16));
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint8_t* t = s + x * 4;
+            std::uint8_t* p = d + x * 4;
+            if (!tinted) {
+                if (t[3] == 255) {
+                    std::memcpy(p, t, 4);
+                } else if (t[3] != 0) {
+                    over(p, t[0], t[1], t[2], t[3]);
+                }
+            } else {
+                overTinted(p, t, tint);
+            }
+        }
+    }
+}
+
+}  // namespace engine::gfx::blit
