@@ -147,6 +147,9 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
         ++stats.m_Batches;
         stats.m_Triangles += batch.m_IndexCount / 3;
     }
+    if (m_Target) {
+        applyClear();  // a frame with nothing drawn over it
+    }
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     if (!ok) {
         logWarning(std::string("renderer: drawing failed: ") + SDL_GetError());
@@ -239,6 +242,16 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
     }
     flushSdl();
     const blit::PixelTarget pixels{static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch};
+    // A first picture over the whole surface is drawn over the clear colour without the clear being written.
+    std::optional<Color32> under;
+    if (m_PendingClear && !solid && target.m_X == 0 && target.m_Y == 0 && target.m_Width == m_Target->w &&
+        target.m_Height == m_Target->h && m_PendingClear->m_X <= 0 && m_PendingClear->m_Y <= 0 &&
+        m_PendingClear->m_X + m_PendingClear->m_Width >= m_Target->w &&
+        m_PendingClear->m_Y + m_PendingClear->m_Height >= m_Target->h) {
+        under = m_PendingClear->m_Color;
+        m_PendingClear.reset();
+    }
+    applyClear();
     const std::uint8_t* texels = texture.bytes().data();
     const Color32 tint = copy->m_Tint;
     if (solid) {
@@ -254,7 +267,7 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
     const int row = copy->m_SourceY + (target.m_Y - copy->m_Destination.m_Y);
     const blit::PixelSource source{texels + (static_cast<std::size_t>(row) * texture.width() + column) * 4,
                                    texture.width() * 4};
-    blit::copy(pixels, target, source, tint);
+    blit::copy(pixels, target, source, tint, under ? &*under : nullptr);
 }
 
 void SdlGeometry::clearTo(const SDL_Rect& viewport, Color32 clear) {
@@ -266,10 +279,20 @@ void SdlGeometry::clearTo(const SDL_Rect& viewport, Color32 clear) {
         m_SdlQueued = true;
         return;
     }
-    // Black bars and the clear colour in one pass over the pixels, as SDL's clear and fill would leave them.
+    // Written with the first drawing, in one pass over the pixels, as SDL's clear and fill would leave them.
     flushSdl();
+    m_PendingClear = PendingClear{viewport.x, viewport.y, viewport.w, viewport.h, clear};
+}
+
+void SdlGeometry::applyClear() {
+    if (!m_PendingClear) {
+        return;
+    }
+    const PendingClear clear = *m_PendingClear;
+    m_PendingClear.reset();
     const blit::PixelTarget pixels{static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch};
     const SDL_Rect whole{0, 0, m_Target->w, m_Target->h};
+    const SDL_Rect viewport{clear.m_X, clear.m_Y, clear.m_Width, clear.m_Height};
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&whole, &viewport, &inside)) {
         blit::set(pixels, {0, 0, whole.w, whole.h}, {0, 0, 0, 255});
@@ -280,7 +303,7 @@ void SdlGeometry::clearTo(const SDL_Rect& viewport, Color32 clear) {
     blit::set(pixels, {0, inside.y, inside.x, inside.h}, {0, 0, 0, 255});
     blit::set(pixels, {inside.x + inside.w, inside.y, whole.w - inside.x - inside.w, inside.h},
               {0, 0, 0, 255});
-    blit::set(pixels, {inside.x, inside.y, inside.w, inside.h}, clear);
+    blit::set(pixels, {inside.x, inside.y, inside.w, inside.h}, clear.m_Color);
 }
 
 void SdlGeometry::flushSdl() {
@@ -296,6 +319,7 @@ bool SdlGeometry::drawBatch(SDL_Texture* sdlTexture, const Texture& texture, con
         if (n == 0) {
             return true;
         }
+        applyClear();
         m_SdlQueued = true;
         return SDL_RenderGeometry(m_Renderer, sdlTexture,
                                   reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),

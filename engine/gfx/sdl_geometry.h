@@ -2,6 +2,7 @@
 // Private to engine/gfx: draws a finished draw list through one SDL_Renderer.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/gfx/renderer.h"
@@ -40,6 +41,8 @@ private:
     void drawOwnRect(const RectCopy& rect, const Texture& texture, const SDL_Rect& clip);
     // The whole output black, the viewport in the clear colour.
     void clearTo(const SDL_Rect& viewport, Color32 clear);
+    // Writes the clear the own path keeps pending until the first drawing.
+    void applyClear();
     // Has SDL draw what it has queued before pixels are written here.
     void flushSdl();
 
@@ -48,6 +51,11 @@ private:
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     SDL_Surface* m_Target;
     bool m_SdlQueued = false;
+    struct PendingClear {
+        int m_X = 0, m_Y = 0, m_Width = 0, m_Height = 0;  // the viewport; black around it
+        Color32 m_Color;
+    };
+    std::optional<PendingClear> m_PendingClear;
     std::vector<Vertex> m_Scratch;
     std::vector<int> m_Pending;
 };

@@ -103,7 +103,8 @@ void fill(const PixelTarget& target, const PixelRect& rect, Color32 color) {
     }
 }
 
-void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint) {
+void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint,
+          const Color32* under) {
     if (tint.a == 0 || rect.m_Width <= 0 || rect.m_Height <= 0) {
         return;
     }
@@ -111,6 +112,11 @@ void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& s
 #if defined(__SSE2__)
     const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::uint32_t underPacked = 0;
+    if (under) {
+        std::memcpy(&underPacked, under, 4);
+    }
+    const __m128i underPixels = _mm_set1_epi32(static_cast<int>(underPacked));
 #endif
     const int width = rect.m_Width;
     for (int y = 0; y < rect.m_Height; ++y) {
@@ -129,18 +135,22 @@ void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& s
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), src);
                     continue;
                 }
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBytes), _mm_setzero_si128())) ==
-                    0xFFFF) {
+                if (!under && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBytes),
+                                                                _mm_setzero_si128())) == 0xFFFF) {
                     continue;
                 }
             }
-            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x * 4));
+            const __m128i dst =
+                under ? underPixels : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x * 4));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), over4(src, dst, tinted, tint16));
         }
 #endif
         for (; x < width; ++x) {
             const std::uint8_t* t = s + x * 4;
             std::uint8_t* p = d + x * 4;
+            if (under) {
+                std::memcpy(p, under, 4);
+            }
             if (!tinted) {
                 if (t[3] == 255) {
                     std::memcpy(p, t, 4);

@@ -28,7 +28,9 @@ struct PixelSource {
 void set(const PixelTarget& target, const PixelRect& rect, Color32 color);
 // `rect` must lie inside the target. One colour (a texel already tinted) over every pixel.
 void fill(const PixelTarget& target, const PixelRect& rect, Color32 color);
-// Texels one to one onto the pixels of `rect`, each tinted.
-void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint);
+// Texels one to one onto the pixels of `rect`, each tinted. With `under`, the pixels of `rect` are taken to
+// be that colour and are not read.
+void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint,
+          const Color32* under = nullptr);
 
 }  // namespace engine::gfx::blit
