@@ -147,9 +147,7 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
         ++stats.m_Batches;
         stats.m_Triangles += batch.m_IndexCount / 3;
     }
-    if (m_Target) {
-        applyClear();  // a frame with nothing drawn over it
-    }
+    runOwn();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     if (!ok) {
         logWarning(std::string("renderer: drawing failed: ") + SDL_GetError());
@@ -241,7 +239,6 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
         return;
     }
     flushSdl();
-    const blit::PixelTarget pixels{static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch};
     // A first picture over the whole surface is drawn over the clear colour without the clear being written.
     std::optional<Color32> under;
     if (m_PendingClear && !solid && target.m_X == 0 && target.m_Y == 0 && target.m_Width == m_Target->w &&
@@ -258,16 +255,15 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
         auto mul = [](std::uint8_t a, std::uint8_t b) {
             return static_cast<std::uint8_t>((a * b + 127) / 255);
         };
-        blit::fill(
-            pixels, target,
-            {mul(texels[0], tint.r), mul(texels[1], tint.g), mul(texels[2], tint.b), mul(texels[3], tint.a)});
+        m_Queue.fill(target, {mul(texels[0], tint.r), mul(texels[1], tint.g), mul(texels[2], tint.b),
+                              mul(texels[3], tint.a)});
         return;
     }
     const int column = copy->m_SourceX + (target.m_X - copy->m_Destination.m_X);
     const int row = copy->m_SourceY + (target.m_Y - copy->m_Destination.m_Y);
     const blit::PixelSource source{texels + (static_cast<std::size_t>(row) * texture.width() + column) * 4,
                                    texture.width() * 4};
-    blit::copy(pixels, target, source, tint, under ? &*under : nullptr);
+    m_Queue.copy(target, source, tint, under);
 }
 
 void SdlGeometry::clearTo(const SDL_Rect& viewport, Color32 clear) {
@@ -290,20 +286,26 @@ void SdlGeometry::applyClear() {
     }
     const PendingClear clear = *m_PendingClear;
     m_PendingClear.reset();
-    const blit::PixelTarget pixels{static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch};
     const SDL_Rect whole{0, 0, m_Target->w, m_Target->h};
     const SDL_Rect viewport{clear.m_X, clear.m_Y, clear.m_Width, clear.m_Height};
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&whole, &viewport, &inside)) {
-        blit::set(pixels, {0, 0, whole.w, whole.h}, {0, 0, 0, 255});
+        m_Queue.set({0, 0, whole.w, whole.h}, {0, 0, 0, 255});
         return;
     }
-    blit::set(pixels, {0, 0, whole.w, inside.y}, {0, 0, 0, 255});
-    blit::set(pixels, {0, inside.y + inside.h, whole.w, whole.h - inside.y - inside.h}, {0, 0, 0, 255});
-    blit::set(pixels, {0, inside.y, inside.x, inside.h}, {0, 0, 0, 255});
-    blit::set(pixels, {inside.x + inside.w, inside.y, whole.w - inside.x - inside.w, inside.h},
-              {0, 0, 0, 255});
-    blit::set(pixels, {inside.x, inside.y, inside.w, inside.h}, clear.m_Color);
+    m_Queue.set({0, 0, whole.w, inside.y}, {0, 0, 0, 255});
+    m_Queue.set({0, inside.y + inside.h, whole.w, whole.h - inside.y - inside.h}, {0, 0, 0, 255});
+    m_Queue.set({0, inside.y, inside.x, inside.h}, {0, 0, 0, 255});
+    m_Queue.set({inside.x + inside.w, inside.y, whole.w - inside.x - inside.w, inside.h}, {0, 0, 0, 255});
+    m_Queue.set({inside.x, inside.y, inside.w, inside.h}, clear.m_Color);
+}
+
+void SdlGeometry::runOwn() {
+    if (!m_Target) {
+        return;
+    }
+    applyClear();  // when nothing was drawn over it
+    m_Queue.run({static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch});
 }
 
 void SdlGeometry::flushSdl() {
@@ -319,7 +321,7 @@ bool SdlGeometry::drawBatch(SDL_Texture* sdlTexture, const Texture& texture, con
         if (n == 0) {
             return true;
         }
-        applyClear();
+        runOwn();
         m_SdlQueued = true;
         return SDL_RenderGeometry(m_Renderer, sdlTexture,
                                   reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sdl_geometry_blit.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -43,6 +44,8 @@ private:
     void clearTo(const SDL_Rect& viewport, Color32 clear);
     // Writes the clear the own path keeps pending until the first drawing.
     void applyClear();
+    // Draws the own path's queue (the clear first, when still pending): before SDL draws over it.
+    void runOwn();
     // Has SDL draw what it has queued before pixels are written here.
     void flushSdl();
 
@@ -56,6 +59,7 @@ private:
         Color32 m_Color;
     };
     std::optional<PendingClear> m_PendingClear;
+    blit::Queue m_Queue;
     std::vector<Vertex> m_Scratch;
     std::vector<int> m_Pending;
 };

@@ -1,5 +1,6 @@
 #include "engine/gfx/sdl_geometry_blit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -162,6 +163,48 @@ void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& s
             }
         }
     }
+}
+
+void Queue::run(const PixelTarget& target) {
+    if (m_Ops.empty()) {
+        return;
+    }
+    int top = m_Ops.front().m_Rect.m_Y, bottom = top;
+    for (const Op& op : m_Ops) {
+        top = std::min(top, op.m_Rect.m_Y);
+        bottom = std::max(bottom, op.m_Rect.m_Y + op.m_Rect.m_Height);
+    }
+    // About 128 KiB of target per band: it stays in a core's cache through every layer.
+    constexpr int kBAND_BYTES = 128 << 10;
+    const int band = std::max(8, kBAND_BYTES / std::max(1, target.m_Pitch));
+    for (int y0 = top; y0 < bottom; y0 += band) {
+        const int y1 = std::min(bottom, y0 + band);
+        for (const Op& op : m_Ops) {
+            const int from = std::max(y0, op.m_Rect.m_Y),
+                      to = std::min(y1, op.m_Rect.m_Y + op.m_Rect.m_Height);
+            if (from >= to) {
+                continue;
+            }
+            const PixelRect part{op.m_Rect.m_X, from, op.m_Rect.m_Width, to - from};
+            switch (op.m_Kind) {
+                case Op::Set:
+                    blit::set(target, part, op.m_Color);
+                    break;
+                case Op::Fill:
+                    blit::fill(target, part, op.m_Color);
+                    break;
+                case Op::Copy: {
+                    const PixelSource source{
+                        op.m_Source.m_Pixels +
+                            static_cast<std::ptrdiff_t>(from - op.m_Rect.m_Y) * op.m_Source.m_Pitch,
+                        op.m_Source.m_Pitch};
+                    blit::copy(target, part, source, op.m_Color, op.m_HasUnder ? &op.m_Under : nullptr);
+                    break;
+                }
+            }
+        }
+    }
+    m_Ops.clear();
 }
 
 }  // namespace engine::gfx::blit

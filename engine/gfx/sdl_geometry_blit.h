@@ -4,6 +4,8 @@
 // gives them. Colours blend as SDL_BLENDMODE_BLEND does: the tint multiplies the texel, the result goes
 // over the target by its alpha.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/gfx/color.h"
 
@@ -32,5 +34,31 @@ void fill(const PixelTarget& target, const PixelRect& rect, Color32 color);
 // be that colour and are not read.
 void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& source, Color32 tint,
           const Color32* under = nullptr);
+
+// Drawing kept in order and done at `run` in bands of rows: a band's pixels stay in the cache while every
+// layer over them is drawn, instead of each layer reading and writing the whole target from memory. Sources
+// must stay valid until `run`.
+class Queue {
+public:
+    void set(const PixelRect& rect, Color32 color) { m_Ops.push_back({Op::Set, rect, color, {}, {}, {}}); }
+    void fill(const PixelRect& rect, Color32 color) { m_Ops.push_back({Op::Fill, rect, color, {}, {}, {}}); }
+    void copy(const PixelRect& rect, const PixelSource& source, Color32 tint, std::optional<Color32> under) {
+        m_Ops.push_back({Op::Copy, rect, tint, source, under.value_or(Color32{}), under.has_value()});
+    }
+    bool empty() const { return m_Ops.empty(); }
+    // Draws everything queued into `target` and empties the queue.
+    void run(const PixelTarget& target);
+
+private:
+    struct Op {
+        enum Kind : std::uint8_t { Set, Fill, Copy } m_Kind;
+        PixelRect m_Rect;
+        Color32 m_Color;  // of Set and Fill; the tint of Copy
+        PixelSource m_Source;
+        Color32 m_Under;
+        bool m_HasUnder;
+    };
+    std::vector<Op> m_Ops;
+};
 
 }  // namespace engine::gfx::blit
