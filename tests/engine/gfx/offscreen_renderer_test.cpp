@@ -256,8 +256,9 @@ TEST(OffscreenRenderer, OwnRectanglesDrawWhatSdlDraws) {
         const Color32 tints[] = {
             {255, 255, 255, 255}, {200, 150, 100, 255}, {255, 255, 255, 120}, {90, 250, 30, 60}};
         for (int i = 0; i < 4; ++i) {
-            // One to one, at whole and fractional positions, one of them half off the screen.
-            const float x = -340.0f + 150 * i + (i % 2 ? 0.4f : 0), y = 200.0f - 37.25f * i;
+            // One to one, at whole and fractional positions; the last one over the top edge, and the first
+            // atlas region over the left edge.
+            const float x = -340.0f + 150 * i + (i % 2 ? 0.4f : 0), y = i == 3 ? 610.5f : 200.0f - 37.25f * i;
             list.addQuad({RenderLayer::UI, 1, 0, i}, picture,
                          Quad::rect({x, y, 97, 61}, 0, 0, 1, 1, tints[i]));
             list.addQuad(
