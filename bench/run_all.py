@@ -19,13 +19,15 @@ import subprocess
 import sys
 import tempfile
 
-LINEAR = 32 * 1.25  # 32 times the work: linear growth, with a quarter for caches that no longer hold it
+LINEAR = 32 * 1.25  # 32 times the work: linear growth, with a quarter over it allowed
 
 # (figure, our benchmark, baseline benchmark or a fixed budget in milliseconds, largest ratio or None)
 PAIRS = [
     ("verify + read a 50 MB pack vs a raw read", "BM_VerifyAndLoad50MBFromCache", "BM_Read50MBRawFiles", 2.0),
     ("face composite vs a plain copy", "FaceComposite1000x2000", "PlainCopy1000x2000", 2.0),
     ("skip 80,000 rows vs 2,500 (linear: 32)", "SkipAcrossRows/80000", "SkipAcrossRows/2500", LINEAR),
+    ("skip 80,000 rows vs 20,000, both beyond the caches (linear: 4)", "SkipAcrossRows/80000",
+     "SkipAcrossRows/20000", 4 * 1.25),
     ("60 stage frames, not drawn, vs one 60 Hz frame", "OneFrameOfAFullStage", 16.7, None),
     ("offscreen story frame drawn vs a 60 Hz frame", "BM_StoryScene", 16.7, 0.25),
     ("frame of 10,000 components vs an empty frame", "BM_FrameWithUpdatingComponents/10000", "BM_EmptyFrame",

@@ -1,7 +1,13 @@
 #include "engine/gfx/sdl_geometry_blit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,46 +171,81 @@ void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& s
     }
 }
 
+void Queue::runBand(const PixelTarget& target, int y0, int y1) const {
+    for (const Op& op : m_Ops) {
+        const int from = std::max(y0, op.m_Rect.m_Y), to = std::min(y1, op.m_Rect.m_Y + op.m_Rect.m_Height);
+        if (from >= to) {
+            continue;
+        }
+        const PixelRect part{op.m_Rect.m_X, from, op.m_Rect.m_Width, to - from};
+        switch (op.m_Kind) {
+            case Op::Set:
+                blit::set(target, part, op.m_Color);
+                break;
+            case Op::Fill:
+                blit::fill(target, part, op.m_Color);
+                break;
+            case Op::Copy: {
+                const PixelSource source{
+                    op.m_Source.m_Pixels +
+                        static_cast<std::ptrdiff_t>(from - op.m_Rect.m_Y) * op.m_Source.m_Pitch,
+                    op.m_Source.m_Pitch};
+                blit::copy(target, part, source, op.m_Color, op.m_HasUnder ? &op.m_Under : nullptr);
+                break;
+            }
+        }
+    }
+}
+
 void Queue::run(const PixelTarget& target) {
     if (m_Ops.empty()) {
         return;
     }
     int top = m_Ops.front().m_Rect.m_Y, bottom = top;
+    std::int64_t area = 0;
     for (const Op& op : m_Ops) {
         top = std::min(top, op.m_Rect.m_Y);
         bottom = std::max(bottom, op.m_Rect.m_Y + op.m_Rect.m_Height);
+        area += static_cast<std::int64_t>(op.m_Rect.m_Width) * op.m_Rect.m_Height;
     }
     // About 128 KiB of target per band: it stays in a core's cache through every layer.
     constexpr int kBAND_BYTES = 128 << 10;
     const int band = std::max(8, kBAND_BYTES / std::max(1, target.m_Pitch));
-    for (int y0 = top; y0 < bottom; y0 += band) {
-        const int y1 = std::min(bottom, y0 + band);
-        for (const Op& op : m_Ops) {
-            const int from = std::max(y0, op.m_Rect.m_Y),
-                      to = std::min(y1, op.m_Rect.m_Y + op.m_Rect.m_Height);
-            if (from >= to) {
-                continue;
-            }
-            const PixelRect part{op.m_Rect.m_X, from, op.m_Rect.m_Width, to - from};
-            switch (op.m_Kind) {
-                case Op::Set:
-                    blit::set(target, part, op.m_Color);
-                    break;
-                case Op::Fill:
-                    blit::fill(target, part, op.m_Color);
-                    break;
-                case Op::Copy: {
-                    const PixelSource source{
-                        op.m_Source.m_Pixels +
-                            static_cast<std::ptrdiff_t>(from - op.m_Rect.m_Y) * op.m_Source.m_Pitch,
-                        op.m_Source.m_Pitch};
-                    blit::copy(target, part, source, op.m_Color, op.m_HasUnder ? &op.m_Under : nullptr);
-                    break;
-                }
-            }
+    const int bands = (bottom - top + band - 1) / band;
+    // Bands share no pixels: a frame of a few screens' worth of pixels is split over the cores this process
+    // may run on (the copies wait on memory more than on arithmetic). Small queues stay on this thread.
+    constexpr std::int64_t kPIXELS_PER_HELPER = 512 * 1024;
+    const int helpers = static_cast<int>(
+        std::min<std::int64_t>({area / kPIXELS_PER_HELPER, availableCores() - 1, bands - 1, kMAX_HELPERS}));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < bands; i = next++) {
+            const int y0 = top + i * band;
+            runBand(target, y0, std::min(bottom, y0 + band));
         }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (auto& t : threads) {
+        t.join();
     }
     m_Ops.clear();
+}
+
+int Queue::availableCores() {
+    static const int cores = [] {
+#if defined(__linux__)
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+            return std::max(1, CPU_COUNT(&set));
+        }
+#endif
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    }();
+    return cores;
 }
 
 }  // namespace engine::gfx::blit

@@ -46,10 +46,15 @@ public:
         m_Ops.push_back({Op::Copy, rect, tint, source, under.value_or(Color32{}), under.has_value()});
     }
     bool empty() const { return m_Ops.empty(); }
-    // Draws everything queued into `target` and empties the queue.
+    // Draws everything queued into `target` and empties the queue. Large queues are drawn by up to
+    // `kMAX_HELPERS` more threads, band by band; all have finished when this returns.
     void run(const PixelTarget& target);
 
 private:
+    static constexpr int kMAX_HELPERS = 3;
+    void runBand(const PixelTarget& target, int y0, int y1) const;
+    static int availableCores();
+
     struct Op {
         enum Kind : std::uint8_t { Set, Fill, Copy } m_Kind;
         PixelRect m_Rect;
