@@ -173,7 +173,11 @@ def pair_row(pair, results):
 
 
 def ms(value):
-    return "%.3f ms" % value if value >= 0.01 else "%.2f us" % (value * 1e3)
+    if value >= 1.0:
+        return "%.3f ms" % value
+    if value >= 1e-3:
+        return "%.3f us" % (value * 1e3)
+    return "%.1f ns" % (value * 1e6)
 
 
 def print_table(rows):
