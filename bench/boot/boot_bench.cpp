@@ -84,7 +84,12 @@ Run Start(const fs::path& dir, const std::string& until) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).starts_with("--benchmark"))
+            continue;  // `./dev bench` passes Google Benchmark options to every program
+        runs = std::max(1, std::atoi(argv[i]));
+    }
     const fs::path dir = fs::temp_directory_path() / ("boot-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::printf("warm-up: download, guest sign-in and the prologue ...\n");

@@ -74,7 +74,8 @@ struct Stage {
     }
 };
 
-// 2,500 and 32 times as many rows: the time should grow 32 times, not 1,024.
+// 2,500 and 32 times as many rows: the time should grow 32 times, not 1,024. 2,500 rows fit in the caches and
+// 80,000 do not; 20,000 and 80,000 compare two sizes that both come from memory.
 void SkipAcrossRows(benchmark::State& state) {
     Stage stage;
     const int count = static_cast<int>(state.range(0));
@@ -85,13 +86,17 @@ void SkipAcrossRows(benchmark::State& state) {
         if (i % 100 == 0)
             rows[i].BG.IMAGE_NAME = "bg_" + std::to_string(i % 3);
     }
+    // Both sizes end on the first row's background, so no iteration loads a picture (the skip lands on the
+    // picture already shown, and so does the next play); otherwise 80,000 rows would end on another one and
+    // load two pictures an iteration that 2,500 rows never load, and the ratio would count picture loads.
+    rows.back().BG.IMAGE_NAME = rows.front().BG.IMAGE_NAME;
     stage.player->SetEpisodeData(rows);
     for (auto _ : state) {
         stage.player->Play(BenchPlayer::kSCRIPT_TYPE::Script);
         stage.player->Skip();
     }
 }
-BENCHMARK(SkipAcrossRows)->Arg(2500)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkipAcrossRows)->Arg(2500)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void OneFrameOfAFullStage(benchmark::State& state) {
     Stage stage;

@@ -15,7 +15,12 @@ namespace engine::bundle {
 
 struct Bundle::Impl {
     std::string m_Name;
-    std::vector<std::uint8_t> m_Memory;  // backing bytes of an archive opened from memory
+    std::vector<std::uint8_t> m_Memory;           // backing bytes of an archive opened from memory
+    std::shared_ptr<const MappedFile> m_Mapping;  // or of one opened from a mapped file
+    std::span<const std::uint8_t> m_Bytes;        // the archive when it lies in memory (either of the above)
+    // Where each entry's local header starts in m_Bytes, by entry index; empty when the archive is not in
+    // memory or its directory is not one this reader walks (ZIP64): entries are then read through libzip.
+    std::vector<std::uint64_t> m_LocalHeaders;
     zip_t* m_Zip = nullptr;
     OpenOptions m_Options;
     std::vector<std::string> m_Paths;
@@ -38,6 +43,9 @@ struct Bundle::Impl {
         }
         m_Memory.clear();
         m_Memory.shrink_to_fit();
+        m_Mapping.reset();
+        m_Bytes = {};
+        m_LocalHeaders.clear();
         m_Index.clear();
         m_Stems.clear();
         m_Sizes.clear();
@@ -55,6 +63,8 @@ struct Bundle::Impl {
                 std::to_string(m_Options.m_MaxEntries) + ")");
             return false;
         }
+        if (!m_Bytes.empty())
+            m_LocalHeaders = localHeaderOffsets(m_Bytes, static_cast<std::uint64_t>(count));
         std::uint64_t total = 0;
         for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
             zip_stat_t st;
@@ -129,8 +139,11 @@ struct Bundle::Impl {
         if (m_Options.m_WholeFileChecked) {
             auto stored = m_Stored.find(path);
             if (stored != m_Stored.end() &&
-                (stored->second.m_Method == ZIP_CM_STORE || stored->second.m_Method == ZIP_CM_DEFLATE))
+                (stored->second.m_Method == ZIP_CM_STORE || stored->second.m_Method == ZIP_CM_DEFLATE)) {
+                if (auto data = entryData(idx, stored->second.m_CompressedSize))
+                    return readInMemory(path, *data, size, stored->second);
                 return readRaw(path, idx, size, stored->second);
+            }
         }
         zip_file_t* file = zip_fopen_index(m_Zip, idx, 0);
         if (!file) {
@@ -158,6 +171,103 @@ struct Bundle::Impl {
             return std::nullopt;
         }
         return bytes;
+    }
+
+    // The bytes of entry `idx` as they lie in the in-memory archive, when its local header can be found.
+    std::optional<std::span<const std::uint8_t>> entryData(zip_uint64_t idx, zip_uint64_t compressed) const {
+        if (idx >= m_LocalHeaders.size())
+            return std::nullopt;
+        const std::uint64_t header = m_LocalHeaders[idx];
+        if (header > m_Bytes.size() || m_Bytes.size() - header < 30 || le32(m_Bytes, header) != 0x04034b50u)
+            return std::nullopt;
+        const std::uint64_t data = header + 30 + le16(m_Bytes, header + 26) + le16(m_Bytes, header + 28);
+        if (data > m_Bytes.size() || m_Bytes.size() - data < compressed)
+            return std::nullopt;
+        return m_Bytes.subspan(data, compressed);
+    }
+
+    // An entry of an in-memory archive whose every byte was checked against its hash: stored ones are
+    // copied straight out, deflated ones inflated straight from the archive's bytes.
+    std::optional<std::vector<std::uint8_t>> readInMemory(const std::string& path,
+                                                          std::span<const std::uint8_t> data,
+                                                          zip_uint64_t size, const Stored& stored) const {
+        if (stored.m_Method == ZIP_CM_STORE) {
+            if (data.size() == size)
+                return std::vector<std::uint8_t>(data.begin(), data.end());
+        } else {
+            std::vector<std::uint8_t> bytes(size);
+            if (inflateBuffer(data, bytes))
+                return bytes;
+        }
+        log("entry '" + path + "' is damaged (its size or its deflate stream does not match)");
+        return std::nullopt;
+    }
+
+    static std::uint16_t le16(std::span<const std::uint8_t> b, std::uint64_t at) {
+        return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+    }
+    static std::uint32_t le32(std::span<const std::uint8_t> b, std::uint64_t at) {
+        return static_cast<std::uint32_t>(le16(b, at)) | (static_cast<std::uint32_t>(le16(b, at + 2)) << 16);
+    }
+
+    // The local header offset of every entry, in directory order (libzip's entry indices), read from the
+    // end-of-directory record and the central directory. Empty for anything unexpected, ZIP64 included.
+    static std::vector<std::uint64_t> localHeaderOffsets(std::span<const std::uint8_t> b,
+                                                         std::uint64_t count) {
+        constexpr std::uint64_t kEND_SIZE = 22, kMAX_COMMENT = 0xFFFF;
+        if (b.size() < kEND_SIZE)
+            return {};
+        std::uint64_t end = b.size() - kEND_SIZE;
+        const std::uint64_t lowest = end > kMAX_COMMENT ? end - kMAX_COMMENT : 0;
+        while (le32(b, end) != 0x06054b50u) {
+            if (end == lowest)
+                return {};
+            --end;
+        }
+        const std::uint64_t entries = le16(b, end + 10);
+        const std::uint64_t directorySize = le32(b, end + 12);
+        std::uint64_t at = le32(b, end + 16);
+        if (entries != count || entries == 0xFFFF || at == 0xFFFFFFFFu || at > end ||
+            end - at < directorySize)
+            return {};
+        std::vector<std::uint64_t> offsets;
+        offsets.reserve(entries);
+        for (std::uint64_t i = 0; i < entries; ++i) {
+            if (end - at < 46 || le32(b, at) != 0x02014b50u)
+                return {};
+            const std::uint64_t offset = le32(b, at + 42);
+            if (offset == 0xFFFFFFFFu)
+                return {};
+            offsets.push_back(offset);
+            at += 46 + le16(b, at + 28) + le16(b, at + 30) + le16(b, at + 32);
+        }
+        return offsets;
+    }
+
+    static bool inflateBuffer(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& bytes) {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)  // a raw deflate stream, as zip stores it
+            return false;
+        stream.next_in = const_cast<Bytef*>(in.data());
+        stream.next_out = bytes.data();
+        std::uint64_t inLeft = in.size(), outLeft = bytes.size();
+        int result = Z_OK;
+        while (result == Z_OK) {
+            // avail_in and avail_out are 32 bits wide: large entries go in windows of at most 1 GiB.
+            const uInt inWindow = static_cast<uInt>(std::min<std::uint64_t>(inLeft, 1u << 30));
+            const uInt outWindow = static_cast<uInt>(std::min<std::uint64_t>(outLeft, 1u << 30));
+            stream.avail_in = inWindow;
+            stream.avail_out = outWindow;
+            result = inflate(&stream, Z_NO_FLUSH);
+            inLeft -= inWindow - stream.avail_in;
+            outLeft -= outWindow - stream.avail_out;
+            if (result == Z_OK && inWindow == stream.avail_in && outWindow == stream.avail_out)
+                break;  // no progress: the stream wants more than the entry holds
+        }
+        // A stream that wants to write past the declared size stops with Z_BUF_ERROR.
+        const bool ok = result == Z_STREAM_END && inLeft == 0 && outLeft == 0;
+        inflateEnd(&stream);
+        return ok;
     }
 
     // An entry of a file whose every byte was checked against its hash: its bytes as they lie in the
@@ -302,17 +412,41 @@ std::shared_ptr<Bundle> Bundle::openMemory(std::vector<std::uint8_t> bytes, std:
         logWarning("bundle " + name + ": CRC check failed");
         return nullptr;
     }
-    if (bytes.size() < kMIN_ARCHIVE_SIZE) {
-        logWarning("bundle " + name + ": too short to be an archive");
+    auto impl = std::make_unique<Impl>();
+    impl->m_Name = std::move(name);
+    impl->m_Options = options;
+    impl->m_Memory = std::move(bytes);
+    impl->m_Bytes = impl->m_Memory;
+    std::span<const std::uint8_t> backing(impl->m_Memory);
+    return openBuffer(std::move(impl), backing);
+}
+
+std::shared_ptr<Bundle> Bundle::openMapped(std::shared_ptr<const MappedFile> file, std::string name,
+                                           const OpenOptions& options) {
+    if (!file) {
+        return nullptr;
+    }
+    if (options.m_Crc != 0 && crc32Bytes(file->bytes()) != options.m_Crc) {
+        logWarning("bundle " + name + ": CRC check failed");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     impl->m_Name = std::move(name);
     impl->m_Options = options;
-    impl->m_Memory = std::move(bytes);
+    std::span<const std::uint8_t> backing = file->bytes();
+    impl->m_Mapping = std::move(file);
+    impl->m_Bytes = backing;
+    return openBuffer(std::move(impl), backing);
+}
+
+std::shared_ptr<Bundle> Bundle::openBuffer(std::unique_ptr<Impl> impl, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kMIN_ARCHIVE_SIZE) {
+        logWarning("bundle " + impl->m_Name + ": too short to be an archive");
+        return nullptr;
+    }
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* src = zip_source_buffer_create(impl->m_Memory.data(), impl->m_Memory.size(), 0, &ze);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
     zip_t* zip = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
     if (!zip) {
         logWarning("bundle " + impl->m_Name + ": not an archive: " + zip_error_strerror(&ze));

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/bundle/asset_loaders.h"
+#include "engine/bundle/mapped_file.h"
 
 namespace engine::bundle {
 
@@ -30,6 +32,9 @@ public:
     static std::shared_ptr<Bundle> openFile(const std::filesystem::path& file, std::string name,
                                             const OpenOptions& options = {});
     static std::shared_ptr<Bundle> openMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                              const OpenOptions& options = {});
+    // Reads the archive and its entries from a mapped file, which the bundle keeps until unload.
+    static std::shared_ptr<Bundle> openMapped(std::shared_ptr<const MappedFile> file, std::string name,
                                               const OpenOptions& options = {});
     ~Bundle();
     Bundle(const Bundle&) = delete;
@@ -62,6 +67,9 @@ public:
 
 private:
     explicit Bundle(std::unique_ptr<Impl> impl);
+    // Opens the archive lying in `bytes`, which `impl` keeps alive.
+    static std::shared_ptr<Bundle> openBuffer(std::unique_ptr<Impl> impl,
+                                              std::span<const std::uint8_t> bytes);
     std::shared_ptr<void> loadErased(std::string_view path, AssetTypeKey type);
 
     std::unique_ptr<Impl> m_Impl;

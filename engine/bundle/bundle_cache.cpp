@@ -2,6 +2,7 @@
 
 #include "engine/bundle/asset_path.h"
 #include "engine/bundle/atomic_file.h"
+#include "engine/bundle/mapped_file.h"
 #include "engine/core/log.h"
 
 namespace engine::bundle {
@@ -130,11 +131,30 @@ bool BundleCache::storeFile(std::string_view name, const Hash128& hash, const fs
 
 std::shared_ptr<Bundle> BundleCache::load(std::string_view name, const Hash128& hash,
                                           const OpenOptions& options) {
-    if (!isCached(name, hash))
+    if (!m_Ready)
         return nullptr;
+    if (!isSafeBundleName(name)) {
+        logWarning("bundle cache: refused the bundle name '" + std::string(name) + "'");
+        return nullptr;
+    }
+    // The file is read once: its mapping is hashed, and the bundle then reads its entries from the same
+    // bytes, so what was hashed is what is read.
+    const fs::path file = pathOf(name, hash);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return nullptr;
+    auto mapping = MappedFile::open(file);
+    if (!mapping)
+        return nullptr;
+    if (hashBytes(mapping->bytes()) != hash) {
+        logWarning("bundle cache: " + file.string() + " does not match its hash; deleted");
+        mapping.reset();
+        fs::remove(file, ec);
+        return nullptr;
+    }
     OpenOptions checked = options;
-    checked.m_WholeFileChecked = true;  // isCached has just hashed every byte
-    return Bundle::openFile(pathOf(name, hash), std::string(name), checked);
+    checked.m_WholeFileChecked = true;  // every byte of the mapping has just been hashed
+    return Bundle::openMapped(std::move(mapping), std::string(name), checked);
 }
 
 }  // namespace engine::bundle

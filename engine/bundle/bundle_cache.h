@@ -1,7 +1,8 @@
 #pragma once
 // The local bundle cache: <data>/bundles/<name>/<hash>. A file is trusted only after its hash matches; a
 // corrupt or truncated file is deleted and counts as not cached. Every answer reads and hashes the file
-// again, so damage done after a store is always seen. Writes are atomic.
+// again, so damage done after a store is always seen. Writes are atomic (a temporary file and a rename),
+// never in place: a loaded bundle reads from a mapping of the file it hashed, which stays valid.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,8 @@ public:
     bool store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes);
     bool storeFile(std::string_view name, const Hash128& hash, const std::filesystem::path& source);
 
-    // Opens the cached version after verifying it; nothing when it is not cached.
+    // Opens the cached version after verifying it; nothing when it is not cached. The file is mapped once,
+    // hashed, and its entries are read from the same mapping on demand.
     std::shared_ptr<Bundle> load(std::string_view name, const Hash128& hash, const OpenOptions& options = {});
 
 private:

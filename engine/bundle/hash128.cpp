@@ -1,5 +1,8 @@
 #include "engine/bundle/hash128.h"
 
+// Inlined and compiled with this build's optimisation: the shared library's XXH3 loop keeps its
+// accumulators in memory and hashes at about a third of the speed. The hash values are the same.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 #include <zlib.h>
 

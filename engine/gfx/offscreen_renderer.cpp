@@ -26,7 +26,7 @@ struct OffscreenRenderer::Impl {
 OffscreenRenderer::OffscreenRenderer(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 OffscreenRenderer::~OffscreenRenderer() = default;
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int height) {
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int height, Path path) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         logError("offscreen renderer: invalid size " + std::to_string(width) + " x " +
                  std::to_string(height));
@@ -41,7 +41,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int heig
         logError(std::string("offscreen renderer: cannot create: ") + SDL_GetError());
         return nullptr;
     }
-    impl->m_Geometry = std::make_unique<SdlGeometry>(impl->m_Renderer);
+    impl->m_Geometry = std::make_unique<SdlGeometry>(impl->m_Renderer,
+                                                     path == Path::OwnRectangles ? impl->m_Surface : nullptr);
     return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(std::move(impl)));
 }
 

@@ -10,8 +10,13 @@ namespace engine::gfx {
 
 class OffscreenRenderer final : public Renderer {
 public:
+    // How quads reach the surface: plain rectangles (axis-aligned, one tint, one texel to one pixel or a
+    // solid colour) drawn straight into its pixels and the rest through SDL's software renderer, or
+    // everything through SDL (the reference the first is held to).
+    enum class Path { OwnRectangles, SdlOnly };
+
     // nullptr and a log line when the surface cannot be made.
-    static std::unique_ptr<OffscreenRenderer> create(int width, int height);
+    static std::unique_ptr<OffscreenRenderer> create(int width, int height, Path path = Path::OwnRectangles);
     ~OffscreenRenderer() override;
 
     RenderTarget target() const override { return RenderTarget::Offscreen; }

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/gfx/sdl_geometry_blit.h"
 
 namespace engine::gfx {
 
@@ -54,7 +57,8 @@ struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
     }
 };
 
-SdlGeometry::SdlGeometry(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+SdlGeometry::SdlGeometry(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
+    : m_Renderer(renderer), m_Target(softwareTarget) {}
 SdlGeometry::~SdlGeometry() = default;
 
 void* SdlGeometry::upload(const Texture& texture, RenderStats& stats) {
@@ -92,8 +96,6 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
     }
     stats = {};
     SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_Renderer);
 
     const ViewMapping mappings[] = {
         ViewMapping(outputWidth, outputHeight, list.virtualWidth(), list.virtualHeight(), list.stageCamera()),
@@ -102,9 +104,7 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
     SDL_Rect viewportPixels{
         static_cast<int>(std::lround(viewport.m_X)), static_cast<int>(std::lround(viewport.m_Y)),
         static_cast<int>(std::lround(viewport.m_Width)), static_cast<int>(std::lround(viewport.m_Height))};
-    Color32 clear = list.clearColor();
-    SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(m_Renderer, &viewportPixels);
+    clearTo(viewportPixels, list.clearColor());
 
     const bool designSize = outputWidth == static_cast<int>(std::lround(list.virtualWidth())) &&
                             outputHeight == static_cast<int>(std::lround(list.virtualHeight()));
@@ -140,19 +140,221 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
             v.m_U = clearOfTexelEdge(v.m_U, batch.m_Texture->width());
             v.m_V = clearOfTexelEdge(v.m_V, batch.m_Texture->height());
         }
-        if (SDL_RenderGeometry(m_Renderer, sdlTexture, reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),
-                               static_cast<int>(m_Scratch.size()), indices.data() + batch.m_FirstIndex,
-                               static_cast<int>(batch.m_IndexCount)) != 0) {
+        if (!drawBatch(sdlTexture, *batch.m_Texture, indices.data() + batch.m_FirstIndex, batch.m_IndexCount,
+                       clip)) {
             ok = false;
         }
         ++stats.m_Batches;
         stats.m_Triangles += batch.m_IndexCount / 3;
     }
+    runOwn();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     if (!ok) {
         logWarning(std::string("renderer: drawing failed: ") + SDL_GetError());
     }
     return ok;
+}
+
+// The rectangle SDL's software renderer turns an axis-aligned quad of one colour into: top-left corner
+// first, positions and sizes truncated to whole pixels, the source rectangle truncated from uv * size.
+struct SdlGeometry::RectCopy {
+    blit::PixelRect m_Destination;
+    int m_SourceX = 0, m_SourceY = 0, m_SourceWidth = 0, m_SourceHeight = 0;
+    Color32 m_Tint;
+};
+
+namespace {
+
+using RectCopy = SdlGeometry::RectCopy;
+
+std::optional<RectCopy> asRectCopy(const Vertex* q, const Texture& texture) {
+    const Vertex &tl = q[0], &tr = q[1], &br = q[2], &bl = q[3];
+    if (!(tl.m_Color == tr.m_Color && tl.m_Color == br.m_Color && tl.m_Color == bl.m_Color)) {
+        return std::nullopt;
+    }
+    if (tl.m_Y != tr.m_Y || bl.m_Y != br.m_Y || tl.m_X != bl.m_X || tr.m_X != br.m_X || !(tl.m_X < tr.m_X) ||
+        !(tl.m_Y < bl.m_Y)) {
+        return std::nullopt;  // rotated, mirrored or empty
+    }
+    if (tl.m_U != bl.m_U || tr.m_U != br.m_U || tl.m_V != tr.m_V || bl.m_V != br.m_V || !(tl.m_U < tr.m_U) ||
+        !(tl.m_V < bl.m_V)) {
+        return std::nullopt;  // flipped texture
+    }
+    // Far outside any surface: leave such sizes to SDL rather than overflow an int.
+    constexpr float kLIMIT = 1 << 24;
+    if (std::fabs(tl.m_X) > kLIMIT || std::fabs(tl.m_Y) > kLIMIT || std::fabs(br.m_X) > kLIMIT ||
+        std::fabs(br.m_Y) > kLIMIT) {
+        return std::nullopt;
+    }
+    RectCopy r;
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    r.m_SourceX = static_cast<int>(tl.m_U * w);
+    r.m_SourceY = static_cast<int>(tl.m_V * h);
+    r.m_SourceWidth = static_cast<int>(tr.m_U * w) - r.m_SourceX;
+    r.m_SourceHeight = static_cast<int>(bl.m_V * h) - r.m_SourceY;
+    r.m_Destination = {static_cast<int>(tl.m_X), static_cast<int>(tl.m_Y), static_cast<int>(tr.m_X - tl.m_X),
+                       static_cast<int>(bl.m_Y - tl.m_Y)};
+    r.m_Tint = tl.m_Color;
+    return r;
+}
+
+bool clipTo(blit::PixelRect& r, const SDL_Rect& clip) {
+    const int x0 = std::max(r.m_X, clip.x), y0 = std::max(r.m_Y, clip.y);
+    const int x1 = std::min(r.m_X + r.m_Width, clip.x + clip.w),
+              y1 = std::min(r.m_Y + r.m_Height, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// A rectangle drawn here: one texel to one pixel (SDL's unscaled blit), or of a one-texel texture (a solid
+// fill at any size). Scaled copies stay with SDL's filters.
+std::optional<RectCopy> ownRect(const Vertex* quad, const Texture& texture) {
+    auto copy = asRectCopy(quad, texture);
+    if (!copy) {
+        return std::nullopt;
+    }
+    const bool solid = texture.width() == 1 && texture.height() == 1;
+    if (!solid && (copy->m_SourceWidth != copy->m_Destination.m_Width ||
+                   copy->m_SourceHeight != copy->m_Destination.m_Height || copy->m_SourceX < 0 ||
+                   copy->m_SourceY < 0 || copy->m_SourceX + copy->m_SourceWidth > texture.width() ||
+                   copy->m_SourceY + copy->m_SourceHeight > texture.height())) {
+        return std::nullopt;
+    }
+    return copy;
+}
+
+}  // namespace
+
+void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, const SDL_Rect& clip) {
+    const RectCopy* copy = &rect;
+    const bool solid = texture.width() == 1 && texture.height() == 1;
+    if (copy->m_SourceWidth <= 0 || copy->m_SourceHeight <= 0) {
+        return;  // SDL draws nothing either
+    }
+    blit::PixelRect target = copy->m_Destination;
+    if (!clipTo(target, clip)) {
+        return;
+    }
+    flushSdl();
+    // A first picture over the whole surface is drawn over the clear colour without the clear being written.
+    std::optional<Color32> under;
+    if (m_PendingClear && !solid && target.m_X == 0 && target.m_Y == 0 && target.m_Width == m_Target->w &&
+        target.m_Height == m_Target->h && m_PendingClear->m_X <= 0 && m_PendingClear->m_Y <= 0 &&
+        m_PendingClear->m_X + m_PendingClear->m_Width >= m_Target->w &&
+        m_PendingClear->m_Y + m_PendingClear->m_Height >= m_Target->h) {
+        under = m_PendingClear->m_Color;
+        m_PendingClear.reset();
+    }
+    applyClear();
+    const std::uint8_t* texels = texture.bytes().data();
+    const Color32 tint = copy->m_Tint;
+    if (solid) {
+        auto mul = [](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>((a * b + 127) / 255);
+        };
+        m_Queue.fill(target, {mul(texels[0], tint.r), mul(texels[1], tint.g), mul(texels[2], tint.b),
+                              mul(texels[3], tint.a)});
+        return;
+    }
+    const int column = copy->m_SourceX + (target.m_X - copy->m_Destination.m_X);
+    const int row = copy->m_SourceY + (target.m_Y - copy->m_Destination.m_Y);
+    const blit::PixelSource source{texels + (static_cast<std::size_t>(row) * texture.width() + column) * 4,
+                                   texture.width() * 4};
+    m_Queue.copy(target, source, tint, under);
+}
+
+void SdlGeometry::clearTo(const SDL_Rect& viewport, Color32 clear) {
+    if (!m_Target || SDL_MUSTLOCK(m_Target)) {
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(m_Renderer, &viewport);
+        m_SdlQueued = true;
+        return;
+    }
+    // Written with the first drawing, in one pass over the pixels, as SDL's clear and fill would leave them.
+    flushSdl();
+    m_PendingClear = PendingClear{viewport.x, viewport.y, viewport.w, viewport.h, clear};
+}
+
+void SdlGeometry::applyClear() {
+    if (!m_PendingClear) {
+        return;
+    }
+    const PendingClear clear = *m_PendingClear;
+    m_PendingClear.reset();
+    const SDL_Rect whole{0, 0, m_Target->w, m_Target->h};
+    const SDL_Rect viewport{clear.m_X, clear.m_Y, clear.m_Width, clear.m_Height};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&whole, &viewport, &inside)) {
+        m_Queue.set({0, 0, whole.w, whole.h}, {0, 0, 0, 255});
+        return;
+    }
+    m_Queue.set({0, 0, whole.w, inside.y}, {0, 0, 0, 255});
+    m_Queue.set({0, inside.y + inside.h, whole.w, whole.h - inside.y - inside.h}, {0, 0, 0, 255});
+    m_Queue.set({0, inside.y, inside.x, inside.h}, {0, 0, 0, 255});
+    m_Queue.set({inside.x + inside.w, inside.y, whole.w - inside.x - inside.w, inside.h}, {0, 0, 0, 255});
+    m_Queue.set({inside.x, inside.y, inside.w, inside.h}, clear.m_Color);
+}
+
+void SdlGeometry::runOwn() {
+    if (!m_Target) {
+        return;
+    }
+    applyClear();  // when nothing was drawn over it
+    m_Queue.run({static_cast<std::uint8_t*>(m_Target->pixels), m_Target->pitch});
+}
+
+void SdlGeometry::flushSdl() {
+    if (m_SdlQueued) {
+        SDL_RenderFlush(m_Renderer);
+        m_SdlQueued = false;
+    }
+}
+
+bool SdlGeometry::drawBatch(SDL_Texture* sdlTexture, const Texture& texture, const int* indices,
+                            std::uint32_t count, const SDL_Rect& clip) {
+    auto submit = [&](const int* first, std::size_t n) {
+        if (n == 0) {
+            return true;
+        }
+        runOwn();
+        m_SdlQueued = true;
+        return SDL_RenderGeometry(m_Renderer, sdlTexture,
+                                  reinterpret_cast<const SDL_Vertex*>(m_Scratch.data()),
+                                  static_cast<int>(m_Scratch.size()), first, static_cast<int>(n)) == 0;
+    };
+    if (!m_Target || SDL_MUSTLOCK(m_Target)) {
+        return submit(indices, count);
+    }
+    // Quads as the draw list writes them (corners b..b+3, triangles b b+1 b+2 and b b+2 b+3) that are plain
+    // rectangles are drawn here; the rest goes to SDL in runs, in order.
+    bool ok = true;
+    m_Pending.clear();
+    std::uint32_t i = 0;
+    while (i < count) {
+        const int* t = indices + i;
+        const int b = t[0];
+        const bool quad = i + 6 <= count && t[1] == b + 1 && t[2] == b + 2 && t[3] == b && t[4] == b + 2 &&
+                          t[5] == b + 3 && b >= 0 && static_cast<std::size_t>(b) + 4 <= m_Scratch.size();
+        if (quad) {
+            if (auto own = ownRect(&m_Scratch[b], texture)) {
+                // SDL's run so far is drawn first: this rectangle goes over it.
+                ok = submit(m_Pending.data(), m_Pending.size()) && ok;
+                m_Pending.clear();
+                drawOwnRect(*own, texture, clip);
+                i += 6;
+                continue;
+            }
+        }
+        const std::uint32_t n = quad ? 6 : std::min<std::uint32_t>(3, count - i);
+        m_Pending.insert(m_Pending.end(), t, t + n);
+        i += n;
+    }
+    return submit(m_Pending.data(), m_Pending.size()) && ok;
 }
 
 TexturePtr SdlGeometry::readPixels(int width, int height) const {

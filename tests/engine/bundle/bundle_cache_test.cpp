@@ -146,21 +146,49 @@ TEST(BundleCacheVerify, CorruptOrTruncatedFileIsDeletedAndNotCached) {
         {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 7); }},
         {"emptied", [](std::vector<std::uint8_t>& b) { b.clear(); }},
     };
-    for (const auto& c : cases) {
-        TempDir dir;
-        Built built = buildSample(dir);
-        BundleCache cache(dir.path() / "data");
-        ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
-        ASSERT_TRUE(cache.isCached("sfx", built.m_Hash));
-        fs::path cached = cache.pathOf("sfx", built.m_Hash);
-        auto bytes = readAll(cached);
-        c.damage(bytes);
-        writeAll(cached, bytes);
-        engine::LogCapture capture;
-        EXPECT_FALSE(cache.isCached("sfx", built.m_Hash)) << c.what;
-        EXPECT_FALSE(fs::exists(cached)) << c.what;
-        EXPECT_TRUE(capture.contains("does not match")) << c.what;
-        EXPECT_FALSE(cache.load("sfx", built.m_Hash)) << c.what;
+    // Asked whether it is cached, or loaded straight away: the load reads the file its own way (one
+    // mapping, hashed) and must refuse the damage on its own.
+    for (bool loadFirst : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (loadFirst ? ", loaded first" : "");
+            TempDir dir;
+            Built built = buildSample(dir);
+            BundleCache cache(dir.path() / "data");
+            ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
+            ASSERT_TRUE(cache.load("sfx", built.m_Hash));
+            fs::path cached = cache.pathOf("sfx", built.m_Hash);
+            auto bytes = readAll(cached);
+            c.damage(bytes);
+            writeAll(cached, bytes);
+            engine::LogCapture capture;
+            if (loadFirst) {
+                EXPECT_FALSE(cache.load("sfx", built.m_Hash)) << what;
+            } else {
+                EXPECT_FALSE(cache.isCached("sfx", built.m_Hash)) << what;
+            }
+            EXPECT_FALSE(fs::exists(cached)) << what;
+            EXPECT_TRUE(capture.contains("does not match")) << what;
+            EXPECT_FALSE(cache.load("sfx", built.m_Hash)) << what;
+            EXPECT_FALSE(cache.isCached("sfx", built.m_Hash)) << what;
+        }
+    }
+}
+
+// A bundle read from its mapped file keeps the bytes it was opened on: the cache replacing the file (a new
+// version stored under the same name and hash after a deletion) does not change what it reads.
+TEST(BundleCacheVerify, LoadedBundleReadsTheFileItHashedAfterTheFileIsReplaced) {
+    TempDir dir;
+    Built built = buildSample(dir);
+    BundleCache cache(dir.path() / "data");
+    ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
+    auto bundle = cache.load("sfx", built.m_Hash);
+    ASSERT_TRUE(bundle);
+    cache.deleteAll("sfx");
+    ASSERT_TRUE(cache.storeFile("sfx", built.m_Hash, built.m_File));
+    for (const auto& entry : sampleEntries()) {
+        auto read = bundle->readBytes(entry.m_Path);
+        ASSERT_TRUE(read) << entry.m_Path;
+        EXPECT_EQ(*read, entry.m_Bytes) << entry.m_Path;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/offscreen_renderer.h"
+#include "engine/gfx/screenshot_compare.h"
 
 using namespace engine::gfx;
 
@@ -214,6 +215,97 @@ TEST(OffscreenRenderer, InvalidSizeGivesNoRenderer) {
     engine::LogCapture log;
     EXPECT_FALSE(OffscreenRenderer::create(0, 10));
     EXPECT_TRUE(log.contains("invalid size"));
+}
+
+namespace {
+
+// Texels of every alpha and colour, so blending and position both show.
+TexturePtr noise(int w, int h, std::uint32_t seed, bool opaque) {
+    auto t = Texture::create(w, h);
+    auto bytes = t->mutableBytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[i] = static_cast<std::uint8_t>(seed >> 24);
+        if (opaque && i % 4 == 3) {
+            bytes[i] = 255;
+        }
+    }
+    t->apply();
+    return t;
+}
+
+}  // namespace
+
+// The surface draws plain rectangles itself; a small scene of every kind of quad, rectangles and others
+// interleaved, must come out as SDL's renderer draws it alone: the same pixels covered, colours within
+// rounding.
+TEST(OffscreenRenderer, OwnRectanglesDrawWhatSdlDraws) {
+    auto background = noise(720, 1560, 1, true);
+    auto translucentBackground = noise(720, 1560, 3, false);
+    auto picture = noise(97, 61, 2, false);
+    auto solid = Texture::create(1, 1);
+    solid->fill({40, 200, 90, 255});
+    // A shake puts the stage between pixels; the background either leaves a column uncovered or covers the
+    // whole surface (then it is drawn over the clear colour without the clear being written).
+    for (float shake : {2.3f, -3.6f, 0.0f}) {
+        DrawList list;
+        list.setClearColor({20, 30, 40, 255});
+        list.stageCamera().m_X = shake;
+        list.addQuad({RenderLayer::Stage, 0, 0, 0}, shake < 0 ? translucentBackground : background,
+                     Quad::rect(Rect::fromCenter(0, 0, 720, 1560), 0, 0, 1, 1, {255, 255, 255, 255}));
+        const Color32 tints[] = {
+            {255, 255, 255, 255}, {200, 150, 100, 255}, {255, 255, 255, 120}, {90, 250, 30, 60}};
+        for (int i = 0; i < 4; ++i) {
+            // One to one, at whole and fractional positions; the last one over the top edge, and the first
+            // atlas region over the left edge.
+            const float x = -340.0f + 150 * i + (i % 2 ? 0.4f : 0), y = i == 3 ? 610.5f : 200.0f - 37.25f * i;
+            list.addQuad({RenderLayer::UI, 1, 0, i}, picture,
+                         Quad::rect({x, y, 97, 61}, 0, 0, 1, 1, tints[i]));
+            list.addQuad(
+                {RenderLayer::UI, 1, 0, i}, picture,
+                Quad::rectFromPixels({-400.0f + 60 * i, 600, 30, 20}, *picture, 10, 5, 30, 20, tints[i]));
+        }
+        // Scaled, mirrored and rotated quads go through SDL, in between the rectangles.
+        list.addQuad({RenderLayer::UI, 2, 0, 0}, picture,
+                     Quad::rect({-300, -200, 200, 100}, 0, 0, 1, 1, tints[0]));
+        list.addQuad({RenderLayer::UI, 2, 0, 1}, picture,
+                     Quad::rect({-50, -200, 97, 61}, 1, 0, 0, 1, tints[1]));
+        list.addQuad(
+            {RenderLayer::UI, 2, 0, 2}, picture,
+            Quad::rect(Rect::fromCenter(0, 0, 97, 61), 0, 0, 1, 1, tints[0])
+                .transformed(Affine2D::translation(150, -150) * Affine2D{0.8f, 0.6f, -0.6f, 0.8f, 0, 0}));
+        list.addQuad({RenderLayer::UI, 2, 0, 3}, nullptr,
+                     Quad::rect({-360, -500, 720, 120}, 0, 0, 1, 1, {0, 0, 0, 180}));
+        list.addQuad({RenderLayer::UI, 2, 0, 4}, solid,
+                     Quad::rect({-200, -480, 90.5f, 40}, 0, 0, 1, 1, tints[2]));
+        // Clipped to a soft-edged region: cut into cells whose alpha fades, and a scissored rotated one.
+        ClipRegion clip{{-100, -640, 300, 100}, 20, 10};
+        list.addQuad({RenderLayer::Popup, 0, 0, 0}, picture,
+                     Quad::rect({-150, -620, 97, 61}, 0, 0, 1, 1, tints[0]), &clip);
+        list.addQuad({RenderLayer::Popup, 0, 0, 1}, picture,
+                     Quad::rect({100, -600, 97, 61}, 0, 0, 1, 1, tints[0]), &clip);
+        list.addQuad({RenderLayer::Popup, 0, 0, 2}, picture,
+                     Quad::rect({0, -620, 97, 61}, 0, 0, 1, 1, tints[0])
+                         .transformed(Affine2D{0.8f, 0.6f, -0.6f, 0.8f, 0, 0}),
+                     &clip);
+
+        auto own = OffscreenRenderer::create(720, 1280);
+        auto sdl = OffscreenRenderer::create(720, 1280, OffscreenRenderer::Path::SdlOnly);
+        ASSERT_TRUE(own && sdl);
+        ASSERT_TRUE(own->render(list));
+        ASSERT_TRUE(sdl->render(list));
+        auto ownFrame = own->capture();
+        auto sdlFrame = sdl->capture();
+        ASSERT_TRUE(ownFrame && sdlFrame);
+        CompareOptions options;
+        // SDL's blitters truncate where these round, by up to two levels a blend; layers of translucent
+        // pictures add up to a few more. A pixel covered by the one and not the other differs far more.
+        options.m_Tolerance = 6;
+        const CompareResult result = compareImages(*ownFrame, *sdlFrame, options);
+        EXPECT_TRUE(result.m_Match) << result.m_Message << " (largest difference "
+                                    << result.m_LargestDifference << ", " << result.m_DifferentPixels
+                                    << " pixels), shake " << shake;
+    }
 }
 
 TEST(NullRenderer, CountsWhatWouldBeDrawn) {
