@@ -44,6 +44,15 @@ PAIRS = [
     ("1 MiB requests, 6 at once vs plain curl", "BM_WebClientBatch/1048576/6/real_time",
      "BM_CurlSequentialBaseline/1048576/real_time", None),
 ]
+# Largest ratios for figures that programs write themselves (figure, ours, baseline, unit lines).
+FIGURE_LIMITS = {
+    "launch to the line drawn (s), peer pack by the warp": 0.2,
+    "peak memory to the line (MiB), peer pack, window": 0.5,
+    "idle CPU on the line in a window (% of a core), peer pack": 0.05,
+    "demo: peak memory to the end of episode 100 (MiB), window": 0.5,
+    "demo: episode 100 end vs first line peak, window (flat: 1)": 1.1,
+    "demo: peak memory to episode 101's line, headless (MiB; budget 85)": 1.0,
+}
 # Programs that are not Google Benchmark programs although they may link it (run without the JSON options);
 # any other program that does not call the library's Initialize is taken as plain too.
 PLAIN = {"boot_bench", "server_load_bench", "soak_bench", "peer_renpy_bench"}
@@ -140,12 +149,19 @@ def run(bench_dir, extra):
             if len(parts) != 4:
                 continue
             figure, ours, base, unit = parts
+            limit = FIGURE_LIMITS.get(figure)
+            target = "-" if limit is None else "\u2264 %g" % limit
             try:
-                ratio = "%.3f" % (float(ours) / float(base))
+                value = float(ours) / float(base)
+                ratio = "%.3f" % value
+                if limit is not None:
+                    target = ("\u2713 " if value <= limit else "\u2717 ") + target
             except (ValueError, ZeroDivisionError):
                 ratio = "-"
+                if limit is not None:
+                    target = "\u2717 " + target
             rows.append((figure, "%s %s" % (ours, unit), "%s %s" % (base, unit) if base != "-" else "-", ratio,
-                         "-"))
+                         target))
     os.unlink(figures.name)
     print_table(rows)
     judged = [r for r in rows if r[4] != "-"]

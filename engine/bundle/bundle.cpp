@@ -191,6 +191,16 @@ struct Bundle::Impl {
     std::optional<std::vector<std::uint8_t>> readInMemory(const std::string& path,
                                                           std::span<const std::uint8_t> data,
                                                           zip_uint64_t size, const Stored& stored) const {
+        // The entry's pages of a mapped file go once it is copied or inflated: its object keeps what it
+        // needs.
+        struct LetGo {
+            const MappedFile* m_File;
+            std::size_t m_Offset, m_Size;
+            ~LetGo() {
+                if (m_File)
+                    m_File->letGo(m_Offset, m_Size);
+            }
+        } letGo{m_Mapping.get(), static_cast<std::size_t>(data.data() - m_Bytes.data()), data.size()};
         if (stored.m_Method == ZIP_CM_STORE) {
             if (data.size() == size)
                 return std::vector<std::uint8_t>(data.begin(), data.end());

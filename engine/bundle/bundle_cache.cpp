@@ -146,7 +146,15 @@ std::shared_ptr<Bundle> BundleCache::load(std::string_view name, const Hash128& 
     auto mapping = MappedFile::open(file);
     if (!mapping)
         return nullptr;
-    if (hashBytes(mapping->bytes()) != hash) {
+    // A piece at a time, each let go once hashed: the entries a game reads come back on their own.
+    constexpr std::size_t kPIECE = 4u << 20;
+    mapping->readAhead(0, kPIECE);
+    const Hash128 actual = hashInPieces(mapping->bytes(), kPIECE, [&](std::size_t at, std::size_t size) {
+        if (at + size < mapping->bytes().size())
+            mapping->readAhead(at + size, kPIECE);
+        mapping->letGo(at, size);
+    });
+    if (actual != hash) {
         logWarning("bundle cache: " + file.string() + " does not match its hash; deleted");
         mapping.reset();
         fs::remove(file, ec);

@@ -67,6 +67,18 @@ Hash128 hashBytes(std::span<const std::uint8_t> bytes) {
     return fromXxh(XXH3_128bits(bytes.data(), bytes.size()));
 }
 
+Hash128 hashInPieces(std::span<const std::uint8_t> bytes, std::size_t piece,
+                     const std::function<void(std::size_t, std::size_t)>& hashed) {
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+    XXH3_128bits_reset(state.get());
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const std::size_t size = std::min(piece, bytes.size() - at);
+        XXH3_128bits_update(state.get(), bytes.data() + at, size);
+        hashed(at, size);
+    }
+    return fromXxh(XXH3_128bits_digest(state.get()));
+}
+
 Hash128 hashText(std::string_view text) {
     return fromXxh(XXH3_128bits(text.data(), text.size()));
 }

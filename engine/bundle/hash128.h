@@ -2,6 +2,7 @@
 // The 128-bit content hash of a bundle file: XXH3-128, written as 32 lower-case hex digits.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,9 @@ struct Hash128 {
 };
 
 Hash128 hashBytes(std::span<const std::uint8_t> bytes);
+// The same hash taken `piece` bytes at a time, calling `hashed(offset, size)` after each piece.
+Hash128 hashInPieces(std::span<const std::uint8_t> bytes, std::size_t piece,
+                     const std::function<void(std::size_t, std::size_t)>& hashed);
 Hash128 hashText(std::string_view text);
 // Streams the file; no value (and a log line) when it cannot be read.
 std::optional<Hash128> hashFile(const std::filesystem::path& path);

@@ -19,6 +19,13 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return {m_Data, m_Size}; }
 
+    // Asks for the pages of a range ahead of reading it (one pass over the page tables instead of a fault
+    // per page).
+    void readAhead(std::size_t offset, std::size_t size) const;
+    // Lets the pages of a range go from this process's memory once they have been read: they stay in the
+    // system's file cache and come back on the next read. The bytes do not change.
+    void letGo(std::size_t offset, std::size_t size) const;
+
 private:
     MappedFile(const std::uint8_t* data, std::size_t size) : m_Data(data), m_Size(size) {}
 
