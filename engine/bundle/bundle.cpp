@@ -444,9 +444,13 @@ std::shared_ptr<Bundle> Bundle::openMapped(std::shared_ptr<const MappedFile> fil
     impl->m_Name = std::move(name);
     impl->m_Options = options;
     std::span<const std::uint8_t> backing = file->bytes();
+    const std::shared_ptr<const MappedFile> mapping = file;
     impl->m_Mapping = std::move(file);
     impl->m_Bytes = backing;
-    return openBuffer(std::move(impl), backing);
+    auto bundle = openBuffer(std::move(impl), backing);
+    // Opening reads every entry's header, which brings pages of the whole file in: they go again.
+    mapping->letGo(0, backing.size());
+    return bundle;
 }
 
 std::shared_ptr<Bundle> Bundle::openBuffer(std::unique_ptr<Impl> impl, std::span<const std::uint8_t> bytes) {
