@@ -133,8 +133,10 @@ Outcome collect(CallContext& ctx, const std::string& id, Value& mail, const Valu
         if (!picks.is_object() || picks.size() > 32)
             return fail(error::kHACKING_SELECT);
         for (const auto& [pos, pick] : picks.items()) {
-            auto code = pick.is_object() ? intField(pick, "ITEM_CODE") : std::nullopt;
-            auto qty = pick.is_object() ? intField(pick, "QTY") : std::nullopt;
+            if (!pick.is_object())
+                return fail(error::kHACKING_SELECT);
+            const std::optional<int> code = intField(pick, "ITEM_CODE");
+            const std::optional<int> qty = intField(pick, "QTY");
             if (!code || !qty || *qty <= 0)
                 return fail(error::kHACKING_SELECT);
             wanted[*code] += *qty;

@@ -17,7 +17,10 @@ inline std::vector<std::uint8_t> makeWav(double seconds, int rate = 22050) {
         out.push_back(v & 0xff);
         out.push_back(v >> 8);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF");
     put32(36 + samples * 2);
     tag("WAVE");

@@ -131,8 +131,9 @@ TEST(ShopRules, TheAdButtonCountsDownWholeSecondsUntilTheNextAd) {
         const auto state = ShopRules::RewardedAdState(c.ad, 5, now);
         EXPECT_EQ(state.m_IsCheckAdDT, c.counting) << c.ad.SHOP_AD_EDDT;
         EXPECT_EQ(state.m_IsExhausted, c.exhausted) << c.ad.SHOP_AD_COUNT;
-        if (c.counting)
+        if (c.counting) {
             EXPECT_EQ(ShopRules::RemainText(state.m_RemainAdDT), c.shown);
+        }
     }
     EXPECT_EQ(ShopRules::RemainText(247), "04:07");
 }

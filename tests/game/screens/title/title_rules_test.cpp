@@ -57,7 +57,9 @@ TEST(RestoreCode, TrimmedAsciiLettersAndDigitsOnly) {
         {"", ""},
         {"   ", ""},
         {"ab c", ""},
-        {"\xea\xb0\x80abc", ""},  // a Korean letter is not ASCII
+        {"\xea\xb0\x80"
+         "abc",
+         ""},  // a Korean letter is not ASCII
         {"ZZ9", "ZZ9"},
     };
     for (const Case& c : cases)
