@@ -6,6 +6,10 @@ add_library(story_settings INTERFACE)
 target_compile_options(story_settings INTERFACE ${STORY_WARNINGS})
 target_include_directories(story_settings INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(story_settings INTERFACE Threads::Threads)
+if(CMAKE_UNITY_BUILD)
+  # A unity file includes each source, and GCC then takes the source's own file-local types for a header's.
+  target_compile_options(story_settings INTERFACE -Wno-subobject-linkage)
+endif()
 if(STORY_SANITIZE)
   target_compile_options(story_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)

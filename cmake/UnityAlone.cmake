@@ -1,7 +1,9 @@
-# The sanitizer preset joins each target's sources into unity files (the build takes half the time). These
-# files are compiled on their own there: each defines a file-local name that another file of its target
-# defines too. A new clash shows as a redefinition error in `./dev test --sanitize` only: add the file here.
+# The sanitizer preset joins each target's sources into unity files (a third less compile time). These files
+# are compiled on their own there: each defines a file-local name that another file of its target defines too
+# (the fuzz replay main declares a weak function its target defines). A new clash shows as a redefinition
+# error in `./dev test --sanitize` only: add the file here.
 set(STORY_UNITY_ALONE
+    fuzz/replay_main.cpp
     app/tour/stops_attendance.cpp
     app/tour/stops_diary.cpp
     app/tour/stops_diary_ending.cpp
