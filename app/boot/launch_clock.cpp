@@ -37,9 +37,6 @@ double MillisecondsSinceLaunch() {
     return start < 0 ? 0 : (seconds - start) * 1000.0;
 }
 
-}  // namespace boot
-
-namespace boot {
 namespace {
 std::string& Timeline() {
     static std::string timeline;
