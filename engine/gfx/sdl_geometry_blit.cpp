@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/gfx/band_workers.h"
+
 namespace engine::gfx::blit {
 
 namespace {
@@ -197,6 +199,9 @@ void Queue::runBand(const PixelTarget& target, int y0, int y1) const {
     }
 }
 
+Queue::Queue() = default;
+Queue::~Queue() = default;
+
 void Queue::run(const PixelTarget& target) {
     if (m_Ops.empty()) {
         return;
@@ -224,13 +229,13 @@ void Queue::run(const PixelTarget& target) {
             runBand(target, y0, std::min(bottom, y0 + band));
         }
     };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i) {
-        threads.emplace_back(work);
+    if (helpers > 0 && !m_Workers) {
+        m_Workers = std::make_unique<BandWorkers>();
     }
-    work();
-    for (auto& t : threads) {
-        t.join();
+    if (helpers > 0) {
+        m_Workers->runTogether(helpers, work);
+    } else {
+        work();
     }
     m_Ops.clear();
 }

@@ -4,10 +4,15 @@
 // gives them. Colours blend as SDL_BLENDMODE_BLEND does: the tint multiplies the texel, the result goes
 // over the target by its alpha.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/gfx/color.h"
+
+namespace engine::gfx {
+class BandWorkers;
+}
 
 namespace engine::gfx::blit {
 
@@ -40,6 +45,10 @@ void copy(const PixelTarget& target, const PixelRect& rect, const PixelSource& s
 // must stay valid until `run`.
 class Queue {
 public:
+    Queue();
+    ~Queue();
+    Queue(const Queue&) = delete;
+    Queue& operator=(const Queue&) = delete;
     void set(const PixelRect& rect, Color32 color) { m_Ops.push_back({Op::Set, rect, color, {}, {}, {}}); }
     void fill(const PixelRect& rect, Color32 color) { m_Ops.push_back({Op::Fill, rect, color, {}, {}, {}}); }
     void copy(const PixelRect& rect, const PixelSource& source, Color32 tint, std::optional<Color32> under) {
@@ -47,7 +56,8 @@ public:
     }
     bool empty() const { return m_Ops.empty(); }
     // Draws everything queued into `target` and empties the queue. Large queues are drawn by up to
-    // `kMAX_HELPERS` more threads, band by band; all have finished when this returns.
+    // `kMAX_HELPERS` more threads (kept by the queue between frames), band by band; all have finished when
+    // this returns.
     void run(const PixelTarget& target);
 
 private:
@@ -64,6 +74,7 @@ private:
         bool m_HasUnder;
     };
     std::vector<Op> m_Ops;
+    std::unique_ptr<BandWorkers> m_Workers;
 };
 
 }  // namespace engine::gfx::blit
