@@ -6,7 +6,8 @@
 # PGPASSFILE, never on a command line or in a log. Placement (taskset lists): CLUSTER_CPUS pins every part;
 # CLUSTER_DB_CPUS the database, CLUSTER_BALANCER_CPUS HAProxy, CLUSTER_SERVER_CPUS the servers (several lists
 # separated by spaces: server i takes list i, round the lists). The servers run with tools/cluster_config.json
-# (no test caps: the balancer is one address to them) unless CLUSTER_CONFIG names another.
+# (no test caps: the balancer is one address to them) unless CLUSTER_CONFIG names another, and the database
+# with tools/cluster_postgresql.conf unless CLUSTER_PG_CONF does.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cmd=${1:-}
@@ -48,7 +49,7 @@ listen_addresses = '127.0.0.1'
 port = $pgport
 unix_socket_directories = '$run/pg'
 CONF
-  cat "$ROOT/tools/cluster_postgresql.conf" >>"$run/pg/postgresql.conf"
+  cat "${CLUSTER_PG_CONF:-$ROOT/tools/cluster_postgresql.conf}" >>"$run/pg/postgresql.conf"
   local db_cpus=${CLUSTER_DB_CPUS:-${CLUSTER_CPUS:-}}
   if [ -n "$db_cpus" ]; then
     as_pg taskset -c "$db_cpus" "$bin/pg_ctl" -D "$run/pg" -l "$run/logs/postgres.log" -w start >/dev/null

@@ -1,8 +1,8 @@
 #pragma once
 // The writes of one player's call gathered into the arguments of one database statement: the guarded update
 // of the player's row, the stored answer and the audit lines. PostgreSQL applies them in one round trip (the
-// function story_commit_call, see postgres_schema); any other set of writes is not gathered and takes the
-// general path.
+// statement "commit_call" of postgres_store); any other set of writes is not gathered and takes the general
+// path.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -12,7 +12,6 @@
 #include "backend/store/player_turns.h"
 #include "backend/store/postgres_call_writes.h"
 #include "backend/store/schema.h"
-#include "backend/store/schema_postgres.h"
 #include "engine/core/log.h"
 
 namespace backend {
@@ -63,9 +62,24 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         // Locked like tokens: a code redeemed twice at once moves one account.
         {"find_restore_code", "SELECT uid, expires, used FROM restore_codes WHERE hash = $1 FOR UPDATE"},
         {"use_restore_code", "UPDATE restore_codes SET used = 1 WHERE hash = $1"},
-        // A call's writes in one round trip (installed by the migration): 1 applied, 0 the row had changed.
+        // A call's writes as one statement, so one round trip and one commit: the row is written only while
+        // it is as the call read it, and the rest only with it (1: applied; 0: the row had changed and
+        // nothing was written). The player's expired answers are pruned, the same request's answer replaced,
+        // and the audit lines inserted in their order.
         {"commit_call",
-         "SELECT story_commit_call($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16)"},
+         "WITH guarded AS (UPDATE users SET record = $2, server = $3, state = $4, anonymous = $5 "
+         "WHERE uid = $1 AND record = $6 AND server = $7 AND state = $8 AND anonymous = $9 RETURNING uid), "
+         "pruned AS (DELETE FROM answers WHERE uid IN (SELECT uid FROM guarded) AND created < $13 "
+         "AND fingerprint <> $10), "
+         "answered AS (INSERT INTO answers (uid, fingerprint, created, answer) "
+         "SELECT uid, $10::TEXT, $11::BIGINT, $12::TEXT FROM guarded WHERE $10 <> '' "
+         "ON CONFLICT (uid, fingerprint) "
+         "DO UPDATE SET created = excluded.created, answer = excluded.answer), "
+         "audited AS (INSERT INTO audit (uid, dt, op, detail) SELECT g.uid, a.dt, a.op, a.detail FROM "
+         "guarded g, "
+         "unnest($14::BIGINT[], $15::TEXT[], $16::TEXT[]) WITH ORDINALITY AS a(dt, op, detail, n) ORDER BY "
+         "a.n) "
+         "SELECT count(*) FROM guarded"},
     };
     return kSTATEMENTS;
 }
@@ -298,8 +312,6 @@ public:
         return withWork("schema migration", [&](pqxx::work& work) {
             work.exec_params("SELECT pg_advisory_xact_lock($1)", kMIGRATION_LOCK);
             for (const auto& sql : schemaStatements("BIGINT", "BIGSERIAL PRIMARY KEY"))
-                work.exec(sql);
-            for (const auto& sql : postgresFunctionStatements())
                 work.exec(sql);
             work.exec("DELETE FROM schema_version");
             work.exec_params("INSERT INTO schema_version (version) VALUES ($1)", int64_t{kSCHEMA_VERSION});
