@@ -3,7 +3,11 @@
 #   tools/cluster.sh start N [RUN_DIR]   prints the balancer's URL and the servers' pids
 #   tools/cluster.sh stop [RUN_DIR]
 # The database password is made at start, kept in RUN_DIR/pgpass (mode 0600) and reaches the servers as
-# PGPASSFILE, never on a command line or in a log. CLUSTER_CPUS pins the servers and the database (taskset).
+# PGPASSFILE, never on a command line or in a log. Placement (taskset lists): CLUSTER_CPUS pins every part;
+# CLUSTER_DB_CPUS the database, CLUSTER_BALANCER_CPUS HAProxy, CLUSTER_SERVER_CPUS the servers (several lists
+# separated by spaces: server i takes list i, round the lists). The servers run with tools/cluster_config.json
+# (no test caps: the balancer is one address to them) unless CLUSTER_CONFIG names another, and the database
+# with tools/cluster_postgresql.conf unless CLUSTER_PG_CONF does.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cmd=${1:-}
@@ -44,11 +48,11 @@ start() {
 listen_addresses = '127.0.0.1'
 port = $pgport
 unix_socket_directories = '$run/pg'
-max_connections = 400
-shared_buffers = 512MB
 CONF
-  if [ -n "${CLUSTER_CPUS:-}" ]; then
-    as_pg taskset -c "$CLUSTER_CPUS" "$bin/pg_ctl" -D "$run/pg" -l "$run/logs/postgres.log" -w start >/dev/null
+  cat "${CLUSTER_PG_CONF:-$ROOT/tools/cluster_postgresql.conf}" >>"$run/pg/postgresql.conf"
+  local db_cpus=${CLUSTER_DB_CPUS:-${CLUSTER_CPUS:-}}
+  if [ -n "$db_cpus" ]; then
+    as_pg taskset -c "$db_cpus" "$bin/pg_ctl" -D "$run/pg" -l "$run/logs/postgres.log" -w start >/dev/null
   else
     as_pg "$bin/pg_ctl" -D "$run/pg" -l "$run/logs/postgres.log" -w start >/dev/null
   fi
@@ -57,16 +61,19 @@ CONF
   # Migrations run once, before any server takes calls (each server would also run them safely on start).
   PGPASSFILE="$run/pgpass" "$server" admin --db "$db" migrate >"$run/logs/migrate.log" 2>&1 || true
 
-  local backends="" ports=()
+  local backends="" ports=() server_cpus
+  read -r -a server_cpus <<<"${CLUSTER_SERVER_CPUS:-${CLUSTER_CPUS:-}}"
   for i in $(seq 1 "$n"); do
     local port
     port=$(free_port)
     ports+=("$port")
     local cmd=("$server" --db "$db" --listen "127.0.0.1:$port"
       --scripts "${CLUSTER_SCRIPTS:-$ROOT/tests/backend/fixtures/scripts}"
-      --config "${CLUSTER_CONFIG:-$ROOT/tests/backend/fixtures/config.json}"
+      --config "${CLUSTER_CONFIG:-$ROOT/tools/cluster_config.json}"
       ${CLUSTER_CONTENT:+--content "$CLUSTER_CONTENT"})
-    [ -n "${CLUSTER_CPUS:-}" ] && cmd=(taskset -c "$CLUSTER_CPUS" "${cmd[@]}")
+    if [ "${#server_cpus[@]}" -gt 0 ]; then
+      cmd=(taskset -c "${server_cpus[$(((i - 1) % ${#server_cpus[@]}))]}" "${cmd[@]}")
+    fi
     # taskset execs the server, so $! is the server's own pid.
     PGPASSFILE="$run/pgpass" "${cmd[@]}" >"$run/logs/server-$i.log" 2>&1 &
     echo $! >"$run/server-$i.pid"
@@ -98,10 +105,16 @@ backend servers
     http-reuse always
 $backends
 CFG
-  haproxy -f "$run/haproxy.cfg" -D -p "$run/haproxy.pid"
+  local lb_cpus=${CLUSTER_BALANCER_CPUS:-${CLUSTER_CPUS:-}}
+  if [ -n "$lb_cpus" ]; then
+    taskset -c "$lb_cpus" haproxy -f "$run/haproxy.cfg" -D -p "$run/haproxy.pid"
+  else
+    haproxy -f "$run/haproxy.cfg" -D -p "$run/haproxy.pid"
+  fi
+  head -1 "$run/pg/postmaster.pid" >"$run/postgres.pid"
   echo "$db" >"$run/database"
   echo "cluster: http://127.0.0.1:$lbport ($n servers, PostgreSQL on port $pgport, run folder $run)"
-  echo "cluster: server pids $(cat "$run"/server-*.pid | tr '\n' ' ')"
+  echo "cluster: server pids $(cat "$run"/server-*.pid | tr '\n' ' '), PostgreSQL pid $(cat "$run/postgres.pid")"
 }
 
 stop() {

@@ -194,7 +194,12 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
     CallResponse out;
     const auto body = [&](UserTransaction& tx) {
         out = CallResponse{};
-        auto row = tx.loadUser(request.m_Uid);
+        // The answer of an earlier same request comes with the row (one read); it is used only once the
+        // account and its session pass.
+        std::optional<std::string> stored;
+        auto row = signIn
+                       ? tx.loadUser(request.m_Uid)
+                       : tx.loadUserWithAnswer(request.m_Uid, print, now - m_Config.m_RetryWindowMs, stored);
         if (!row || row->m_State == "deleted") {
             out = fault(401, "UNAUTHENTICATED", "no such account");
             return TxResult::Rollback;
@@ -221,12 +226,9 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
             out = gameError(error::kDUPLICATE_ACCESS, 0);
             return TxResult::Rollback;
         }
-        if (!signIn) {
-            int64_t since = now - m_Config.m_RetryWindowMs;
-            if (auto stored = tx.findAnswer(request.m_Uid, print, since)) {
-                out.m_Result = *stored;
-                return TxResult::Rollback;
-            }
+        if (stored) {
+            out.m_Result = *stored;
+            return TxResult::Rollback;
         }
         ctx.m_Tables = tables;
         ctx.m_Config = &m_Config;

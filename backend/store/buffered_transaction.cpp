@@ -50,6 +50,18 @@ std::optional<std::string> BufferedTransaction::findAnswer(const std::string& ui
     return m_Snapshot.findAnswer(uid, fingerprint, notBefore);
 }
 
+std::optional<UserRow> BufferedTransaction::loadUserWithAnswer(const std::string& uid,
+                                                               const std::string& fingerprint,
+                                                               int64_t notBefore,
+                                                               std::optional<std::string>& answer) {
+    if (m_Written.count(uid))
+        return UserTransaction::loadUserWithAnswer(uid, fingerprint, notBefore, answer);
+    auto row = m_Snapshot.loadUserWithAnswer(uid, fingerprint, notBefore, answer);
+    if (row)
+        m_Loaded.emplace(uid, *row);
+    return row;
+}
+
 bool BufferedTransaction::storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                                       const std::string& answer) {
     return keep(

@@ -10,6 +10,7 @@
 #include "backend/store/buffered_transaction.h"
 #include "backend/store/database_address.h"
 #include "backend/store/player_turns.h"
+#include "backend/store/postgres_call_writes.h"
 #include "backend/store/schema.h"
 #include "engine/core/log.h"
 
@@ -39,6 +40,10 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         {"find_token_snapshot", "SELECT uid, kind, family, expires FROM tokens WHERE hash = $1"},
         {"update_user",
          "UPDATE users SET record = $1, server = $2, state = $3, anonymous = $4 WHERE uid = $5"},
+        // The row and the answer of an earlier same request in one read (no row: no result).
+        {"load_user_with_answer_snapshot",
+         "SELECT u.uid, u.record, u.server, u.state, u.anonymous, u.created, (SELECT a.answer FROM answers a "
+         "WHERE a.uid = u.uid AND a.fingerprint = $2 AND a.created >= $3) FROM users u WHERE u.uid = $1"},
         {"find_answer", "SELECT answer FROM answers WHERE uid = $1 AND fingerprint = $2 AND created >= $3"},
         {"prune_answers", "DELETE FROM answers WHERE uid = $1 AND created < $2"},
         {"store_answer",
@@ -57,8 +62,66 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         // Locked like tokens: a code redeemed twice at once moves one account.
         {"find_restore_code", "SELECT uid, expires, used FROM restore_codes WHERE hash = $1 FOR UPDATE"},
         {"use_restore_code", "UPDATE restore_codes SET used = 1 WHERE hash = $1"},
+        // A call's writes as one statement, so one round trip and one commit: the row is written only while
+        // it is as the call read it, and the rest only with it (1: applied; 0: the row had changed and
+        // nothing was written). The player's expired answers are pruned, the same request's answer replaced,
+        // and the audit lines inserted in their order.
+        {"commit_call",
+         "WITH guarded AS (UPDATE users SET record = $2, server = $3, state = $4, anonymous = $5 "
+         "WHERE uid = $1 AND record = $6 AND server = $7 AND state = $8 AND anonymous = $9 RETURNING uid), "
+         "pruned AS (DELETE FROM answers WHERE uid IN (SELECT uid FROM guarded) AND created < $13 "
+         "AND fingerprint <> $10), "
+         "answered AS (INSERT INTO answers (uid, fingerprint, created, answer) "
+         "SELECT uid, $10::TEXT, $11::BIGINT, $12::TEXT FROM guarded WHERE $10 <> '' "
+         "ON CONFLICT (uid, fingerprint) "
+         "DO UPDATE SET created = excluded.created, answer = excluded.answer), "
+         "audited AS (INSERT INTO audit (uid, dt, op, detail) SELECT g.uid, a.dt, a.op, a.detail FROM "
+         "guarded g, "
+         "unnest($14::BIGINT[], $15::TEXT[], $16::TEXT[]) WITH ORDINALITY AS a(dt, op, detail, n) ORDER BY "
+         "a.n) "
+         "SELECT count(*) FROM guarded"},
     };
     return kSTATEMENTS;
+}
+
+// PostgreSQL's array literal of texts: each element quoted, its quotes and backslashes escaped.
+std::string textArray(const std::vector<AuditRow>& rows, std::string AuditRow::*field) {
+    std::string out = "{";
+    for (const auto& row : rows) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (char c : row.*field) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+std::string dtArray(const std::vector<AuditRow>& rows) {
+    std::string out = "{";
+    for (const auto& row : rows) {
+        if (out.size() > 1)
+            out += ',';
+        out += std::to_string(row.m_Dt);
+    }
+    return out + "}";
+}
+
+// One call's gathered writes as one autocommitted statement: answered once PostgreSQL has made it durable.
+ApplyResult commitCall(pqxx::connection& connection, const CallWrites& w) {
+    pqxx::nontransaction statement(connection);
+    const auto anonymous = [](const UserRow& row) { return int64_t{row.m_IsAnonymous ? 1 : 0}; };
+    pqxx::result r = statement.exec_prepared(
+        "commit_call", w.m_Row.m_Uid, w.m_Row.m_Record, w.m_Row.m_Server, w.m_Row.m_State, anonymous(w.m_Row),
+        w.m_Loaded.m_Record, w.m_Loaded.m_Server, w.m_Loaded.m_State, anonymous(w.m_Loaded),
+        w.m_Fingerprint.value_or(std::string()), w.m_AnswerCreated, w.m_Answer,
+        w.m_AnswerCreated - kANSWER_KEEP_MS, dtArray(w.m_Audit), textArray(w.m_Audit, &AuditRow::m_Op),
+        textArray(w.m_Audit, &AuditRow::m_Detail));
+    return !r.empty() && r[0][0].as<int>() == 1 ? ApplyResult::Applied : ApplyResult::Conflict;
 }
 
 class PostgresTransaction final : public UserTransaction {
@@ -76,6 +139,25 @@ public:
                 out =
                     UserRow{r[0][0].as<std::string>(), r[0][1].as<std::string>(),  r[0][2].as<std::string>(),
                             r[0][3].as<std::string>(), r[0][4].as<int64_t>() != 0, r[0][5].as<int64_t>()};
+        });
+        return out;
+    }
+    std::optional<UserRow> loadUserWithAnswer(const std::string& uid, const std::string& fingerprint,
+                                              int64_t notBefore,
+                                              std::optional<std::string>& answer) override {
+        if (!m_Snapshot)  // the serial path locks the row; the answer is read apart then
+            return UserTransaction::loadUserWithAnswer(uid, fingerprint, notBefore, answer);
+        std::optional<UserRow> out;
+        answer.reset();
+        run("load user", [&] {
+            pqxx::result r =
+                m_Work.exec_prepared("load_user_with_answer_snapshot", uid, fingerprint, notBefore);
+            if (r.empty())
+                return;
+            out = UserRow{r[0][0].as<std::string>(), r[0][1].as<std::string>(),  r[0][2].as<std::string>(),
+                          r[0][3].as<std::string>(), r[0][4].as<int64_t>() != 0, r[0][5].as<int64_t>()};
+            if (!r[0][6].is_null())
+                answer = r[0][6].as<std::string>();
         });
         return out;
     }
@@ -275,7 +357,15 @@ public:
                     result = body(*buffered);
                     ok = !buffered->failed();
                 }
+                std::optional<CallWrites> call;
                 if (ok && result == TxResult::Commit && !buffered->empty()) {
+                    CallWritesCollector collector;
+                    buffered->apply(collector);
+                    call = collector.take();
+                }
+                if (call) {
+                    applied = commitCall(*connection, *call);
+                } else if (ok && result == TxResult::Commit && !buffered->empty()) {
                     pqxx::work work(*connection);
                     PostgresTransaction writer(work, m_Password, broken);
                     applied = buffered->apply(writer);

@@ -57,6 +57,14 @@ public:
 
     virtual std::optional<std::string> findAnswer(const std::string& uid, const std::string& fingerprint,
                                                   int64_t notBefore) = 0;
+    // loadUser and findAnswer together (a store may read both in one round trip); `answer` is left empty
+    // when there is no row.
+    virtual std::optional<UserRow> loadUserWithAnswer(const std::string& uid, const std::string& fingerprint,
+                                                      int64_t notBefore, std::optional<std::string>& answer) {
+        auto row = loadUser(uid);
+        answer = row ? findAnswer(uid, fingerprint, notBefore) : std::nullopt;
+        return row;
+    }
     virtual bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                              const std::string& answer) = 0;
     virtual bool audit(const std::string& uid, int64_t dt, std::string_view op, std::string_view detail) = 0;

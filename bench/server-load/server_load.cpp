@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -29,8 +30,9 @@ using engine::json::Value;
 
 struct Options {
     std::vector<int> m_Counts = {8, 32, 64, 128, 256};
-    int m_Players = 32;   // the count of the phase running now
-    int m_ServerPid = 0;  // an outside server's process, for its CPU time (0 = this process)
+    int m_Players = 32;             // the count of the phase running now
+    std::vector<int> m_ServerPids;  // outside servers' processes, for their CPU time (none = this process)
+    int m_DatabasePid = 0;          // a database's main process: its CPU time and its children's
     bool m_Detail = false;
     int m_History = 0;           // > 0: only measure the write rate with this many stored answers
     std::string m_AccountsFile;  // write signed-in players here for the wrk script, and stop
@@ -157,9 +159,28 @@ double processCpuSeconds(int pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// CPU seconds of a process and of its children alive now (a database's connection processes).
+double processTreeCpuSeconds(int pid) {
+    double total = processCpuSeconds(pid);
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (int child = 0; children >> child;)
+        total += processTreeCpuSeconds(child);
+    return total;
+}
+
+double serversCpuSeconds(const Options& options) {
+    if (options.m_ServerPids.empty())
+        return processCpuSeconds(0);
+    double total = 0;
+    for (int pid : options.m_ServerPids)
+        total += processCpuSeconds(pid);
+    return total;
+}
+
 struct Phase {
     bench::LoadStats m_Stats;
-    double m_ServerCores = 0;  // the server's CPU seconds per second of the phase
+    double m_ServerCores = 0;    // the server's CPU seconds per second of the phase
+    double m_DatabaseCores = 0;  // the same of the database (with --db-pid)
 };
 
 template <class Step>
@@ -190,19 +211,22 @@ Phase runPhase(const Options& options, bool signUp, Step step) {
     }
     while (ready < options.m_Players)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const double cpuStart = processCpuSeconds(options.m_ServerPid);
+    const double cpuStart = serversCpuSeconds(options);
+    const double dbStart = options.m_DatabasePid ? processTreeCpuSeconds(options.m_DatabasePid) : 0;
     const auto wallStart = Clock::now();
     go = true;
     for (auto& t : threads)
         t.join();
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    double cpu = processCpuSeconds(options.m_ServerPid) - cpuStart;
-    if (options.m_ServerPid == 0)
+    double cpu = serversCpuSeconds(options) - cpuStart;
+    const double dbCpu = options.m_DatabasePid ? processTreeCpuSeconds(options.m_DatabasePid) - dbStart : 0;
+    if (options.m_ServerPids.empty())
         cpu -= clientCpu.load();  // in-process: the players' own threads are not the server
     Phase phase;
     for (const auto& s : perThread)
         phase.m_Stats.merge(s);
     phase.m_ServerCores = std::max(0.0, cpu / wall);
+    phase.m_DatabaseCores = std::max(0.0, dbCpu / wall);
     return phase;
 }
 
@@ -219,8 +243,12 @@ bool parse(int argc, char** argv, Options& o) {
             std::stringstream list(v);
             for (std::string item; std::getline(list, item, ',');)
                 o.m_Counts.push_back(std::max(1, std::atoi(item.c_str())));
-        } else if (a == "--server-pid")
-            o.m_ServerPid = std::atoi(v.c_str());
+        } else if (a == "--server-pid") {
+            std::stringstream list(v);
+            for (std::string item; std::getline(list, item, ',');)
+                o.m_ServerPids.push_back(std::atoi(item.c_str()));
+        } else if (a == "--db-pid")
+            o.m_DatabasePid = std::atoi(v.c_str());
         else if (a == "--history")
             o.m_History = std::max(0, std::atoi(v.c_str()));
         else if (a == "--accounts")
@@ -249,7 +277,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: server_load_bench [--players N,N,...] [--seconds S] [--db ADDRESS] [--server "
-                     "http://HOST:PORT [--server-pid PID]] [--detail on]\n"
+                     "http://HOST:PORT [--server-pid PID,...] [--db-pid PID]] [--detail on]\n"
                      "       server_load_bench --history ANSWERS [--db ADDRESS]\n"
                      "       server_load_bench --server URL --accounts FILE --players N\n";
         return 2;
@@ -301,8 +329,9 @@ int main(int argc, char** argv) {
     auto isGameCall = [](const std::string& name) {
         return name != "auth/anonymous" && name != "GET /health";
     };
-    std::printf("%8s %12s %10s %8s %8s %7s %12s %8s %7s\n", "players", "game calls/s", "sign-ups/s", "p50 ms",
-                "p99 ms", "cores", "/health /s", "ratio", "failed");
+    std::printf("%8s %12s %10s %8s %8s %7s %12s %8s %7s%s\n", "players", "game calls/s", "sign-ups/s",
+                "p50 ms", "p99 ms", "cores", "/health /s", "ratio", "failed",
+                options.m_DatabasePid ? " db cores" : "");
     for (int count : options.m_Counts) {
         options.m_Players = count;
         Phase signUps = runPhase(options, false, [](Player& p) { p.signUpOnly(); });
@@ -313,10 +342,13 @@ int main(int argc, char** argv) {
         auto probe = health.m_Stats.summary([](const std::string& n) { return n == "GET /health"; });
         const double gameRate = game.m_Calls / options.m_Seconds;
         const double healthRate = probe.m_Calls / options.m_Seconds;
-        std::printf("%8d %12.0f %10.0f %8.2f %8.2f %7.2f %12.0f %8.3f %7lld\n", count, gameRate,
+        std::printf("%8d %12.0f %10.0f %8.2f %8.2f %7.2f %12.0f %8.3f %7lld", count, gameRate,
                     made.m_Calls / options.m_Seconds, game.m_P50Ms, game.m_P99Ms, flows.m_ServerCores,
                     healthRate, healthRate > 0 ? gameRate / healthRate : 0.0,
                     static_cast<long long>(game.m_Failures + made.m_Failures + probe.m_Failures));
+        if (options.m_DatabasePid)
+            std::printf(" %8.2f", flows.m_DatabaseCores);
+        std::printf("\n");
         std::fflush(stdout);
         if (options.m_Detail) {
             flows.m_Stats.merge(health.m_Stats);
