@@ -9,6 +9,7 @@
 #include "backend/store/buffered_transaction.h"
 #include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
+#include "backend/store/sqlite_answer_pruner.h"
 #include "backend/store/sqlite_checkpointer.h"
 #include "backend/store/sqlite_gathering_vfs.h"
 #include "backend/store/sqlite_group_commit.h"
@@ -79,18 +80,22 @@ public:
             return false;
         m_Checkpointer = std::make_unique<SqliteCheckpointer>(
             std::move(checkpoints), [writer = m_Writer.get()](int copied) { writer->noteCopied(copied); });
+        m_Pruner = std::make_unique<SqliteAnswerPruner>(*m_Writer);
         return true;
     }
 
     bool migrate() override {
         auto outcome = m_Writer->submit([](UserTransaction& tx) {
             auto& sql = static_cast<SqliteTransaction&>(tx);
-            for (const auto& statement : schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT"))
+            for (const auto& statement :
+                 schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT", AnswerPruning::ByAge))
                 if (!sql.exec(statement))
                     return WriteOutcome::Failed;
-            bool ok = sql.exec("DELETE FROM schema_version") &&
+            // Files before version 3 pruned each player's answers on its writes, by this index.
+            bool ok = sql.exec("DROP INDEX IF EXISTS answers_created") &&
+                      sql.exec("DELETE FROM schema_version") &&
                       sql.exec("INSERT INTO schema_version (version) VALUES (" +
-                               std::to_string(kSCHEMA_VERSION) + ")");
+                               std::to_string(kSQLITE_SCHEMA_VERSION) + ")");
             return ok ? WriteOutcome::Committed : WriteOutcome::Failed;
         });
         return outcome == WriteOutcome::Committed;
@@ -161,7 +166,7 @@ private:
     // One read transaction: every read of `body` sees the same committed state.
     template <class Body>
     bool onSnapshot(SqliteConnection& reader, Body&& body) {
-        if (!reader.exec("BEGIN"))
+        if (!reader.run("BEGIN"))
             return false;
         SqliteTransaction tx(reader);
         bool ok = false;
@@ -170,7 +175,7 @@ private:
         } catch (const std::exception& e) {
             engine::logError(std::string("transaction body failed: ") + e.what());
         }
-        reader.exec("ROLLBACK");
+        reader.run("ROLLBACK");
         return ok;
     }
 
@@ -205,6 +210,7 @@ private:
     const int m_MaxReaders;
     std::unique_ptr<SqliteGroupCommit> m_Writer;
     std::unique_ptr<SqliteCheckpointer> m_Checkpointer;
+    std::unique_ptr<SqliteAnswerPruner> m_Pruner;
     PlayerTurns m_Turns;
     std::mutex m_ReaderMutex;
     std::condition_variable m_ReaderFree;
