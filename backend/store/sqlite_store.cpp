@@ -19,6 +19,10 @@
 namespace backend {
 namespace {
 
+// The database file grows (and shrinks) in steps of this size: each change of its size made every reader
+// drop its whole mapping of the file and fault it back in page by page.
+constexpr int kFILE_CHUNK_BYTES = 16 * 1024 * 1024;
+
 // A call whose snapshot keeps going stale (another account's transaction keeps changing its row) gives up.
 constexpr int kATTEMPTS = 5;
 
@@ -47,6 +51,10 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
         return nullptr;
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (writer) {
+        int chunk = kFILE_CHUNK_BYTES;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    }
     auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
