@@ -20,8 +20,9 @@ namespace backend {
 namespace {
 
 // The database file grows (and shrinks) in steps of this size: each change of its size made every reader
-// drop its whole mapping of the file and fault it back in page by page.
-constexpr int kFILE_CHUNK_BYTES = 16 * 1024 * 1024;
+// drop its whole mapping of the file and fault it back in page by page. (Larger steps cost every new
+// database, the game's own embedded one too, that much disk from the start.)
+constexpr int kFILE_CHUNK_BYTES = 1024 * 1024;
 
 // A call whose snapshot keeps going stale (another account's transaction keeps changing its row) gives up.
 constexpr int kATTEMPTS = 5;
