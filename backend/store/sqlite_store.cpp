@@ -19,11 +19,6 @@
 namespace backend {
 namespace {
 
-// The database file grows (and shrinks) in steps of this size: each change of its size made every reader
-// drop its whole mapping of the file and fault it back in page by page. (Larger steps cost every new
-// database, the game's own embedded one too, that much disk from the start.)
-constexpr int kFILE_CHUNK_BYTES = 1024 * 1024;
-
 // A call whose snapshot keeps going stale (another account's transaction keeps changing its row) gives up.
 constexpr int kATTEMPTS = 5;
 
@@ -52,20 +47,17 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
         return nullptr;
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    if (writer) {
-        int chunk = kFILE_CHUNK_BYTES;
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
-    }
     auto connection = std::make_unique<SqliteConnection>(db);
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
     // The one writer keeps 64 MiB of pages (the default 2 MiB made it read most rows back from the file);
-    // readers map the file instead of copying each page they read with a system call.
+    // Readers do not map the file: a reader drops its whole mapping at the start of every read after a
+    // commit, and each such unmapping stopped every core running the server to flush its address cache
+    // (with the file mapped, the server spent about 1.7 times the CPU per call at 128 players).
     const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                    "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0",
                                    "PRAGMA cache_size=-65536"};
-    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA mmap_size=1073741824"};
+    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON", "PRAGMA mmap_size=0"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
                 : std::vector<const char*>(std::begin(readerPragmas), std::end(readerPragmas)))
