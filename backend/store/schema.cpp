@@ -2,7 +2,8 @@
 
 namespace backend {
 
-std::vector<std::string> schemaStatements(const std::string& bigint, const std::string& serialKey) {
+std::vector<std::string> schemaStatements(const std::string& bigint, const std::string& serialKey,
+                                          AnswerPruning pruning) {
     return {
         "CREATE TABLE IF NOT EXISTS schema_version (version " + bigint + " NOT NULL)",
         "CREATE TABLE IF NOT EXISTS users (uid TEXT PRIMARY KEY, record TEXT NOT NULL, server TEXT NOT NULL, "
@@ -15,9 +16,12 @@ std::vector<std::string> schemaStatements(const std::string& bigint, const std::
         "CREATE INDEX IF NOT EXISTS tokens_family ON tokens (family)",
         "CREATE TABLE IF NOT EXISTS answers (uid TEXT NOT NULL, fingerprint TEXT NOT NULL, created " +
             bigint + " NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (uid, fingerprint))",
-        // Each write prunes the player's expired answers: found by this index, its cost does not grow with
-        // the player's history. Created on the first start of a database made before it existed.
-        "CREATE INDEX IF NOT EXISTS answers_created ON answers (uid, created)",
+        // Found by these indexes, pruning costs the same however long a player's history is. Each is
+        // created on the first start of a database made before it existed (an SQLite file then drops the
+        // per-player one).
+        pruning == AnswerPruning::PerPlayer
+            ? "CREATE INDEX IF NOT EXISTS answers_created ON answers (uid, created)"
+            : "CREATE INDEX IF NOT EXISTS answers_expiry ON answers (created)",
         "CREATE TABLE IF NOT EXISTS audit (id " + serialKey + ", uid TEXT NOT NULL, dt " + bigint +
             " NOT NULL, op TEXT NOT NULL, detail TEXT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS audit_uid ON audit (uid, dt)",

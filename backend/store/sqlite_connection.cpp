@@ -33,6 +33,19 @@ bool SqliteConnection::exec(const char* sql) {
     return true;
 }
 
+bool SqliteConnection::run(const char* sql) {
+    sqlite3_stmt* stmt = prepared(sql);
+    if (!stmt)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        engine::logError(std::string("sqlite: ") + sqlite3_errmsg(m_Db) + " (" + sql + ")");
+        return false;
+    }
+    return true;
+}
+
 int Statement::step() {
     if (!m_Stmt)
         return SQLITE_ERROR;

@@ -2,8 +2,10 @@
 // One SQLite connection with its prepared statements kept for reuse, and a statement borrowed from it.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace backend {
@@ -20,10 +22,19 @@ public:
     sqlite3_stmt* prepared(const char* sql);
     // Runs statements without results; false and a log line on failure.
     bool exec(const char* sql);
+    // Runs one statement without parameters or results, kept prepared (a literal, like `prepared`): the
+    // transaction and savepoint statements every call runs, parsed once.
+    bool run(const char* sql);
+
+    // The newest time an answer was stored with on this connection (its writer's clock), 0 before any: the
+    // age pruning measures from it, so a server whose clock is not the machine's prunes by its own.
+    void noteAnswerTime(int64_t created) { m_NewestAnswer = std::max(m_NewestAnswer, created); }
+    int64_t newestAnswerTime() const { return m_NewestAnswer; }
 
 private:
     sqlite3* m_Db;
     std::unordered_map<const char*, sqlite3_stmt*> m_Statements;
+    int64_t m_NewestAnswer = 0;
 };
 
 // A cached statement with positional parameters; reset for its next use when it goes out of scope.
@@ -40,9 +51,11 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    Statement& bind(const std::string& text) {
+    // The text is not copied: it must stay alive and unchanged until this statement goes out of scope (the
+    // records and answers bound on the writer are kilobytes each, copied once more per call otherwise).
+    Statement& bind(std::string_view text) {
         if (m_Stmt)
-            sqlite3_bind_text(m_Stmt, ++m_Next, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_Stmt, ++m_Next, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         return *this;
     }
     Statement& bind(int64_t value) {

@@ -87,7 +87,7 @@ void SqliteGroupCommit::restartLogIfLong() {
 }
 
 WriteOutcome SqliteGroupCommit::runOne(Job& job) {
-    if (!m_Writer->exec("SAVEPOINT call"))
+    if (!m_Writer->run("SAVEPOINT call"))
         return WriteOutcome::Failed;
     SqliteTransaction tx(*m_Writer);
     WriteOutcome outcome = WriteOutcome::Failed;
@@ -99,16 +99,16 @@ WriteOutcome SqliteGroupCommit::runOne(Job& job) {
     }
     if (outcome == WriteOutcome::Committed && tx.failed())
         outcome = WriteOutcome::Failed;
-    if (outcome != WriteOutcome::Committed && !m_Writer->exec("ROLLBACK TO call")) {
+    if (outcome != WriteOutcome::Committed && !m_Writer->run("ROLLBACK TO call")) {
         m_Broken = true;  // its writes cannot be taken out: the whole batch is undone
         return WriteOutcome::Failed;
     }
-    m_Writer->exec("RELEASE call");
+    m_Writer->run("RELEASE call");
     return outcome;
 }
 
 void SqliteGroupCommit::commitBatch(std::deque<Job*>& batch) {
-    if (!m_Writer->exec("BEGIN IMMEDIATE")) {
+    if (!m_Writer->run("BEGIN IMMEDIATE")) {
         for (Job* job : batch)
             job->m_Outcome = WriteOutcome::Failed;
         return;
@@ -120,16 +120,16 @@ void SqliteGroupCommit::commitBatch(std::deque<Job*>& batch) {
         anyCommitted = anyCommitted || job->m_Outcome == WriteOutcome::Committed;
     }
     if (!anyCommitted && !m_Broken) {
-        m_Writer->exec("ROLLBACK");
+        m_Writer->run("ROLLBACK");
         return;
     }
-    if (!m_Broken && m_Writer->exec("COMMIT"))
+    if (!m_Broken && m_Writer->run("COMMIT"))
         return;
     // Nothing of a batch whose commit (or its sync) failed is kept, and none of its calls is answered as
     // done.
     engine::logError("sqlite: a batch of " + std::to_string(batch.size()) + " transactions failed to commit");
     if (!sqlite3_get_autocommit(m_Writer->db()))
-        m_Writer->exec("ROLLBACK");
+        m_Writer->run("ROLLBACK");
     for (Job* job : batch)
         if (job->m_Outcome == WriteOutcome::Committed)
             job->m_Outcome = WriteOutcome::Failed;

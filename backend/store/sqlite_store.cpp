@@ -9,6 +9,7 @@
 #include "backend/store/buffered_transaction.h"
 #include "backend/store/player_turns.h"
 #include "backend/store/schema.h"
+#include "backend/store/sqlite_answer_pruner.h"
 #include "backend/store/sqlite_checkpointer.h"
 #include "backend/store/sqlite_gathering_vfs.h"
 #include "backend/store/sqlite_group_commit.h"
@@ -50,12 +51,13 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
     // The one writer keeps 64 MiB of pages (the default 2 MiB made it read most rows back from the file);
-    // readers map the file instead of copying each page they read with a system call.
+    // Readers do not map the file: a reader drops its whole mapping at the start of every read after a
+    // commit, and each such unmapping stopped every core running the server to flush its address cache
+    // (with the file mapped, the server spent about 1.7 times the CPU per call at 128 players).
     const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                    "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0",
                                    "PRAGMA cache_size=-65536"};
-    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA mmap_size=1073741824"};
+    const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON", "PRAGMA mmap_size=0"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
                 : std::vector<const char*>(std::begin(readerPragmas), std::end(readerPragmas)))
@@ -79,18 +81,22 @@ public:
             return false;
         m_Checkpointer = std::make_unique<SqliteCheckpointer>(
             std::move(checkpoints), [writer = m_Writer.get()](int copied) { writer->noteCopied(copied); });
+        m_Pruner = std::make_unique<SqliteAnswerPruner>(*m_Writer);
         return true;
     }
 
     bool migrate() override {
         auto outcome = m_Writer->submit([](UserTransaction& tx) {
             auto& sql = static_cast<SqliteTransaction&>(tx);
-            for (const auto& statement : schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT"))
+            for (const auto& statement :
+                 schemaStatements("INTEGER", "INTEGER PRIMARY KEY AUTOINCREMENT", AnswerPruning::ByAge))
                 if (!sql.exec(statement))
                     return WriteOutcome::Failed;
-            bool ok = sql.exec("DELETE FROM schema_version") &&
+            // Files before version 3 pruned each player's answers on its writes, by this index.
+            bool ok = sql.exec("DROP INDEX IF EXISTS answers_created") &&
+                      sql.exec("DELETE FROM schema_version") &&
                       sql.exec("INSERT INTO schema_version (version) VALUES (" +
-                               std::to_string(kSCHEMA_VERSION) + ")");
+                               std::to_string(kSQLITE_SCHEMA_VERSION) + ")");
             return ok ? WriteOutcome::Committed : WriteOutcome::Failed;
         });
         return outcome == WriteOutcome::Committed;
@@ -161,7 +167,7 @@ private:
     // One read transaction: every read of `body` sees the same committed state.
     template <class Body>
     bool onSnapshot(SqliteConnection& reader, Body&& body) {
-        if (!reader.exec("BEGIN"))
+        if (!reader.run("BEGIN"))
             return false;
         SqliteTransaction tx(reader);
         bool ok = false;
@@ -170,7 +176,7 @@ private:
         } catch (const std::exception& e) {
             engine::logError(std::string("transaction body failed: ") + e.what());
         }
-        reader.exec("ROLLBACK");
+        reader.run("ROLLBACK");
         return ok;
     }
 
@@ -205,6 +211,7 @@ private:
     const int m_MaxReaders;
     std::unique_ptr<SqliteGroupCommit> m_Writer;
     std::unique_ptr<SqliteCheckpointer> m_Checkpointer;
+    std::unique_ptr<SqliteAnswerPruner> m_Pruner;
     PlayerTurns m_Turns;
     std::mutex m_ReaderMutex;
     std::condition_variable m_ReaderFree;

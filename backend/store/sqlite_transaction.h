@@ -62,20 +62,35 @@ public:
     }
     bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                      const std::string& answer) override {
-        Statement prune(m_Db, "DELETE FROM answers WHERE uid = ? AND created < ?");
-        prune.bind(uid).bind(created - kANSWER_KEEP_MS);
-        if (!done(prune.step()))
-            return false;
+        // Expired answers are pruned by age in passes of their own (pruneAnswers), not by each write.
         Statement s(m_Db,
                     "INSERT INTO answers (uid, fingerprint, created, answer) VALUES (?, ?, ?, ?) "
                     "ON CONFLICT (uid, fingerprint) DO UPDATE SET created = excluded.created, answer = "
                     "excluded.answer");
         s.bind(uid).bind(fingerprint).bind(created).bind(answer);
-        return done(s.step());
+        if (!done(s.step()))
+            return false;
+        m_Db.noteAnswerTime(created);
+        return true;
+    }
+    // Deletes up to `limit` answers past their keep time, counted back from the newest answer this
+    // connection stored, the oldest first; how many, or nothing on failure.
+    std::optional<int> pruneAnswers(int limit) {
+        if (m_Db.newestAnswerTime() == 0)
+            return 0;
+        const int64_t before = m_Db.newestAnswerTime() - kANSWER_KEEP_MS;
+        Statement s(
+            m_Db,
+            "DELETE FROM answers WHERE rowid IN (SELECT rowid FROM answers WHERE created < ? ORDER BY "
+            "created LIMIT ?)");
+        s.bind(before).bind(int64_t{limit});
+        if (!done(s.step()))
+            return std::nullopt;
+        return sqlite3_changes(m_Db.db());
     }
     bool audit(const std::string& uid, int64_t dt, std::string_view op, std::string_view detail) override {
         Statement s(m_Db, "INSERT INTO audit (uid, dt, op, detail) VALUES (?, ?, ?, ?)");
-        s.bind(uid).bind(dt).bind(std::string(op)).bind(std::string(detail));
+        s.bind(uid).bind(dt).bind(op).bind(detail);
         return done(s.step());
     }
     std::vector<AuditRow> listAudit(const std::string& uid, int limit) override {
