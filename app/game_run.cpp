@@ -206,9 +206,15 @@ int RunGame(const GameOptions& options) {
 
     engine::App app(std::move(platform));
     engine::ui::UiSystem ui(app);
+    boot::NoteLaunchStep("ui");
     // Sound plays on the device in a window; headless runs keep the same clips and timing silently, and
     // their videos keep the clip's timing without decoding pictures.
-    engine::AudioSystem::open(window ? engine::AudioOutput::Device : engine::AudioOutput::Silent);
+    // The sound device opens beside the first frames (a run with no device spends a tenth of a second
+    // finding that out); the first sound waits for it.
+    if (window)
+        engine::AudioSystem::openInBackground(engine::AudioOutput::Device);
+    else
+        engine::AudioSystem::open(engine::AudioOutput::Silent);
     engine::registerAudioAssetLoader();
     engine::registerVideoAssetLoader();
     engine::VideoPlayer::setDecodePictures(window != nullptr);
@@ -394,7 +400,9 @@ int RunGame(const GameOptions& options) {
             };
         }
 
+        boot::NoteLaunchStep("screens");
         FirstScene::Build();
+        boot::NoteLaunchStep("first scene");
 
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.
