@@ -32,6 +32,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_asset_loader.h"
+#include "engine/video/video_codec.h"
 #include "engine/video/video_player.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
@@ -218,6 +219,10 @@ int RunGame(const GameOptions& options) {
     engine::registerAudioAssetLoader();
     engine::registerVideoAssetLoader();
     engine::VideoPlayer::setDecodePictures(window != nullptr);
+    // The video decoder's libraries load beside the logo in a window, so the title's first clip does not
+    // wait for them; a warp loads them only if its episode shows a video.
+    if (window && options.m_WarpEpisode == 0)
+        engine::preloadVideoCodec();
     app.addToolkitStep([] { engine::AudioSystem::advance(engine::Time::unscaledDeltaTime()); });
     if (window) {
         using Kind = engine::gfx::WindowRenderer::Kind;
