@@ -134,6 +134,9 @@ int RunGame(const GameOptions& options) {
         window = sdl->window();
         platform = std::move(sdl);
         boot::NoteLaunchStep("window");
+        // The sound device opens beside the server's start and the first frames (a run with no device
+        // spends a tenth of a second finding that out); the first sound waits for it.
+        engine::AudioSystem::openInBackground(engine::AudioOutput::Device);
     } else {
         engine::HeadlessSettings settings;
         if (!options.m_Language.empty())
@@ -210,11 +213,7 @@ int RunGame(const GameOptions& options) {
     boot::NoteLaunchStep("ui");
     // Sound plays on the device in a window; headless runs keep the same clips and timing silently, and
     // their videos keep the clip's timing without decoding pictures.
-    // The sound device opens beside the first frames (a run with no device spends a tenth of a second
-    // finding that out); the first sound waits for it.
-    if (window)
-        engine::AudioSystem::openInBackground(engine::AudioOutput::Device);
-    else
+    if (!window)
         engine::AudioSystem::open(engine::AudioOutput::Silent);
     engine::registerAudioAssetLoader();
     engine::registerVideoAssetLoader();

@@ -25,6 +25,10 @@ struct State {
     std::thread m_Opening;
     std::atomic<bool> m_OpeningDone{false};
     std::vector<std::string> m_OpeningWarnings;
+    ~State() {
+        if (m_Opening.joinable())
+            m_Opening.join();
+    }
 };
 
 State& state() {
