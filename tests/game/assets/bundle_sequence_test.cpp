@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_test_support.h"
+#include "engine/bundle/bundle_cache.h"
 #include "game/assets/bundle_sequence.h"
 
 namespace {
