@@ -32,6 +32,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_asset_loader.h"
+#include "engine/video/video_codec.h"
 #include "engine/video/video_player.h"
 #include "game/assets/asset_environment.h"
 #include "game/assets/bundle_manager.h"
@@ -133,6 +134,9 @@ int RunGame(const GameOptions& options) {
         window = sdl->window();
         platform = std::move(sdl);
         boot::NoteLaunchStep("window");
+        // The sound device opens beside the server's start and the first frames (a run with no device
+        // spends a tenth of a second finding that out); the first sound waits for it.
+        engine::AudioSystem::openInBackground(engine::AudioOutput::Device);
     } else {
         engine::HeadlessSettings settings;
         if (!options.m_Language.empty())
@@ -206,12 +210,18 @@ int RunGame(const GameOptions& options) {
 
     engine::App app(std::move(platform));
     engine::ui::UiSystem ui(app);
+    boot::NoteLaunchStep("ui");
     // Sound plays on the device in a window; headless runs keep the same clips and timing silently, and
     // their videos keep the clip's timing without decoding pictures.
-    engine::AudioSystem::open(window ? engine::AudioOutput::Device : engine::AudioOutput::Silent);
+    if (!window)
+        engine::AudioSystem::open(engine::AudioOutput::Silent);
     engine::registerAudioAssetLoader();
     engine::registerVideoAssetLoader();
     engine::VideoPlayer::setDecodePictures(window != nullptr);
+    // The video decoder's libraries load beside the logo in a window, so the title's first clip does not
+    // wait for them; a warp loads them only if its episode shows a video.
+    if (window && options.m_WarpEpisode == 0)
+        engine::preloadVideoCodec();
     app.addToolkitStep([] { engine::AudioSystem::advance(engine::Time::unscaledDeltaTime()); });
     if (window) {
         using Kind = engine::gfx::WindowRenderer::Kind;
@@ -394,7 +404,9 @@ int RunGame(const GameOptions& options) {
             };
         }
 
+        boot::NoteLaunchStep("screens");
         FirstScene::Build();
+        boot::NoteLaunchStep("first scene");
 
         // Without a frame limit a bot run still ends: ten minutes of game time is far more than any goal
         // needs.

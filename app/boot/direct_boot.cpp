@@ -44,62 +44,26 @@ void DirectBoot::Begin() {
 void DirectBoot::CheckBundles() {
     m_State = kSTATE::Bundles;
     const ServerData* status = DataManager::Instance().GetServerData();
-    BundleManager* bundles = BundleManager::Instance();
-    bundles->ResetDownloadPacket();
-    bundles->ResetLoadPacket();
-    bundles->Initialization(status->VERSION.BUNDLE_VERSION, true, UIBundle::ContentBaseURL());
     engine::Weak<DirectBoot> self(this);
-    bundles->ReqBundleData("BundleData.json", false, [self](BundleManager::kRESULT_TYPE result) {
+    m_Sequence.m_OnPhase = [self](BundleSequence::kPHASE phase) {
         if (DirectBoot* boot = self.get())
-            boot->OnBundleResult(static_cast<int>(result));
-    });
+            boot->OnBundlePhase(phase);
+    };
+    m_Sequence.Start(status->VERSION.BUNDLE_VERSION, UIBundle::ContentBaseURL());
 }
 
-void DirectBoot::OnBundleResult(int value) {
-    using R = BundleManager::kRESULT_TYPE;
-    BundleManager* bundles = BundleManager::Instance();
-    switch (static_cast<R>(value)) {
-        case R::NeedToAll:
-        case R::NeedToPart:
-            boot::NoteLaunchStep("bundle list");
-            m_Downloading = true;
-            m_Packet = 0;
-            m_Packets = bundles->GetDownloadPacketCount();
-            bundles->ReqBundleDownload(nullptr);
-            break;
-        case R::None:
-            boot::NoteLaunchStep("bundle list");
-            LoadBundles();
-            break;
-        case R::ProceedToTheNext:
-            if (++m_Packet < m_Packets)
-                break;
-            if (m_Downloading) {
-                m_Downloading = false;
-                boot::NoteLaunchStep("bundles downloaded");
-                LoadBundles();
-            } else {
-                LoadTables();
-            }
-            break;
-        case R::AlreadyAllExist:
-            LoadTables();
-            break;
-        case R::Error:
-            Fail("the bundles could not be read");
-            break;
-    }
-}
-
-void DirectBoot::LoadBundles() {
-    BundleManager* bundles = BundleManager::Instance();
-    m_Packet = 0;
-    m_Packets = bundles->GetLoadPacketCount();
-    if (m_Packets == 0) {
+void DirectBoot::OnBundlePhase(BundleSequence::kPHASE phase) {
+    using P = BundleSequence::kPHASE;
+    const P before = m_BundlePhase;
+    m_BundlePhase = phase;
+    if (before == P::Checking && phase != P::Failed)
+        boot::NoteLaunchStep("bundle list");
+    if (before == P::Downloading && phase == P::Loading)
+        boot::NoteLaunchStep("bundles downloaded");
+    if (phase == P::Done)
         LoadTables();
-        return;
-    }
-    bundles->ReqBundleLoad(nullptr);
+    else if (phase == P::Failed)
+        Fail("the bundles could not be read");
 }
 
 void DirectBoot::LoadTables() {

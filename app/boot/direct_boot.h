@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/assets/bundle_sequence.h"
 
 class DirectBoot : public engine::Component {
     ENGINE_COMPONENT(DirectBoot, engine::Component)
@@ -25,15 +26,14 @@ protected:
 private:
     enum class kSTATE { Waiting, ServerData, Bundles, SignIn, Ready, Failed };
     void CheckBundles();
-    void OnBundleResult(int result);
-    void LoadBundles();
+    void OnBundlePhase(BundleSequence::kPHASE phase);
     void LoadTables();
     void SignIn();
     void Fail(const std::string& why);
 
     kSTATE m_State = kSTATE::Waiting;
-    bool m_Downloading = false;
-    int m_Packet = 0;
-    int m_Packets = 0;
+    // The same check, download and load phases as the download screen's, with no question to ask.
+    BundleSequence m_Sequence;
+    BundleSequence::kPHASE m_BundlePhase = BundleSequence::kPHASE::Idle;
     int m_Listener = 0;
 };

@@ -14,8 +14,10 @@ AudioSource::~AudioSource() {
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     if (clip == m_Clip)
         return;
-    if (auto* out = AudioSystem::backend(); out && m_Voice != kNO_VOICE)
-        out->stop(m_Voice);
+    if (m_Voice != kNO_VOICE) {
+        if (auto* out = AudioSystem::backend())
+            out->stop(m_Voice);
+    }
     m_Voice = kNO_VOICE;
     m_Paused = false;
     m_Clip = std::move(clip);
@@ -23,6 +25,9 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::setVolume(float volume) {
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    // Without a voice nothing asks the output, which may still be opening.
+    if (m_Voice == kNO_VOICE && m_OneShots.empty())
+        return;
     auto* out = AudioSystem::backend();
     if (!out)
         return;
@@ -60,6 +65,8 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::pause() {
+    if (m_Voice == kNO_VOICE && m_OneShots.empty())
+        return;
     auto* out = AudioSystem::backend();
     if (!out)
         return;
@@ -72,7 +79,7 @@ void AudioSource::pause() {
 }
 
 void AudioSource::stop() {
-    auto* out = AudioSystem::backend();
+    auto* out = m_Voice == kNO_VOICE && m_OneShots.empty() ? nullptr : AudioSystem::backend();
     if (out) {
         if (m_Voice != kNO_VOICE)
             out->stop(m_Voice);
@@ -85,11 +92,15 @@ void AudioSource::stop() {
 }
 
 bool AudioSource::isPlaying() const {
+    if (m_Voice == kNO_VOICE)
+        return false;
     auto* out = AudioSystem::backend();
-    return out && m_Voice != kNO_VOICE && out->isPlaying(m_Voice);
+    return out && out->isPlaying(m_Voice);
 }
 
 void AudioSource::pruneOneShots() const {
+    if (m_OneShots.empty())
+        return;
     auto* out = AudioSystem::backend();
     std::erase_if(m_OneShots, [out](const OneShot& shot) { return !out || !out->isAlive(shot.m_Voice); });
 }
@@ -100,8 +111,10 @@ int AudioSource::oneShotsPlaying() const {
 }
 
 double AudioSource::time() const {
+    if (m_Voice == kNO_VOICE)
+        return 0.0;
     auto* out = AudioSystem::backend();
-    return out && m_Voice != kNO_VOICE ? out->position(m_Voice) : 0.0;
+    return out ? out->position(m_Voice) : 0.0;
 }
 
 }  // namespace engine

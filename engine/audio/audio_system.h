@@ -13,6 +13,10 @@ class AudioSystem {
 public:
     // Opens the output once; Device falls back to Silent (with a log line) when no sound device opens.
     static bool open(AudioOutput output);
+    // Starts opening the output on a worker thread, so the first frame does not wait for the sound device
+    // (finding none can take a tenth of a second). Every other call here first waits for that opening to
+    // finish, except `advance`, which skips the frames before it has.
+    static void openInBackground(AudioOutput output);
     static void close();
     static bool isOpen();
     static AudioOutput output();

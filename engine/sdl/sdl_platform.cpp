@@ -9,12 +9,15 @@
 
 #include "engine/app/headless_platform.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/outside_work.h"
 
 namespace engine::sdl {
 
 namespace {
 
 constexpr double kTARGET_FRAME_SECONDS = 1.0 / 60.0;
+constexpr double kMIN_FRAME_SECONDS = kTARGET_FRAME_SECONDS / 4;
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -154,7 +157,18 @@ void SdlPlatform::endFrame() {
     // Vsync usually paces already; this keeps a window without it from spinning.
     double elapsed = now() - m_LastFrameEnd;
     if (elapsed < kTARGET_FRAME_SECONDS - 0.001) {
-        SDL_Delay(static_cast<Uint32>((kTARGET_FRAME_SECONDS - elapsed) * 1000.0));
+        // While an answer from another thread is awaited (a web request), its arrival ends the wait: its
+        // callback then runs at once instead of up to a frame later. A quarter frame at least, so a stream of
+        // progress reports cannot spin the loop.
+        if (OutsideWork::pending() > 0) {
+            if (elapsed < kMIN_FRAME_SECONDS)
+                SDL_Delay(static_cast<Uint32>((kMIN_FRAME_SECONDS - elapsed) * 1000.0 + 0.5));
+            const double rest = kTARGET_FRAME_SECONDS - (now() - m_LastFrameEnd);
+            if (rest > 0 && MainThread::pending() == 0)
+                MainThread::waitForPost(rest);
+        } else {
+            SDL_Delay(static_cast<Uint32>((kTARGET_FRAME_SECONDS - elapsed) * 1000.0));
+        }
     }
     m_LastFrameEnd = now();
 }

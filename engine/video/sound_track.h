@@ -1,11 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace engine {
-
-class VideoClip;
 
 // A clip's whole sound track as interleaved signed 16-bit samples (clips are short).
 struct SoundTrack {
@@ -13,8 +10,5 @@ struct SoundTrack {
     int m_Frequency = 0;
     int m_Channels = 0;
 };
-
-// Nothing when the clip has no sound or it does not decode.
-std::optional<SoundTrack> decodeSoundTrack(const VideoClip& clip);
 
 }  // namespace engine

@@ -1,11 +1,7 @@
 #include "engine/video/video_clip.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include "engine/core/log.h"
-#include "engine/video/media_input.h"
+#include "engine/video/video_codec.h"
 
 namespace engine {
 namespace {
@@ -38,24 +34,18 @@ std::shared_ptr<VideoClip> VideoClip::fromBytes(std::string name, std::vector<st
 }
 
 std::shared_ptr<VideoClip> VideoClip::probe(std::shared_ptr<VideoClip> clip) {
-    MediaInput input(*clip);
-    if (!input.ok())
-        return nullptr;
-    AVFormatContext* context = input.context();
-    int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video < 0) {
-        logWarning("video: no video stream in " + clip->m_Name);
+    const VideoCodecApi* codec = videoCodec();
+    if (!codec) {
+        logWarning("video: " + clip->m_Name + " is skipped: there is no video decoder");
         return nullptr;
     }
-    AVStream* stream = context->streams[video];
-    clip->m_Width = stream->codecpar->width;
-    clip->m_Height = stream->codecpar->height;
-    if (stream->duration != AV_NOPTS_VALUE) {
-        clip->m_Length = stream->duration * av_q2d(stream->time_base);
-    } else if (context->duration != AV_NOPTS_VALUE) {
-        clip->m_Length = static_cast<double>(context->duration) / AV_TIME_BASE;
-    }
-    clip->m_HasAudio = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    ClipHeader header;
+    if (!codec->m_Probe(*clip, header))
+        return nullptr;
+    clip->m_Length = header.m_Length;
+    clip->m_Width = header.m_Width;
+    clip->m_Height = header.m_Height;
+    clip->m_HasAudio = header.m_HasAudio;
     if (clip->m_Length <= 0 || clip->m_Width <= 0 || clip->m_Height <= 0) {
         logWarning("video: " + clip->m_Name + " has no usable length or size");
         return nullptr;

@@ -73,61 +73,67 @@ engine::Routine UIBundle::RetryLater() {
 
 void UIBundle::CheckBundles() {
     const ServerData* status = DataManager::Instance().GetServerData();
-    BundleManager* bundles = BundleManager::Instance();
-    bundles->ResetDownloadPacket();
-    bundles->ResetLoadPacket();
-    bundles->Initialization(status ? status->VERSION.BUNDLE_VERSION : 0, true, ContentBaseURL());
     engine::Weak<UIBundle> self(this);
-    bundles->ReqBundleData("BundleData.json", false, [self](BundleManager::kRESULT_TYPE result) {
+    m_Sequence.m_OnDownloadQuestion = [self](double megabytes) {
         if (UIBundle* screen = self.get())
-            screen->ResBundle(result);
-    });
+            screen->AskDownload(megabytes);
+    };
+    m_Sequence.m_OnPhase = [self](BundleSequence::kPHASE phase) {
+        if (UIBundle* screen = self.get())
+            screen->OnPhase(phase);
+    };
+    m_Sequence.m_OnNext = [self] {
+        UIBundle* screen = self.get();
+        if (!screen)
+            return;
+        if (screen->m_RootOfLoading)
+            screen->m_RootOfLoading->setActive(true);
+        screen->OnProgress(0);
+    };
+    m_Sequence.m_OnProgress = [self](float progress) {
+        if (UIBundle* screen = self.get())
+            screen->OnProgress(progress);
+    };
+    m_Sequence.Start(status ? status->VERSION.BUNDLE_VERSION : 0, ContentBaseURL());
 }
 
-void UIBundle::ResBundle(BundleManager::kRESULT_TYPE result) {
-    using R = BundleManager::kRESULT_TYPE;
-    switch (result) {
-        case R::NeedToAll:
-        case R::NeedToPart:
-            AskDownload();
+void UIBundle::OnPhase(BundleSequence::kPHASE phase) {
+    using P = BundleSequence::kPHASE;
+    switch (phase) {
+        case P::Downloading:
+            m_State = kSTATE::Download;
+            m_LastPercent = -1;
+            if (m_RootOfLoading)
+                m_RootOfLoading->setActive(true);
             break;
-        case R::ProceedToTheNext:
-            ++m_CurrentProceedIndex;
-            if (m_CurrentProceedIndex < m_MaxProceedIndex) {
-                if (m_RootOfLoading)
-                    m_RootOfLoading->setActive(true);
-                OnProgress(0);
-            } else if (m_State == kSTATE::Download) {
-                StartLoad();
-            } else if (m_State == kSTATE::Load) {
-                Close();
-            }
+        case P::Loading:
+            m_State = kSTATE::Load;
             break;
-        case R::Error:
+        case P::Done:
+            Close();
+            break;
+        case P::Failed:
             engine::logWarning("[UIBundle] the bundle check failed; starting over");
             m_State = kSTATE::None;
             Retry();
             break;
-        case R::None:
-            StartLoad();
-            break;
-        case R::AlreadyAllExist:
-            Close();
+        case P::Idle:
+        case P::Checking:
+        case P::Asking:
             break;
     }
 }
 
-void UIBundle::AskDownload() {
-    int megabytes = title_rules::DownloadQuestionMegabytes(BundleManager::Instance()->GetDownloadSize());
-    EventLog::Instance().BundleQuestion(megabytes);
-    std::string text =
-        engine::format(TextManager::Instance()->GetLocalText(kTEXT_DOWNLOAD_QUESTION), megabytes);
+void UIBundle::AskDownload(double megabytes) {
+    int asked = title_rules::DownloadQuestionMegabytes(megabytes);
+    EventLog::Instance().BundleQuestion(asked);
+    std::string text = engine::format(TextManager::Instance()->GetLocalText(kTEXT_DOWNLOAD_QUESTION), asked);
     engine::Weak<UIBundle> self(this);
     PopupManager::Instance()->ShowLocalYesNoPopup(
         text, true,
         [self] {
             if (UIBundle* screen = self.get())
-                screen->StartDownload();
+                screen->m_Sequence.ConfirmDownload();
         },
         [] {
             if (engine::App* app = engine::App::current())
@@ -135,45 +141,9 @@ void UIBundle::AskDownload() {
         });
 }
 
-void UIBundle::StartDownload() {
-    BundleManager* bundles = BundleManager::Instance();
-    m_State = kSTATE::Download;
-    m_CurrentProceedIndex = 0;
-    m_MaxProceedIndex = bundles->GetDownloadPacketCount();
-    m_BundleSizes = bundles->GetDownloadSizes();
-    m_MaxSize = 0;
-    for (auto size : m_BundleSizes)
-        m_MaxSize += size;
-    m_LastPercent = -1;
-    if (m_RootOfLoading)
-        m_RootOfLoading->setActive(true);
-    OnProgress(0);
-    engine::Weak<UIBundle> self(this);
-    bundles->ReqBundleDownload([self](float progress) {
-        if (UIBundle* screen = self.get())
-            screen->OnProgress(progress);
-    });
-}
-
-void UIBundle::StartLoad() {
-    BundleManager* bundles = BundleManager::Instance();
-    m_BundleSizes.clear();
-    m_State = kSTATE::Load;
-    m_CurrentProceedIndex = 0;
-    m_MaxProceedIndex = bundles->GetLoadPacketCount();
-    if (m_MaxProceedIndex == 0) {
-        Close();
-        return;
-    }
-    engine::Weak<UIBundle> self(this);
-    bundles->ReqBundleLoad([self](float progress) {
-        if (UIBundle* screen = self.get())
-            screen->OnProgress(progress);
-    });
-}
-
 void UIBundle::OnProgress(float progress) {
-    if (m_BundleSizes.empty())
+    const auto& sizes = m_Sequence.DownloadSizes();
+    if (sizes.empty())
         return;
     if (m_ProgressFormat.empty()) {
         TextManager* texts = TextManager::Instance();
@@ -181,8 +151,7 @@ void UIBundle::OnProgress(float progress) {
         if (m_ProgressFormat.empty())
             m_ProgressFormat = title_rules::kDOWNLOADING_FORMAT;
     }
-    auto shown =
-        title_rules::DownloadProgress(m_BundleSizes, m_CurrentProceedIndex, progress, m_ProgressFormat);
+    auto shown = title_rules::DownloadProgress(sizes, m_Sequence.Index(), progress, m_ProgressFormat);
     if (m_SpriteOfProceed)
         m_SpriteOfProceed->setFillAmount(shown.m_Fill);
     if (m_LabelOfProceed)

@@ -1,13 +1,11 @@
 #pragma once
 // The download screen: server status, the version gate, the bundle check, the download question, the
 // progress of the downloads, the load phase, then it closes and tells the title the content is ready.
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/enum_names.h"
 #include "engine/core/routine.h"
-#include "game/assets/bundle_manager.h"
+#include "game/assets/bundle_sequence.h"
 #include "game/frame/s_layer.h"
 
 namespace engine {
@@ -48,21 +46,17 @@ private:
     void ReqServerData();
     void Retry();
     void CheckBundles();
-    void ResBundle(BundleManager::kRESULT_TYPE result);
-    void AskDownload();
-    void StartDownload();
-    void StartLoad();
+    void OnPhase(BundleSequence::kPHASE phase);
+    void AskDownload(double megabytes);
     void OnProgress(float progress);
     void Close();
     engine::Routine RetryLater();
 
-    int m_CurrentProceedIndex = 0;
-    int m_MaxProceedIndex = 0;
+    // The check, download and load phases; this screen asks the question and shows the progress.
+    BundleSequence m_Sequence;
     kSTATE m_State = kSTATE::None;
     bool m_IsReviewVersion = false;
     int m_LoadingIndex = 0;
-    std::int64_t m_MaxSize = 0;
-    std::vector<std::int64_t> m_BundleSizes;
     int m_Attempts = 0;
     int m_LastPercent = -1;
     std::string m_ProgressFormat;  // the progress label in the player's language, read at the first progress

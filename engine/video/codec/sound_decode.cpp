@@ -1,4 +1,4 @@
-#include "engine/video/sound_track.h"
+#include "engine/video/codec/codec_parts.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -8,8 +8,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include "engine/core/log.h"
-#include "engine/video/media_input.h"
+#include "engine/video/codec/codec_log.h"
+#include "engine/video/codec/media_input.h"
 #include "engine/video/video_clip.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ struct Decoding {
 
 }  // namespace
 
-std::optional<SoundTrack> decodeSoundTrack(const VideoClip& clip) {
+std::optional<SoundTrack> codec::decodeSound(const VideoClip& clip) {
     if (!clip.hasAudio())
         return std::nullopt;
     MediaInput input(clip);
@@ -46,7 +46,7 @@ std::optional<SoundTrack> decodeSoundTrack(const VideoClip& clip) {
     d.m_Codec = avcodec_alloc_context3(codec);
     if (!d.m_Codec || avcodec_parameters_to_context(d.m_Codec, format->streams[streamIndex]->codecpar) < 0 ||
         avcodec_open2(d.m_Codec, codec, nullptr) < 0) {
-        logWarning("video: the sound of " + clip.name() + " does not decode");
+        codec::warn("video: the sound of " + clip.name() + " does not decode");
         return std::nullopt;
     }
     SoundTrack track;
@@ -58,7 +58,7 @@ std::optional<SoundTrack> decodeSoundTrack(const VideoClip& clip) {
                             &d.m_Codec->ch_layout, d.m_Codec->sample_fmt, d.m_Codec->sample_rate, 0,
                             nullptr) < 0 ||
         swr_init(d.m_Resample) < 0) {
-        logWarning("video: cannot convert the sound of " + clip.name());
+        codec::warn("video: cannot convert the sound of " + clip.name());
         return std::nullopt;
     }
     d.m_Frame = av_frame_alloc();

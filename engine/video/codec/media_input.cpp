@@ -1,4 +1,4 @@
-#include "engine/video/media_input.h"
+#include "engine/video/codec/media_input.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -8,7 +8,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/video/codec/codec_log.h"
 #include "engine/video/video_clip.h"
 
 namespace engine {
@@ -60,7 +60,7 @@ MediaInput::MediaInput(const VideoClip& clip) {
     AVFormatContext* context = nullptr;
     if (clip.bytes().empty()) {
         if (avformat_open_input(&context, clip.path().c_str(), nullptr, nullptr) < 0) {
-            logWarning("video: cannot open " + clip.path());
+            codec::warn("video: cannot open " + clip.path());
             return;
         }
     } else {
@@ -74,13 +74,13 @@ MediaInput::MediaInput(const VideoClip& clip) {
         context = avformat_alloc_context();
         context->pb = m_Reader->m_Io;
         if (avformat_open_input(&context, nullptr, nullptr, nullptr) < 0) {
-            logWarning("video: cannot open " + clip.name());
+            codec::warn("video: cannot open " + clip.name());
             context = nullptr;  // freed by avformat_open_input on failure
             return;
         }
     }
     if (avformat_find_stream_info(context, nullptr) < 0) {
-        logWarning("video: no stream information in " + clip.name());
+        codec::warn("video: no stream information in " + clip.name());
         avformat_close_input(&context);
         return;
     }
