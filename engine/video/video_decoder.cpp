@@ -52,6 +52,7 @@ std::optional<VideoFrame> VideoDecoder::takeFrameAt(double time) {
     {
         std::lock_guard lock(m_Mutex);
         while (!m_Queue.empty() && m_Queue.front().m_Time <= time) {
+            keepSpare(due);  // a due frame passed over by a newer one is never shown
             due = std::move(m_Queue.front());
             m_Queue.pop_front();
         }
@@ -72,6 +73,22 @@ std::optional<VideoFrame> VideoDecoder::takeNext() {
     }
     m_Space.notify_all();
     return next;
+}
+
+void VideoDecoder::recycle(std::vector<std::uint8_t> pixels) {
+    std::lock_guard lock(m_Mutex);
+    if (pixels.capacity() > m_Spare.capacity())
+        m_Spare = std::move(pixels);
+}
+
+void VideoDecoder::keepSpare(std::optional<VideoFrame>& frame) {
+    if (frame && frame->m_Pixels.capacity() > m_Spare.capacity())
+        m_Spare = std::move(frame->m_Pixels);
+}
+
+std::vector<std::uint8_t> VideoDecoder::spareBuffer() {
+    std::lock_guard lock(m_Mutex);
+    return std::exchange(m_Spare, {});
 }
 
 bool VideoDecoder::push(VideoFrame frame) {
@@ -134,6 +151,7 @@ void VideoDecoder::run() {
         VideoFrame out;
         out.m_Width = width;
         out.m_Height = height;
+        out.m_Pixels = spareBuffer();
         out.m_Pixels.resize(static_cast<std::size_t>(width) * height * 4);
         std::uint8_t* planes[1] = {out.m_Pixels.data()};
         int strides[1] = {width * 4};

@@ -169,6 +169,7 @@ void VideoPlayer::advance(double seconds) {
     m_ClipClock += seconds;
     if (m_Decoder) {
         if (auto due = m_Decoder->takeFrameAt(m_ClipClock)) {
+            m_Decoder->recycle(std::move(m_Frame.m_Pixels));
             m_Frame = std::move(*due);
             ++m_FrameVersion;
         }
