@@ -4,7 +4,15 @@
 
 #include "game/services/event_log.h"
 
+namespace {
+// Blocks from this size up get their own mapping, handed back to the system the moment they are freed.
+// Fixing the size also stops the allocator from raising it after the first large free, which otherwise
+// puts every later picture (a few MiB each) in the heap, where freed ones stay resident between pops.
+constexpr int kOWN_MAPPING_FROM = 256 << 10;
+}  // namespace
+
 void MemoryTrimmer::onCreate() {
+    mallopt(M_MMAP_THRESHOLD, kOWN_MAPPING_FROM);
     m_Listener = EventLog::Instance().AddListener([this](const GameEvent& event) {
         if (event.m_Kind == "layer-popped")
             m_Pending = true;

@@ -32,10 +32,71 @@ struct Bundle::Impl {
         zip_uint64_t m_CompressedSize = 0;
     };
     std::map<std::string, Stored, std::less<>> m_Stored;  // how each entry lies in the archive
-    std::map<std::pair<std::string, AssetTypeKey>, std::shared_ptr<void>> m_Objects;
+    // Each object made from an entry: held until the next trim finds nothing else holding it, then known
+    // only weakly, so a load while it lives elsewhere answers the same object.
+    struct Made {
+        std::weak_ptr<void> m_Weak;
+        std::shared_ptr<void> m_Retained;
+    };
+    std::map<std::pair<std::string, AssetTypeKey>, Made> m_Objects;
     mutable std::mutex m_Mutex;
 
-    ~Impl() { close(); }
+    Impl() { liveBundles().add(this); }
+    ~Impl() {
+        liveBundles().remove(this);
+        close();
+    }
+
+    // Every open bundle, so one call can trim all their objects.
+    class Registry {
+    public:
+        void add(Impl* impl) {
+            std::lock_guard lock(m_Mutex);
+            m_List.push_back(impl);
+        }
+        void remove(Impl* impl) {
+            std::lock_guard lock(m_Mutex);
+            m_List.erase(std::remove(m_List.begin(), m_List.end(), impl), m_List.end());
+        }
+        // Drops the bundles' own hold on their objects; `released` takes the ones only they held, to be
+        // freed once no lock is held (an object's destructor may reach a bundle).
+        std::size_t trim(std::vector<std::shared_ptr<void>>& released) {
+            std::lock_guard lock(m_Mutex);
+            std::size_t freed = 0;
+            for (Impl* impl : m_List)
+                freed += impl->trimObjects(released);
+            return freed;
+        }
+
+    private:
+        std::mutex m_Mutex;
+        std::vector<Impl*> m_List;
+    };
+    static Registry& liveBundles() {
+        static Registry registry;
+        return registry;
+    }
+
+    std::size_t trimObjects(std::vector<std::shared_ptr<void>>& released) {
+        std::lock_guard lock(m_Mutex);
+        std::size_t freed = 0;
+        for (auto it = m_Objects.begin(); it != m_Objects.end();) {
+            Made& made = it->second;
+            if (made.m_Retained && made.m_Retained.use_count() == 1) {
+                released.push_back(std::move(made.m_Retained));
+                ++freed;
+                it = m_Objects.erase(it);
+                continue;
+            }
+            made.m_Retained.reset();  // held elsewhere: known weakly from now on
+            if (made.m_Weak.expired()) {
+                it = m_Objects.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return freed;
+    }
     void close() {
         if (m_Zip) {
             zip_discard(m_Zip);
@@ -508,8 +569,13 @@ std::shared_ptr<void> Bundle::loadErased(std::string_view path, AssetTypeKey typ
     if (!found)
         return nullptr;
     auto key = std::make_pair(*found, type);
-    if (auto it = m_Impl->m_Objects.find(key); it != m_Impl->m_Objects.end())
-        return it->second;
+    if (auto it = m_Impl->m_Objects.find(key); it != m_Impl->m_Objects.end()) {
+        if (std::shared_ptr<void> alive = it->second.m_Weak.lock()) {
+            it->second.m_Retained = alive;  // asked for again: kept until the next trim looks at it
+            return alive;
+        }
+        m_Impl->m_Objects.erase(it);
+    }
     auto loader = AssetLoaders::find(type);
     if (!loader) {
         m_Impl->log("no loader for the type asked of '" + *found + "'");
@@ -533,14 +599,24 @@ std::shared_ptr<void> Bundle::loadErased(std::string_view path, AssetTypeKey typ
         m_Impl->log("'" + *found + "' could not be decoded");
         return nullptr;
     }
-    m_Impl->m_Objects.emplace(std::move(key), object);
+    m_Impl->m_Objects.emplace(std::move(key), Impl::Made{object, object});
     return object;
 }
 
 void Bundle::unload() {
-    std::lock_guard lock(m_Impl->m_Mutex);
-    m_Impl->m_Objects.clear();
-    m_Impl->close();
+    std::map<std::pair<std::string, AssetTypeKey>, Impl::Made> objects;
+    {
+        std::lock_guard lock(m_Impl->m_Mutex);
+        objects.swap(m_Impl->m_Objects);
+        m_Impl->close();
+    }
+}
+
+std::size_t Bundle::trimUnreferencedObjects() {
+    std::vector<std::shared_ptr<void>> released;
+    const std::size_t freed = Impl::liveBundles().trim(released);
+    released.clear();  // freed here, with no bundle locked
+    return freed;
 }
 
 bool Bundle::isLoaded() const {
@@ -550,7 +626,9 @@ bool Bundle::isLoaded() const {
 
 std::size_t Bundle::objectCount() const {
     std::lock_guard lock(m_Impl->m_Mutex);
-    return m_Impl->m_Objects.size();
+    return static_cast<std::size_t>(
+        std::count_if(m_Impl->m_Objects.begin(), m_Impl->m_Objects.end(),
+                      [](const auto& entry) { return !entry.second.m_Weak.expired(); }));
 }
 
 }  // namespace engine::bundle

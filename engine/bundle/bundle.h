@@ -51,8 +51,10 @@ public:
     std::optional<std::vector<std::uint8_t>> readBytes(std::string_view path) const;
     std::optional<std::string> readText(std::string_view path) const;
 
-    // The object of type T made from the entry, made once and kept until unload. Nothing when the entry is
-    // missing, no loader is registered for T, or the loader refuses the bytes.
+    // The object of type T made from the entry. The bundle holds it until trimUnreferencedObjects() finds
+    // nothing else holding it; while anything holds it, a load answers the same object; once freed, the
+    // next load makes it again from the entry. Nothing when the entry is missing, no loader is registered
+    // for T, or the loader refuses the bytes.
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
         return std::static_pointer_cast<T>(loadErased(path, assetTypeKey<T>()));
@@ -61,7 +63,13 @@ public:
     // Closes the archive and drops every object made from it (handles held elsewhere stay valid).
     void unload();
     bool isLoaded() const;
+    // Objects made from this bundle that are alive.
     std::size_t objectCount() const;
+
+    // Over every open bundle: frees the objects only the bundles hold and stops holding the others (they go
+    // when their last handle does). Returns how many were freed. The engine's unload of unused assets calls
+    // this.
+    static std::size_t trimUnreferencedObjects();
 
     struct Impl;
 

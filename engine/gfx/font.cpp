@@ -15,6 +15,9 @@ namespace engine::gfx {
 namespace {
 
 constexpr int kPAGE_SIZE = 512;
+// A font's first page is a strip of the full width: many sizes and styles draw only a few dozen glyphs, and
+// each page costs its pixels twice (here and in the renderer). Pages after it are square.
+constexpr int kFIRST_PAGE_HEIGHT = 128;
 constexpr int kGLYPH_PADDING = 1;
 
 // TTF_Init / TTF_Quit are counted by SDL_ttf itself.
@@ -42,8 +45,11 @@ struct GlyphPages {
             m_ShelfY += m_ShelfHeight;
             m_ShelfHeight = 0;
         }
-        if (m_Pages.empty() || m_ShelfY + h + kGLYPH_PADDING > kPAGE_SIZE) {
-            auto page = Texture::create(kPAGE_SIZE, kPAGE_SIZE, name + "#" + std::to_string(m_Pages.size()));
+        const int pageHeight = m_Pages.empty() ? 0 : m_Pages.back()->height();
+        if (m_Pages.empty() || m_ShelfY + h + kGLYPH_PADDING > pageHeight) {
+            const int height =
+                m_Pages.empty() && h + kGLYPH_PADDING <= kFIRST_PAGE_HEIGHT ? kFIRST_PAGE_HEIGHT : kPAGE_SIZE;
+            auto page = Texture::create(kPAGE_SIZE, height, name + "#" + std::to_string(m_Pages.size()));
             page->fill({255, 255, 255, 0});
             m_Pages.push_back(page);
             m_ShelfX = m_ShelfY = m_ShelfHeight = 0;

@@ -15,6 +15,11 @@ std::vector<detail::TrimmableCache*>& caches() {
     static std::vector<detail::TrimmableCache*> list;
     return list;
 }
+
+std::vector<Resources::UnloadStep>& unloadSteps() {
+    static std::vector<Resources::UnloadStep> list;
+    return list;
+}
 }  // namespace
 
 Asset::Asset(std::string name) : m_Name(std::move(name)) {
@@ -39,7 +44,14 @@ size_t Resources::unloadUnused() {
     size_t freed = 0;
     for (auto* cache : caches())
         freed += cache->trim();
+    for (const auto& step : unloadSteps())
+        freed += step();
     return freed;
+}
+
+void Resources::addUnloadStep(UnloadStep step) {
+    if (step)
+        unloadSteps().push_back(std::move(step));
 }
 
 }  // namespace engine

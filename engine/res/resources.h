@@ -41,6 +41,10 @@ public:
 
     // Frees every cached asset that nothing else holds; returns how many were freed.
     static size_t unloadUnused();
+    // Adds a step to unloadUnused() for a cache this layer does not know (a content bundle's objects): it
+    // frees what only it holds and returns how many it freed. Steps run after the asset caches.
+    using UnloadStep = std::function<size_t()>;
+    static void addUnloadStep(UnloadStep step);
 };
 
 }  // namespace engine

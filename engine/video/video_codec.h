@@ -3,9 +3,11 @@
 // `libstory_video_codec.so` alone, loaded when a clip is first read, so a run that shows no video never
 // loads them. When the module cannot be loaded, clips are not read (one log line says why) and the places
 // that show videos go on without them.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/video/sound_track.h"
 #include "engine/video/video_frame.h"
@@ -22,17 +24,19 @@ struct ClipHeader {
     bool m_HasAudio = false;
 };
 
-// Where decoded pictures go: `m_Push` takes one (false: stop decoding), `m_Loop` says whether to rewind
+// Where decoded pictures go: `m_Push` takes one (false: stop decoding), `m_Buffer` gives the pixels of a
+// frame already shown to decode the next one into (empty when there is none), `m_Loop` says whether to rewind
 // at the end, `m_Stop` whether to stop before the next packet.
 struct PictureSink {
     std::function<bool(VideoFrame)> m_Push;
+    std::function<std::vector<std::uint8_t>()> m_Buffer;
     std::function<bool()> m_Loop;
     std::function<bool()> m_Stop;
 };
 
 // The module's entry points (the module and the program are built together, so C++ types cross).
 struct VideoCodecApi {
-    static constexpr int kVERSION = 1;
+    static constexpr int kVERSION = 2;
     int m_Version = kVERSION;
     // The clip's header; false (with a log line) when it holds no decodable video.
     bool (*m_Probe)(const VideoClip& clip, ClipHeader& header) = nullptr;

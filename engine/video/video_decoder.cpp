@@ -29,6 +29,7 @@ std::optional<VideoFrame> VideoDecoder::takeFrameAt(double time) {
     {
         std::lock_guard lock(m_Mutex);
         while (!m_Queue.empty() && m_Queue.front().m_Time <= time) {
+            keepSpare(due);  // a due frame passed over by a newer one is never shown
             due = std::move(m_Queue.front());
             m_Queue.pop_front();
         }
@@ -49,6 +50,22 @@ std::optional<VideoFrame> VideoDecoder::takeNext() {
     }
     m_Space.notify_all();
     return next;
+}
+
+void VideoDecoder::recycle(std::vector<std::uint8_t> pixels) {
+    std::lock_guard lock(m_Mutex);
+    if (pixels.capacity() > m_Spare.capacity())
+        m_Spare = std::move(pixels);
+}
+
+void VideoDecoder::keepSpare(std::optional<VideoFrame>& frame) {
+    if (frame && frame->m_Pixels.capacity() > m_Spare.capacity())
+        m_Spare = std::move(frame->m_Pixels);
+}
+
+std::vector<std::uint8_t> VideoDecoder::spareBuffer() {
+    std::lock_guard lock(m_Mutex);
+    return std::exchange(m_Spare, {});
 }
 
 bool VideoDecoder::push(VideoFrame frame) {
@@ -78,6 +95,7 @@ void VideoDecoder::run() {
     }
     PictureSink sink;
     sink.m_Push = [this](VideoFrame frame) { return push(std::move(frame)); };
+    sink.m_Buffer = [this] { return spareBuffer(); };
     sink.m_Loop = [this] { return m_Loop.load(); };
     sink.m_Stop = [this] { return m_Stop.load(); };
     const std::string why = codec->m_DecodePictures(*m_Clip, sink);

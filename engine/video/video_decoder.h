@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/video/sound_track.h"
 #include "engine/video/video_frame.h"
@@ -30,14 +31,20 @@ public:
     // The oldest queued frame, whatever its time (the first picture of a prepared clip).
     std::optional<VideoFrame> takeNext();
     void setLoop(bool loop) { m_Loop.store(loop); }
+    // Hands a shown frame's pixels back, so the next picture is decoded into them instead of a new buffer.
+    void recycle(std::vector<std::uint8_t> pixels);
     // The decoded sound track, handed over once (after the first picture is queued).
     std::optional<SoundTrack> takeSoundTrack();
 
 private:
     void run();
     bool push(VideoFrame frame);
+    std::vector<std::uint8_t> spareBuffer();
+    void keepSpare(std::optional<VideoFrame>& frame);  // with m_Mutex held
 
-    static constexpr std::size_t kQUEUE = 6;
+    // Frames decoded ahead of the clock. A picture of 720 x 1280 is 3.5 MiB: two ahead cover a late frame or
+    // two of the main thread, more only hold memory.
+    static constexpr std::size_t kQUEUE = 2;
     std::shared_ptr<const VideoClip> m_Clip;
     std::atomic<bool> m_Loop;
     bool m_WithSound;
@@ -47,6 +54,7 @@ private:
     mutable std::mutex m_Mutex;
     std::condition_variable m_Space;
     std::deque<VideoFrame> m_Queue;
+    std::vector<std::uint8_t> m_Spare;  // one pixel buffer handed back, empty when none
     std::thread m_Thread;
 };
 

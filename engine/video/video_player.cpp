@@ -26,8 +26,11 @@ VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::setClip(std::shared_ptr<VideoClip> clip) {
     stop();
-    if (clip != m_Clip)
+    if (clip != m_Clip) {
         m_Sound.reset();
+        m_Frame.m_Pixels = {};  // the last picture of the clip that goes
+        m_Frame.m_Width = m_Frame.m_Height = 0;
+    }
     m_Clip = std::move(clip);
 }
 
@@ -169,6 +172,7 @@ void VideoPlayer::advance(double seconds) {
     m_ClipClock += seconds;
     if (m_Decoder) {
         if (auto due = m_Decoder->takeFrameAt(m_ClipClock)) {
+            m_Decoder->recycle(std::move(m_Frame.m_Pixels));
             m_Frame = std::move(*due);
             ++m_FrameVersion;
         }

@@ -65,6 +65,8 @@ std::string decodePictures(const VideoClip& clip, const PictureSink& sink) {
         VideoFrame out;
         out.m_Width = width;
         out.m_Height = height;
+        if (sink.m_Buffer)
+            out.m_Pixels = sink.m_Buffer();
         out.m_Pixels.resize(static_cast<std::size_t>(width) * height * 4);
         std::uint8_t* planes[1] = {out.m_Pixels.data()};
         int strides[1] = {width * 4};

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/bundle/asset_loaders.h"
+#include "engine/bundle/bundle.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "engine/gfx/atlas.h"
 #include "engine/gfx/texture.h"
+#include "engine/res/resources.h"
 #include "game/frame/enum_value.h"
 #include "game/services/sound_manager.h"
 #include "game/stage/script/vn_stage_text.h"
@@ -80,6 +82,12 @@ void RegisterPictureAssetLoaders() {
 
 void Install() {
     RegisterPictureAssetLoaders();
+    // Pictures made from a loaded bundle go with the engine's unload of unused assets, like cached ones.
+    static const bool kBUNDLE_OBJECTS_TRIMMED = [] {
+        engine::Resources::addUnloadStep([] { return bundle::Bundle::trimUnreferencedObjects(); });
+        return true;
+    }();
+    (void)kBUNDLE_OBJECTS_TRIMMED;
 
     VNStageText& text = VNStageText::Get();
     text.IsKorean = [] { return LocalizationSettings::Instance()->GetCurrentLanguage() == "Korean"; };

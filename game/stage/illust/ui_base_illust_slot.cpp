@@ -387,6 +387,11 @@ void UIBaseIllustSlot::DisposeObject() {
     m_HasData = false;
     if (m_VideoPlayer)
         m_VideoPlayer->clearClip();
+    // A pooled slot shows nothing: its pictures go once nothing else holds them.
+    if (m_Texture)
+        m_Texture->setTexture(nullptr);
+    if (m_VideoTexture)
+        m_VideoTexture->setTexture(nullptr);
     if (PoolManager::HasInstance())
         PoolManager::Instance()->Push<UIIllustSlot>({this});
 }

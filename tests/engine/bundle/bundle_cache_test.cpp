@@ -136,6 +136,85 @@ TEST(BundleRoundTrip, RegisteredLoaderGetsTheAssetName) {
     AssetLoaders::clear<FakeTexture>();
 }
 
+namespace {
+struct CountedPicture {
+    static inline int s_Made = 0;
+    static inline int s_Alive = 0;
+    explicit CountedPicture(std::string name) : m_Name(std::move(name)) {
+        ++s_Made;
+        ++s_Alive;
+    }
+    ~CountedPicture() { --s_Alive; }
+    std::string m_Name;
+};
+
+// A bundle of three pictures with a loader that counts what it makes.
+class BundleObjectTrim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CountedPicture::s_Made = CountedPicture::s_Alive = 0;
+        std::vector<BundleEntry> entries{{kPREFIX + "Textures/BG/harbor.png", bytesOf("harbor"), false},
+                                         {kPREFIX + "Textures/BG/street.png", bytesOf("street"), false},
+                                         {kPREFIX + "Textures/BG/room.png", bytesOf("room"), false}};
+        ASSERT_TRUE(writeBundle(m_Dir.path() / "bg", entries));
+        m_Bundle = Bundle::openFile(m_Dir.path() / "bg", "bg");
+        ASSERT_TRUE(m_Bundle);
+        AssetLoaders::set<CountedPicture>(
+            [](const AssetData& d) { return std::make_shared<CountedPicture>(std::string(d.m_Name)); });
+    }
+    void TearDown() override { AssetLoaders::clear<CountedPicture>(); }
+
+    std::shared_ptr<CountedPicture> load(const std::string& name) {
+        return m_Bundle->load<CountedPicture>(kPREFIX + "Textures/BG/" + name + ".png");
+    }
+
+    TempDir m_Dir;
+    std::shared_ptr<Bundle> m_Bundle;
+};
+}  // namespace
+
+TEST_F(BundleObjectTrim, HeldObjectStaysTheSameUnreferencedOneIsMadeAgain) {
+    auto held = load("harbor");
+    load("street");  // nothing holds it after this line
+    EXPECT_EQ(load("street")->m_Name, "street");
+    EXPECT_EQ(CountedPicture::s_Made, 2) << "kept by the bundle until a trim";
+
+    EXPECT_EQ(Bundle::trimUnreferencedObjects(), 1u);
+    EXPECT_EQ(CountedPicture::s_Alive, 1);
+    EXPECT_EQ(m_Bundle->objectCount(), 1u);
+    EXPECT_EQ(held->m_Name, "harbor") << "a live handle survives the trim";
+    EXPECT_EQ(load("harbor"), held) << "still the same object while held";
+    EXPECT_EQ(load("street")->m_Name, "street");
+    EXPECT_EQ(CountedPicture::s_Made, 3) << "a freed object is made again from its entry";
+}
+
+TEST_F(BundleObjectTrim, ObjectHeldDuringATrimGoesWithItsLastHandle) {
+    auto held = load("room");
+    EXPECT_EQ(Bundle::trimUnreferencedObjects(), 0u);
+    held.reset();
+    EXPECT_EQ(CountedPicture::s_Alive, 0) << "the bundle stopped holding it at the trim";
+    EXPECT_EQ(m_Bundle->objectCount(), 0u);
+    EXPECT_EQ(load("room")->m_Name, "room");
+    EXPECT_EQ(CountedPicture::s_Made, 2);
+
+    // Asked for again after a trim, the bundle holds it once more until the next one.
+    auto again = load("room");
+    again.reset();
+    EXPECT_EQ(CountedPicture::s_Alive, 1);
+    EXPECT_EQ(Bundle::trimUnreferencedObjects(), 1u);
+    EXPECT_EQ(CountedPicture::s_Alive, 0);
+}
+
+TEST_F(BundleObjectTrim, UnloadLeavesHeldObjectsValid) {
+    auto held = load("harbor");
+    load("street");
+    m_Bundle->unload();
+    EXPECT_EQ(CountedPicture::s_Alive, 1);
+    EXPECT_EQ(held->m_Name, "harbor");
+    EXPECT_FALSE(load("street")) << "an unloaded bundle makes nothing";
+    EXPECT_EQ(Bundle::trimUnreferencedObjects(), 0u);
+}
+
 TEST(BundleCacheVerify, CorruptOrTruncatedFileIsDeletedAndNotCached) {
     struct Case {
         const char* what;

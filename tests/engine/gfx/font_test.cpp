@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/gfx/font.h"
@@ -97,6 +98,33 @@ TEST(Font, GlyphQuadsGoIntoTheDrawListWithThePageTexture) {
     ASSERT_EQ(list.batches().size(), 1u);  // two glyphs on one page; the space draws nothing
     EXPECT_EQ(list.batches()[0].m_IndexCount, 12u);
     EXPECT_EQ(font->pageCount(), 1u);
+}
+
+TEST(Font, GlyphsStayInsideTheirPagesAcrossAShortFirstPage) {
+    if (!haveNanum()) {
+        GTEST_SKIP() << "NanumGothic is not installed (fonts-nanum)";
+    }
+    FontLibrary fonts;
+    struct Case {
+        int size;
+        std::size_t glyphs;
+    };
+    // A size whose glyphs fill the first page and spill onto more, and one whose glyphs are taller than the
+    // first page's strip.
+    for (const Case c : {Case{34, 300}, Case{200, 6}}) {
+        auto font = fonts.font(c.size);
+        ASSERT_TRUE(font);
+        std::set<const Texture*> pages;
+        for (std::size_t i = 0; i < c.glyphs; ++i) {
+            const GlyphImage* img = font->image(static_cast<char32_t>(U'가' + i));
+            ASSERT_TRUE(img) << c.size << " glyph " << i;
+            EXPECT_LE(img->m_X + img->m_Width, img->m_Page->width()) << c.size << " glyph " << i;
+            EXPECT_LE(img->m_Y + img->m_Height, img->m_Page->height()) << c.size << " glyph " << i;
+            pages.insert(img->m_Page.get());
+        }
+        EXPECT_GT(pages.size(), 1u) << c.size;
+        EXPECT_EQ(pages.size(), font->pageCount()) << c.size;
+    }
 }
 
 TEST(Font, MissingFontFileGivesNoFontAndOneLogLine) {

@@ -161,4 +161,26 @@ TEST(AssetCacheTest, UnloadUnusedFreesOnlyWhatNothingHolds) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(AssetCacheTest, UnloadStepsRunAfterTheCachesAndAddWhatTheyFreed) {
+    // A cache of another layer: it holds its pictures until the unload, like a bundle's object map.
+    static std::vector<AssetRef<Picture>> held;
+    static bool cachesTrimmedFirst = false;
+    static AssetCache<Picture> cache;
+    static bool added = false;
+    if (!added) {
+        added = true;
+        Resources::addUnloadStep([] {
+            cachesTrimmedFirst = cache.find("inner") == nullptr;
+            const size_t freed = held.size();
+            held.clear();
+            return freed;
+        });
+    }
+    cache.getOrLoad("inner", [] { return std::make_shared<Picture>("inner"); });
+    held = {std::make_shared<Picture>("a"), std::make_shared<Picture>("b")};
+    const size_t before = Asset::liveCount();
+    EXPECT_EQ(Resources::unloadUnused(), 3u);
+    EXPECT_TRUE(cachesTrimmedFirst);
+    EXPECT_EQ(Asset::liveCount(), before - 3);
+}
 }  // namespace

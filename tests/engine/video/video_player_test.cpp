@@ -185,6 +185,21 @@ TEST(VideoDecode, DecodesRealPicturesFromAFileAndFromBytes) {
         }
         EXPECT_GT(player.frameVersion(), version);
         EXPECT_NE(player.frame().m_Pixels, firstPixels);  // the test picture moves
+        // Later pictures are decoded into the buffers of shown ones: each comes whole and differs from the
+        // one before.
+        for (int n = 0; n < 4; ++n) {
+            version = player.frameVersion();
+            std::vector<std::uint8_t> before = player.frame().m_Pixels;
+            for (int i = 0; i < 400 && player.frameVersion() == version; ++i) {
+                player.advance(0.02);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ASSERT_GT(player.frameVersion(), version) << "picture " << n;
+            ASSERT_EQ(player.frame().m_Pixels.size(), 64u * 48u * 4u) << "picture " << n;
+            EXPECT_NE(player.frame().m_Pixels, before) << "picture " << n;
+        }
+        player.clearClip();
+        EXPECT_TRUE(player.frame().m_Pixels.empty()) << "the last picture goes with its clip";
     }
 }
 
