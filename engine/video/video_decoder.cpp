@@ -13,7 +13,11 @@ VideoDecoder::VideoDecoder(std::shared_ptr<const VideoClip> clip, bool loop, boo
 }
 
 VideoDecoder::~VideoDecoder() {
-    m_Stop.store(true);
+    {
+        // Set under the lock: a decoder between its check of the queue and its wait would miss the wake-up.
+        std::lock_guard lock(m_Mutex);
+        m_Stop.store(true);
+    }
     m_Space.notify_all();
     if (m_Thread.joinable())
         m_Thread.join();
