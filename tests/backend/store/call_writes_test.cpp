@@ -10,15 +10,6 @@
 namespace backend::testing {
 namespace {
 
-UserRow userRow(const std::string& uid, const std::string& record) {
-    UserRow row;
-    row.m_Uid = uid;
-    row.m_Record = record;
-    row.m_Server = "{}";
-    row.m_Created = 1;
-    return row;
-}
-
 bool insert(Store& store, const std::string& uid, const std::string& record) {
     return store.transact([&](UserTransaction& tx) {
         return tx.insertUser(userRow(uid, record)) ? TxResult::Commit : TxResult::Rollback;

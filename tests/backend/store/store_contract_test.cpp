@@ -12,15 +12,6 @@
 namespace backend::testing {
 namespace {
 
-UserRow userRow(const std::string& uid, const std::string& record) {
-    UserRow row;
-    row.m_Uid = uid;
-    row.m_Record = record;
-    row.m_Server = "{}";
-    row.m_Created = 1;
-    return row;
-}
-
 std::optional<UserRow> readUser(Store& store, const std::string& uid) {
     std::optional<UserRow> out;
     store.transact([&](UserTransaction& tx) {

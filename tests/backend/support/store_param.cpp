@@ -4,6 +4,15 @@
 
 namespace backend::testing {
 
+UserRow userRow(const std::string& uid, const std::string& record) {
+    UserRow row;
+    row.m_Uid = uid;
+    row.m_Record = record;
+    row.m_Server = "{}";
+    row.m_Created = 1;
+    return row;
+}
+
 std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
 }

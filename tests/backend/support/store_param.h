@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backend/store/store.h"
 #include "tests/backend/support/test_world.h"
 
 namespace backend::testing {
@@ -12,6 +13,9 @@ namespace backend::testing {
 enum class StoreKind { Sqlite, Postgres };
 
 std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
+
+// An active player row with this record and empty server state.
+UserRow userRow(const std::string& uid, const std::string& record);
 
 class StoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:

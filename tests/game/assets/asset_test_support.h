@@ -55,6 +55,14 @@ protected:
     }
 
     void Serve() { m_Server = std::make_unique<ContentServer>(m_Content.path()); }
+    // Serves three small bundles: "atlas", "bg" and "scripts" (whose tables say {"v":1}).
+    void ServeThreeBundles() {
+        m_Fixture.add("atlas", {{"Atlas/a.json", std::string(1000, 'a')}});
+        m_Fixture.add("bg", {{"Textures/BG/room.json", std::string(2000, 'b')}});
+        m_Fixture.add("scripts", {{"Scripts/VALUE.json", "{\"v\":1}"}});
+        m_Fixture.write();
+        Serve();
+    }
 
     // Steps frames (with a short real sleep, the network is real) until `done` holds; false after `seconds`.
     bool Pump(const std::function<bool()>& done, double seconds = 15.0) {

@@ -14,11 +14,7 @@ class BundleSequenceTest : public AssetTest {
 protected:
     void SetUp() override {
         AssetTest::SetUp();
-        m_Fixture.add("atlas", {{"Atlas/a.json", std::string(1000, 'a')}});
-        m_Fixture.add("bg", {{"Textures/BG/room.json", std::string(2000, 'b')}});
-        m_Fixture.add("scripts", {{"Scripts/VALUE.json", "{\"v\":1}"}});
-        m_Fixture.write();
-        Serve();
+        ServeThreeBundles();
     }
 
     // Runs one sequence to its end (agreeing to the download when `agree`); the phases it went through.
