@@ -184,8 +184,11 @@ struct Bundle::Impl {
         if (it->second.size() == 1)
             return it->second.front();
         std::string names;
-        for (const auto& p : it->second)
-            names += (names.empty() ? "" : ", ") + p;
+        for (const auto& p : it->second) {
+            if (!names.empty())
+                names += ", ";
+            names += p;
+        }
         log("'" + std::string(path) + "' is ambiguous: " + names);
         return std::nullopt;
     }
