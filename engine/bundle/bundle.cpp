@@ -183,13 +183,14 @@ struct Bundle::Impl {
         // An entry without extension is its own stem and was found above.
         if (it->second.size() == 1)
             return it->second.front();
-        std::string names;
-        for (const auto& p : it->second) {
-            if (!names.empty())
-                names += ", ";
-            names += p;
+        std::string message = "'";
+        message.append(path);
+        message += "' is ambiguous: ";
+        for (std::size_t i = 0; i < it->second.size(); ++i) {
+            message += i == 0 ? "" : ", ";
+            message += it->second[i];
         }
-        log("'" + std::string(path) + "' is ambiguous: " + names);
+        log(message);
         return std::nullopt;
     }
 
