@@ -13,7 +13,7 @@ BundleSequence::~BundleSequence() {
 }
 
 void BundleSequence::Start(int bundleVersion, const std::string& baseUrl) {
-    const int run = ++*m_Run;
+    ++*m_Run;
     m_Index = 0;
     m_Count = 0;
     m_DownloadSizes.clear();
@@ -22,12 +22,7 @@ void BundleSequence::Start(int bundleVersion, const std::string& baseUrl) {
     bundles->ResetLoadPacket();
     bundles->Initialization(bundleVersion, true, baseUrl);
     Enter(kPHASE::Checking);
-    std::weak_ptr<int> life = m_Run;
-    bundles->ReqBundleData(kBUNDLE_LIST, false, [this, life, run](BundleManager::kRESULT_TYPE result) {
-        auto alive = life.lock();
-        if (alive && *alive == run)
-            OnResult(result);
-    });
+    bundles->ReqBundleData(kBUNDLE_LIST, false, ForThisRun(&BundleSequence::OnResult));
 }
 
 void BundleSequence::Enter(kPHASE phase) {
@@ -88,13 +83,7 @@ void BundleSequence::ConfirmDownload() {
     m_Count = bundles->GetDownloadPacketCount();
     Enter(kPHASE::Downloading);
     Progress(0);
-    std::weak_ptr<int> life = m_Run;
-    const int run = *m_Run;
-    bundles->ReqBundleDownload([this, life, run](float progress) {
-        auto alive = life.lock();
-        if (alive && *alive == run)
-            Progress(progress);
-    });
+    bundles->ReqBundleDownload(ForThisRun(&BundleSequence::Progress));
 }
 
 void BundleSequence::StartLoad() {
@@ -107,11 +96,5 @@ void BundleSequence::StartLoad() {
         return;
     }
     Enter(kPHASE::Loading);
-    std::weak_ptr<int> life = m_Run;
-    const int run = *m_Run;
-    bundles->ReqBundleLoad([this, life, run](float progress) {
-        auto alive = life.lock();
-        if (alive && *alive == run)
-            Progress(progress);
-    });
+    bundles->ReqBundleLoad(ForThisRun(&BundleSequence::Progress));
 }

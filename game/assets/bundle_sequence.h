@@ -47,6 +47,16 @@ private:
     void StartLoad();
     void Enter(kPHASE phase);
     void Progress(float progress);
+    // `member` bound to this sequence for the run under way: a no-op once another run started or the
+    // sequence is gone.
+    template <class Arg>
+    std::function<void(Arg)> ForThisRun(void (BundleSequence::*member)(Arg)) {
+        std::weak_ptr<int> life = m_Run;
+        return [this, life, run = *m_Run, member](Arg arg) {
+            if (auto alive = life.lock(); alive && *alive == run)
+                (this->*member)(arg);
+        };
+    }
 
     kPHASE m_Phase = kPHASE::Idle;
     int m_Index = 0;
