@@ -37,9 +37,19 @@ void WarpRunner::onCreate() {
                              "storygame: the server does not start episode %d for a new account; it opens "
                              "anyway, and choices the server grants are refused\n",
                              m_Episode);
+                m_StartRefused = true;
                 m_Answered = true;
             } else if (m_State == kSTATE::Naming && api == NetworkManager::kAPI_TYPE_STORY_INPUT_NAME) {
                 m_Answered = true;
+            } else if (m_State == kSTATE::Playing && m_StartRefused && m_BotPlays &&
+                       (api == NetworkManager::kAPI_TYPE_STORY_SELECT_REWARD ||
+                        api == NetworkManager::kAPI_TYPE_STORY_SELECT_BUY)) {
+                // The bot would take the refused option again and again: the run ends where it cannot go on.
+                if (m_Bot)
+                    m_Bot->m_Paused = true;
+                Refuse(
+                    "the server refused a choice of an episode it did not start for the warp's new "
+                    "account; the bot cannot play past it");
             }
         }
         // The episode's clear goes to the warp's own account; its answer, granted or refused, ends the run.

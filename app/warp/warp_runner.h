@@ -21,7 +21,8 @@ public:
     bool m_BotPlays = false;
     // The name the new account is given (the text box shows it for the player's own lines).
     std::string m_PlayerName;
-    // The episode or row does not exist: the reason, once; the run should end non-zero.
+    // The episode or row does not exist, or a bot met a choice the server refused: the reason, once; the run
+    // should end non-zero.
     std::function<void(const std::string&)> m_OnRefused;
     // The warped episode ended (its clear was answered, or the player left it).
     std::function<void()> m_OnEnded;
@@ -48,6 +49,7 @@ private:
     bool m_LineShown = false;  // the first line reached the text box
     bool m_StageSeen = false;  // ... and an update since saw the story on top
     bool m_TimelinePrinted = false;
-    bool m_Answered = false;  // the server answered the name or start request (or refused it)
+    bool m_Answered = false;      // the server answered the name or start request (or refused it)
+    bool m_StartRefused = false;  // the server did not start the episode: it refuses the choices it grants
     int m_Listener = 0;
 };

@@ -346,6 +346,14 @@ TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDo
         EXPECT_NE(run.m_Output.find(c.m_Says), std::string::npos) << run.m_Output;
         EXPECT_FALSE(run.Has("row")) << c.m_Args;
     }
+
+    // A bot in an episode the server did not start meets a choice the server refuses: the run ends there
+    // with the reason, instead of taking the refused option again and again.
+    GameRun refusedChoice = Start("warp-refused-choice", "--episode 101 --bot");
+    EXPECT_EQ(refusedChoice.m_Exit, 2) << refusedChoice.m_Output;
+    EXPECT_NE(refusedChoice.m_Output.find("the bot cannot play past it"), std::string::npos)
+        << refusedChoice.m_Output;
+    EXPECT_FALSE(refusedChoice.Has("episode-cleared"));
 }
 
 }  // namespace
