@@ -80,7 +80,7 @@ GameObject* TextButton(GameObject* parent, const char* name, float x, float y, i
     return button;
 }
 
-// A volume row: its name and a slider over a gauge.
+// A volume row: its name and a slider over a gauge, with a round thumb at the value.
 ui::Slider* VolumeRow(GameObject* parent, const char* name, float y, int textCode, int depth,
                       std::function<void(float)> onChange) {
     GameObject* row = Child(parent, name, 0, y);
@@ -92,6 +92,9 @@ ui::Slider* VolumeRow(GameObject* parent, const char* name, float y, int textCod
     bar->addComponent<ui::TouchArea>()->setBox({0, 0}, {380, 60});
     auto* slider = bar->addComponent<ui::Slider>();
     slider->setForeground(fill);
+    GameObject* thumb = Child(bar, "Thumb");
+    AddPackageSprite(thumb, "bt_round", 44, 44, depth + 2, ui::SpriteType::Simple);
+    slider->setThumb(thumb);
     slider->addOnChange(std::move(onChange));
     return slider;
 }

@@ -182,6 +182,24 @@ TEST_F(InteractionTest, SliderValueByCodeFiresNothingButTouchDoes) {
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
 }
 
+// The thumb sits at the value along the slider's width, whether the value was set by code or by touch.
+TEST_F(InteractionTest, SliderThumbFollowsTheValue) {
+    GameObject* o = make("Slider");
+    o->addComponent<TextureWidget>()->setSize(200, 20);
+    o->addComponent<TouchArea>()->fitToWidgets();
+    auto* slider = o->addComponent<Slider>();
+    GameObject* thumb = make("Thumb", o);
+    thumb->transform().setLocalPosition({0, 5, 0});
+    slider->setThumb(thumb);
+    EXPECT_FLOAT_EQ(thumb->transform().localPosition().x, -100.0f) << "value 0: the left end";
+    slider->setValue(0.25f);
+    EXPECT_FLOAT_EQ(thumb->transform().localPosition().x, -50.0f);
+    EXPECT_FLOAT_EQ(thumb->transform().localPosition().y, 5.0f) << "only its place along the width moves";
+    m_Ui->pointerDown(screen(50, 0));
+    m_Ui->pointerUp(screen(50, 0));
+    EXPECT_FLOAT_EQ(thumb->transform().localPosition().x, 50.0f) << "a touch 3/4 along";
+}
+
 TEST_F(InteractionTest, DraggingAScrollViewMovesItsContentAndTakesThePressAway) {
     GameObject* view = make("Scroll");
     auto* clip = view->addComponent<Panel>();
