@@ -26,7 +26,7 @@ constexpr int kDEPTH_MAIL = 400;
 constexpr int kDEPTH_MAIL_POPUP = 420;
 constexpr int kDEPTH_SELECT_POPUP = 440;
 constexpr int kLIST_WIDTH = 620;
-constexpr int kLIST_HEIGHT = 860;
+constexpr int kLIST_HEIGHT = 800;
 constexpr int kTEXT_MAILBOX = 20009;
 constexpr int kTEXT_OBTAIN_ALL = 20010;
 constexpr int kTEXT_DELETE_ALL = 20011;
@@ -57,12 +57,13 @@ GameObject* BuildMail(GameObject* parent) {
     root->addComponent<ui::Panel>()->setDepth(kDEPTH_MAIL);
     auto* layer = root->addComponent<UIMail>();
     AddDim(root, 0.5f);
-    AddSprite(Child(root, "Frame", 0, -20), "popup_frame", 680, 1160, 1);
-    GameObject* title = Child(root, "Title", 0, 540);
+    // The frame stays clear of the top bar, and ends where the lobby's bottom bar begins.
+    AddSprite(Child(root, "Frame", 0, 15), "popup_frame", 680, 1010, 1);
+    GameObject* title = Child(root, "Title", 0, 510);
     AddSprite(title, "name_plate", 300, 72, 2);
     AddTextLabel(title, kTEXT_MAILBOX, 32, 280, 56, 3)->setColor(engine::gfx::Color::white());
 
-    GameObject* list = Child(root, "List", 0, 30);
+    GameObject* list = Child(root, "List", 0, 40);
     layer->m_RootOfList = list;
     auto* panel = list->addComponent<ui::Panel>();
     panel->setDepth(kDEPTH_MAIL + 1);
@@ -84,11 +85,11 @@ GameObject* BuildMail(GameObject* parent) {
     layer->m_RootOfEmpty = empty;
     AddTextLabel(empty, kTEXT_EMPTY, 30, 560, 60, 3)->setColor(kINK);
 
-    TextButton(root, "ObtainAllButton", -160, -480, 280, "bt_purple", kTEXT_OBTAIN_ALL, 3,
+    TextButton(root, "ObtainAllButton", -160, -405, 280, "bt_purple", kTEXT_OBTAIN_ALL, 3,
                [layer] { layer->OnTouchObtainAll(); });
-    TextButton(root, "DeleteAllButton", 160, -480, 280, "bt_gray", kTEXT_DELETE_ALL, 3,
+    TextButton(root, "DeleteAllButton", 160, -405, 280, "bt_gray", kTEXT_DELETE_ALL, 3,
                [layer] { layer->OnTouchDeleteAll(); });
-    TextButton(root, "CloseButton", 0, -580, 240, "bt_red", kTEXT_CLOSE, 3,
+    TextButton(root, "CloseButton", 0, -495, 240, "bt_red", kTEXT_CLOSE, 3,
                [layer] { layer->OnTouchClose(); });
     return root;
 }
