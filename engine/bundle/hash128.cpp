@@ -39,34 +39,6 @@ constexpr std::size_t kCHUNK = 1 << 20;
 
 }  // namespace
 
-namespace detail {
-void xxh3UpdateAvx2(void* state, const void* data, std::size_t size);  // hash128_avx2.cpp
-}  // namespace detail
-
-namespace {
-
-// Feeds bytes to a running hash with the processor's fastest build of XXH3.
-void hashUpdate(XXH3_state_t* state, const void* data, std::size_t size) {
-#if defined(STORY_HASH_AVX2)
-    static const bool kHAS_AVX2 = __builtin_cpu_supports("avx2");
-    if (kHAS_AVX2) {
-        detail::xxh3UpdateAvx2(state, data, size);
-        return;
-    }
-#endif
-    XXH3_128bits_update(state, data, size);
-}
-
-using StatePtr = std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)>;
-
-StatePtr newState() {
-    StatePtr state(XXH3_createState(), &XXH3_freeState);
-    XXH3_128bits_reset(state.get());
-    return state;
-}
-
-}  // namespace
-
 std::string Hash128::toHex() const {
     static const char* kDIGITS = "0123456789abcdef";
     std::string out(32, '0');
@@ -92,17 +64,16 @@ std::optional<Hash128> Hash128::fromHex(std::string_view text) {
 }
 
 Hash128 hashBytes(std::span<const std::uint8_t> bytes) {
-    StatePtr state = newState();
-    hashUpdate(state.get(), bytes.data(), bytes.size());
-    return fromXxh(XXH3_128bits_digest(state.get()));
+    return fromXxh(XXH3_128bits(bytes.data(), bytes.size()));
 }
 
 Hash128 hashInPieces(std::span<const std::uint8_t> bytes, std::size_t piece,
                      const std::function<void(std::size_t, std::size_t)>& hashed) {
-    StatePtr state = newState();
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+    XXH3_128bits_reset(state.get());
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
         const std::size_t size = std::min(piece, bytes.size() - at);
-        hashUpdate(state.get(), bytes.data() + at, size);
+        XXH3_128bits_update(state.get(), bytes.data() + at, size);
         hashed(at, size);
     }
     return fromXxh(XXH3_128bits_digest(state.get()));
@@ -118,11 +89,12 @@ std::optional<Hash128> hashFile(const std::filesystem::path& path) {
         logWarning("bundle: cannot read " + path.string());
         return std::nullopt;
     }
-    StatePtr state = newState();
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+    XXH3_128bits_reset(state.get());
     std::vector<char> buffer(kCHUNK);
     std::size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        hashUpdate(state.get(), buffer.data(), n);
+        XXH3_128bits_update(state.get(), buffer.data(), n);
     }
     if (std::ferror(file.get())) {
         logWarning("bundle: read error in " + path.string());

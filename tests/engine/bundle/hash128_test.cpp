@@ -1,5 +1,5 @@
-// The bundle hash fed a piece at a time (through the processor's fastest XXH3 build) must give the one-shot
-// value of the default build for every length: a cached file is checked against hashes made elsewhere.
+// The bundle hash fed a piece at a time (as the cache hashes a mapped file) must give the one-shot value for
+// every length: a cached file is checked against hashes made elsewhere.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 using namespace engine::bundle;
 
-TEST(Hash128Builds, PiecesAndTheFastBuildAgreeWithTheOneShotHash) {
+TEST(Hash128Pieces, EveryPieceSizeGivesTheOneShotHash) {
     // Lengths around XXH3's own block and stripe sizes, and one of several megabytes.
     for (std::size_t length : {0u, 1u, 16u, 128u, 129u, 240u, 241u, 1024u, 1025u, 65536u, 3u << 20}) {
         std::string text(length, '\0');
