@@ -1,5 +1,5 @@
-// Face compositing against a plain copy of the same pixels, a skip across 10,000 rows, and one frame of a
-// stage with background, two characters and the text box.
+// Face compositing against a plain copy of the same pixels, skips across 2,500 to 80,000 rows, and one frame
+// of a stage with background, two characters and the text box.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -83,6 +83,7 @@ public:
     void PlayEffect(const VNSoundData& data) override;
     void UpdateToNext() override;
     bool CheckFollowingData(const VNStoryData& srcData, VNStoryData& dstData, bool isSkip) override;
+    bool OnSkipRow(const VNStoryData& row) override;
     bool OnTouchIgnore() override;
     bool FinishDirection() override;
     void Skip() override;

@@ -282,11 +282,29 @@ void StoryManager::UpdateToNext() {
     GameManager::Instance()->Notify<UIScript>(UIScript::kNOTIFY::CheckAuto);
 }
 
+namespace {
+
+// The row's line with the user's name put in, added to the log (the first line of a row wins there).
+VNScriptData LogLineOf(const VNStoryData& row) {
+    VNScriptData line = row.SCRIPT;
+    UIScript::CheckUserName(line);
+    UILog::AddLog(row.INDEX, line);
+    return line;
+}
+
+}  // namespace
+
 bool StoryManager::CheckFollowingData(const VNStoryData& srcData, VNStoryData& dstData, bool isSkip) {
-    VNStoryData row = srcData;
-    UIScript::CheckUserName(row.SCRIPT);
-    UILog::AddLog(row.INDEX, row.SCRIPT);
-    return VNScriptManager<StoryManager>::CheckFollowingData(row, dstData, isSkip);
+    VNScriptData line = LogLineOf(srcData);
+    const bool merged = VNScriptManager<StoryManager>::CheckFollowingData(srcData, dstData, isSkip);
+    dstData.SCRIPT = std::move(line);  // the merge takes the row's line; the one with the name is shown
+    return merged;
+}
+
+bool StoryManager::OnSkipRow(const VNStoryData& row) {
+    if (!UILog::Entries().contains(row.INDEX))
+        LogLineOf(row);
+    return true;
 }
 
 bool StoryManager::OnTouchIgnore() {

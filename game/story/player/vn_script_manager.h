@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/enum_names.h"
@@ -22,6 +21,7 @@
 #include "game/stage/character/ui_base_character.h"
 #include "game/stage/script/ui_base_script.h"
 #include "game/stage/ui_base_layers.h"
+#include "game/story/player/vn_row_index.h"
 #include "game/story/vn_script_player.h"
 #include "game/story/vn_story_data.h"
 #include "game/story/vn_tools.h"
@@ -198,6 +198,10 @@ public:
         dstData.REWARD = srcData.REWARD;
         return true;
     }
+    // Called by a skip for every row it merges, in order, the row it lands on included; that last row is then
+    // merged into the stage with CheckFollowingData. False ends the skip on this row. The base reads nothing
+    // of the row, so passing over a row costs the skip only its index entry.
+    virtual bool OnSkipRow(const VNStoryData& row) { return true; }
     virtual bool OnTouchIgnore() { return false; }
     virtual bool OnEscape() { return m_EscapeType != VNStoryData::kESCAPE::None; }
 
@@ -225,54 +229,72 @@ public:
     virtual void OnChangedAuto() {}
     virtual std::string GetText(const VNScriptData& data) { return {}; }
 
+    // Walks the row index, not the rows: the rows merged on the way are only remembered (the last one with
+    // music, with an effect, with a background picture), and the row the skip lands on is merged once over
+    // those, which gives the same row as merging every row in turn.
     virtual void Skip() override {
         if (m_State == kSTATE::Select)
             return;
         const int last = LargestIndex();
         if (m_Index >= last)
             return;
-        const VNStoryData* current = FindRow(m_Index);
-        if (!current || current->ESCAPE != VNStoryData::kESCAPE::None || current->INFERENCE.GROUP_CODE != 0 ||
-            !current->REWARD.IsEmpty())
+        using Entry = VNRowIndex::Entry;
+        const Entry* current = m_Rows.Find(m_Index);
+        if (!current || current->Escape() != VNStoryData::kESCAPE::None || current->Has(Entry::kNEEDS_PLAYER))
             return;
         const int startIndex = m_Index;
-        const int startBranch = current->SCRIPT.SELECT_TYPE;
-        m_EscapeType = current->ESCAPE;
-        VNStoryData merged;
-        int lastMerged = 0;  // INDEX of the last row merged
-        auto merge = [&](const VNStoryData& row) {
-            lastMerged = row.INDEX;
-            m_EscapeType = row.ESCAPE;
-            return CheckFollowingData(row, merged, true);
+        const int startBranch = current->m_Branch;
+        m_EscapeType = current->Escape();
+        const Entry* landing = nullptr;  // the last row merged
+        const Entry* music = nullptr;
+        const Entry* effect = nullptr;
+        const Entry* background = nullptr;
+        auto merge = [&](const Entry& row) {
+            landing = &row;
+            m_EscapeType = row.Escape();
+            if (row.Has(Entry::kHAS_BGM))
+                music = &row;
+            if (row.Has(Entry::kHAS_SFX))
+                effect = &row;
+            if (row.Has(Entry::kHAS_BACKGROUND))
+                background = &row;
+            return OnSkipRow(m_ListOfStoryData[row.m_Position]);
+        };
+        // The walk goes one INDEX at a time; `at` is the entry of m_Index, or nothing past a gap.
+        const Entry* at = current;
+        auto next = [&]() -> const Entry* {
+            ++m_Index;
+            at = at ? m_Rows.Next(at) : nullptr;
+            return at;
         };
         bool reachedGap = false;
         while (m_EscapeType == VNStoryData::kESCAPE::None) {
-            const VNStoryData* row = FindRow(++m_Index);
+            const Entry* row = next();
             if (!row) {
                 reachedGap = true;
                 break;
             }
             if (m_State == kSTATE::SelectTalk) {
                 merge(*row);
-                const VNStoryData* taken = row;
+                const Entry* taken = row;
                 bool joinedCommon = false;
                 while (m_EscapeType == VNStoryData::kESCAPE::None) {
-                    const VNStoryData* next = FindRow(++m_Index);
-                    if (!next) {
+                    const Entry* following = next();
+                    if (!following) {
                         reachedGap = true;
                         break;
                     }
-                    taken = next;
-                    const int branch = next->SCRIPT.SELECT_TYPE;
+                    taken = following;
+                    const int branch = following->m_Branch;
                     if (branch != startBranch && branch != 0)
                         continue;  // another option's row
-                    const bool ok = merge(*next);
+                    const bool ok = merge(*following);
                     if (branch == 0 || !ok) {
                         joinedCommon = branch == 0 && ok;
                         break;
                     }
                 }
-                if (reachedGap || taken->SELECT.GROUP_CODE != 0)
+                if (reachedGap || taken->Has(Entry::kOPENS_CHOICE))
                     break;
                 m_State = kSTATE::Talk;
                 if (!joinedCommon)
@@ -280,19 +302,26 @@ public:
                 continue;
             }
             const bool ok = merge(*row);
-            if (row->INFERENCE.GROUP_CODE != 0 || !row->REWARD.IsEmpty() || row->SELECT.GROUP_CODE != 0 ||
-                !ok)
+            if (row->Has(Entry::kNEEDS_PLAYER) || row->Has(Entry::kOPENS_CHOICE) || !ok)
                 break;
         }
-        if (lastMerged == 0) {
+        if (!landing) {
             // Nothing after the current row (a gap right behind it): stay where we are.
             m_Index = startIndex;
             return;
         }
         // A gap ends the episode; stopping on the gap's number would let the next tap jump over it.
         if (reachedGap)
-            m_Index = lastMerged;
+            m_Index = landing->m_Index;
         m_Index = std::min(m_Index, last);
+        VNStoryData merged;
+        if (music)
+            merged.SOUND.BGM = m_ListOfStoryData[music->m_Position].SOUND.BGM;
+        if (effect)
+            merged.SOUND.SFX = m_ListOfStoryData[effect->m_Position].SOUND.SFX;
+        if (background)
+            merged.BG = m_ListOfStoryData[background->m_Position].BG;
+        CheckFollowingData(m_ListOfStoryData[landing->m_Position], merged, true);
         PlayEffect(merged.SOUND);
         UpdateData(merged, true);
     }
@@ -496,23 +525,14 @@ protected:
         return 0;
     }
 
-    int LargestIndex() const { return m_LargestIndex; }
+    int LargestIndex() const { return m_Rows.LargestIndex(); }
 
-    // Rows are found by INDEX in constant time: a skip walks every row, so a scan per step would be
-    // quadratic.
+    // Rows are found by INDEX through the row index (a search, not a scan of the list).
     const VNStoryData* FindRow(int index) const {
-        auto it = m_RowByIndex.find(index);
-        return it == m_RowByIndex.end() ? nullptr : &m_ListOfStoryData[it->second];
+        const VNRowIndex::Entry* entry = m_Rows.Find(index);
+        return entry ? &m_ListOfStoryData[entry->m_Position] : nullptr;
     }
-    void IndexRows() {
-        m_RowByIndex.clear();
-        m_RowByIndex.reserve(m_ListOfStoryData.size());
-        m_LargestIndex = 0;
-        for (std::size_t i = 0; i < m_ListOfStoryData.size(); ++i) {
-            m_RowByIndex.emplace(m_ListOfStoryData[i].INDEX, i);  // the first row with an INDEX wins
-            m_LargestIndex = std::max(m_LargestIndex, m_ListOfStoryData[i].INDEX);
-        }
-    }
+    void IndexRows() { m_Rows.Build(m_ListOfStoryData); }
     VNStoryData* FindRow(int index) {
         return const_cast<VNStoryData*>(static_cast<const VNScriptManager*>(this)->FindRow(index));
     }
@@ -562,8 +582,7 @@ protected:
     }
 
     std::vector<VNStoryData> m_ListOfStoryData;
-    std::unordered_map<int, std::size_t> m_RowByIndex;  // INDEX -> position in m_ListOfStoryData
-    int m_LargestIndex = 0;
+    VNRowIndex m_Rows;  // the rows by INDEX, with what a skip needs of each
     std::optional<std::vector<VNSelectData>> m_ListOfSelectData;
     std::optional<std::vector<VNInferenceData>> m_ListOfInferenceData;
     engine::Weak<UIBaseBackground> m_Background;

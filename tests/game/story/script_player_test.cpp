@@ -49,10 +49,9 @@ public:
     }
     void UpdateToNext() override {}
     std::string GetText(const VNScriptData& data) override { return data.KOREAN; }
-    bool CheckFollowingData(const VNStoryData& src, VNStoryData& dst, bool isSkip) override {
-        if (isSkip)
-            UILog::AddLog(src.INDEX, src.SCRIPT);
-        return VNScriptManager<TestPlayer>::CheckFollowingData(src, dst, isSkip);
+    bool OnSkipRow(const VNStoryData& row) override {
+        UILog::AddLog(row.INDEX, row.SCRIPT);
+        return true;
     }
 };
 
