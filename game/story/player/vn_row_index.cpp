@@ -35,6 +35,14 @@ void VNRowIndex::Build(const std::vector<VNStoryData>& rows) {
 }
 
 const VNRowIndex::Entry* VNRowIndex::Find(int index) const {
+    // Scripts number their rows 1, 2, 3 ...: where no gap comes before the row, its entry is at its offset
+    // from the first INDEX, found in constant time; past a gap the sorted entries are searched.
+    if (!m_Entries.empty()) {
+        const long long offset = static_cast<long long>(index) - m_Entries.front().m_Index;
+        if (offset >= 0 && offset < static_cast<long long>(m_Entries.size()) &&
+            m_Entries[static_cast<std::size_t>(offset)].m_Index == index)
+            return &m_Entries[static_cast<std::size_t>(offset)];
+    }
     auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), index,
                                [](const Entry& entry, int value) { return entry.m_Index < value; });
     return it != m_Entries.end() && it->m_Index == index ? &*it : nullptr;

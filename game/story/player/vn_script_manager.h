@@ -527,7 +527,7 @@ protected:
 
     int LargestIndex() const { return m_Rows.LargestIndex(); }
 
-    // Rows are found by INDEX through the row index (a search, not a scan of the list).
+    // Rows are found by INDEX through the row index (at their offset, else a search; never a scan).
     const VNStoryData* FindRow(int index) const {
         const VNRowIndex::Entry* entry = m_Rows.Find(index);
         return entry ? &m_ListOfStoryData[entry->m_Position] : nullptr;
