@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,8 @@ namespace {
 
 // A program whose decoder module is missing or broken goes on without videos: nothing is returned, no crash.
 TEST(VideoCodecTest, AMissingOrBrokenModuleLoadsNothing) {
-    const auto folder = std::filesystem::temp_directory_path() / "story-video-codec-test";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("story-video-codec-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto notAModule = folder / "libstory_video_codec.so";
     std::ofstream(notAModule) << "not a shared library";

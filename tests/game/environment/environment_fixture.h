@@ -3,6 +3,7 @@
 // record and protocol wired through InstallGameEnvironment to a scripted function service.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,7 +36,8 @@ struct TestPackage {
     std::filesystem::path m_Root;
 
     explicit TestPackage(const std::string& name) {
-        m_Root = std::filesystem::temp_directory_path() / ("environment_" + name);
+        m_Root = std::filesystem::temp_directory_path() /
+                 ("environment_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(m_Root);
         std::filesystem::create_directories(m_Root / "Scripts");
         std::filesystem::create_directories(m_Root / "Settings");

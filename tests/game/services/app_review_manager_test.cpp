@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 
 #include "engine/testing/headless_game.h"
@@ -17,7 +18,8 @@ class ReviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Root = fs::temp_directory_path() /
-                 ("review_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("review_" + std::to_string(::getpid()) + "_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Root);
         fs::create_directories(m_Root);
         PreferenceManager::Instance()->Open(m_Root / "prefs.json");

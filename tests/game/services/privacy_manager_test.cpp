@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 
@@ -24,7 +25,8 @@ class PrivacyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Root = fs::temp_directory_path() /
-                 ("privacy_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("privacy_" + std::to_string(::getpid()) + "_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Root);
         fs::create_directories(m_Root);
         PreferenceManager::Instance()->Open(m_Root / "prefs.json");

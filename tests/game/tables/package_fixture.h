@@ -2,6 +2,7 @@
 // A temporary application package (resource root) and a Scripts bundle served to ResourceManager.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,7 +40,8 @@ struct PackageFixture : ::testing::Test {
         if (!root.empty())
             std::filesystem::remove_all(root);
         root = std::filesystem::temp_directory_path() /
-               ("tables_pkg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tables_pkg_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Settings");
         Write("Settings/AssetBundleSetting.json", "{\"m_BundleType\": " + std::to_string(bundleType) +

@@ -2,6 +2,7 @@
 // skips it, and the registry holds what boot pushed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +19,7 @@
 namespace {
 
 TEST(BootFlow, ColdStartReachesTheTitleLogoAndBackSkipsIt) {
-    auto root = std::filesystem::temp_directory_path() / "boot_flow_package";
+    auto root = std::filesystem::temp_directory_path() / ("boot_flow_package_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scripts");
     std::ofstream(root / "Scripts/STRING_LOCAL.json") << "[]";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -34,7 +35,8 @@ struct BootTest : ::testing::Test {
 
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("boot_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Scripts");
         std::filesystem::create_directories(root / "Settings");
