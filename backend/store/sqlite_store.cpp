@@ -57,9 +57,11 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     // Readers do not map the file: a reader drops its whole mapping at the start of every read after a
     // commit, and each such unmapping stopped every core running the server to flush its address cache
     // (with the file mapped, the server spent about 1.7 times the CPU per call at 128 players).
-    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0",
-                                   "PRAGMA cache_size=-65536"};
+    // Each call's savepoint keeps the pages it first changes in a statement journal: in memory, not in
+    // a temporary file (a write system call per page on the writer thread).
+    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL",  "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA foreign_keys=ON",   "PRAGMA wal_autocheckpoint=0",
+                                   "PRAGMA cache_size=-65536", "PRAGMA temp_store=MEMORY"};
     const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON", "PRAGMA mmap_size=0"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))

@@ -1,8 +1,12 @@
 #include "tests/backend/store/failing_sync_vfs.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace backend::testing {
@@ -10,6 +14,9 @@ namespace {
 
 std::atomic<bool> g_SyncFails{false};
 std::atomic<bool> g_LogWritesFail{false};
+std::mutex g_HoldMutex;
+std::condition_variable g_Released;
+bool g_Held = false;
 sqlite3_vfs* g_Real = nullptr;
 sqlite3_vfs g_Vfs;
 sqlite3_io_methods g_Methods;
@@ -39,6 +46,12 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 s) {
     return real(f)->pMethods->xTruncate(real(f), s);
 }
 int shimSync(sqlite3_file* f, int flags) {
+    char thread[16] = {};
+    if (pthread_getname_np(pthread_self(), thread, sizeof(thread)) == 0 &&
+        std::strcmp(thread, "sqlite-sync") == 0) {
+        std::unique_lock lock(g_HoldMutex);
+        g_Released.wait(lock, [] { return !g_Held; });
+    }
     if (g_SyncFails)
         return SQLITE_IOERR_FSYNC;
     return real(f)->pMethods->xSync(real(f), flags);
@@ -163,6 +176,14 @@ void setSyncFails(bool fails) {
 
 void setLogWritesFail(bool fail) {
     g_LogWritesFail = fail;
+}
+
+void holdSyncs(bool hold) {
+    {
+        std::lock_guard lock(g_HoldMutex);
+        g_Held = hold;
+    }
+    g_Released.notify_all();
 }
 
 }  // namespace backend::testing
