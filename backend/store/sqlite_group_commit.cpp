@@ -33,7 +33,8 @@ bool isSyncError(int extended) {
 
 SqliteGroupCommit::SqliteGroupCommit(std::unique_ptr<SqliteConnection> writer)
     : m_Writer(std::move(writer)),
-      m_Syncer(m_Writer->db(), [this](const std::string& why) { failStore(why); }),
+      m_Syncer(
+          m_Writer->db(), [this](const std::string& why) { failStore(why); }, [this] { syncerFree(); }),
       m_Thread([this] { run(); }) {}
 
 // The writer stops first, so the last batches it hands over are still synced (and answered) by the
@@ -79,6 +80,9 @@ WriteOutcome SqliteGroupCommit::submit(Work work) {
     return job.m_Outcome;
 }
 
+// A batch stays open while the sync of the one before it is on the disk: the calls that arrive meanwhile
+// join it, and it commits once the sync thread is free (or it is full), so each sync takes one commit of
+// every call that came while the disk was busy, and the writer's commits stay few.
 void SqliteGroupCommit::run() {
     pthread_setname_np(pthread_self(), "sqlite-writer");
     sqlite3_wal_hook(m_Writer->db(), &SqliteGroupCommit::noteLogLength, this);
@@ -88,12 +92,32 @@ void SqliteGroupCommit::run() {
         if (m_Waiting.empty() && m_Stopping)
             return;
         std::deque<Job*> batch;
-        while (!m_Waiting.empty() && batch.size() < kBATCH_LIMIT) {
-            batch.push_back(m_Waiting.front());
-            m_Waiting.pop_front();
+        bool began = false;
+        while (true) {
+            std::deque<Job*> taken;
+            while (!m_Waiting.empty() && batch.size() + taken.size() < kBATCH_LIMIT) {
+                taken.push_back(m_Waiting.front());
+                m_Waiting.pop_front();
+            }
+            lock.unlock();
+            if (batch.empty() && !m_Failed) {
+                began = m_Writer->run("BEGIN IMMEDIATE");
+                m_Broken = false;
+            }
+            for (Job* job : taken) {
+                if (began && !m_Failed)
+                    job->m_Outcome = m_Broken ? WriteOutcome::Failed : runOne(*job);
+                batch.push_back(job);
+            }
+            lock.lock();
+            if (!began || m_Failed || m_Stopping || batch.size() >= kBATCH_LIMIT)
+                break;
+            m_Wake.wait(lock, [&] { return m_Stopping || !m_Waiting.empty() || !m_Syncer.busy(); });
+            if (m_Stopping || !m_Syncer.busy())
+                break;
         }
         lock.unlock();
-        if (m_Failed || !commitBatch(batch)) {
+        if (!began || !endBatch(batch)) {
             refuse(batch);
         } else {
             // Answered once durable: the sync thread releases them after a sync that began after this.
@@ -108,6 +132,11 @@ void SqliteGroupCommit::run() {
         restartLogIfLong();
         lock.lock();
     }
+}
+
+void SqliteGroupCommit::syncerFree() {
+    std::lock_guard lock(m_Mutex);
+    m_Wake.notify_all();
 }
 
 int SqliteGroupCommit::noteLogLength(void* self, sqlite3*, const char*, int frames) {
@@ -165,15 +194,14 @@ WriteOutcome SqliteGroupCommit::runOne(Job& job) {
     return outcome;
 }
 
-bool SqliteGroupCommit::commitBatch(std::deque<Job*>& batch) {
-    if (!m_Writer->run("BEGIN IMMEDIATE"))
+bool SqliteGroupCommit::endBatch(std::deque<Job*>& batch) {
+    if (m_Failed) {
+        m_Writer->run("ROLLBACK");
         return false;
-    m_Broken = false;
-    bool anyCommitted = false;
-    for (Job* job : batch) {
-        job->m_Outcome = m_Broken ? WriteOutcome::Failed : runOne(*job);
-        anyCommitted = anyCommitted || job->m_Outcome == WriteOutcome::Committed;
     }
+    bool anyCommitted = false;
+    for (const Job* job : batch)
+        anyCommitted = anyCommitted || job->m_Outcome == WriteOutcome::Committed;
     // A batch that keeps nothing still waits for the sync: its calls decided on rows that earlier batches
     // may have committed but not yet made durable.
     if (!anyCommitted && !m_Broken)

@@ -2,10 +2,12 @@
 // The one writer of a SQLite database. Transactions handed to it while it is busy wait for the next batch;
 // a batch runs each of them inside its own savepoint and commits them together. The commit does not wait
 // for the disk: the batch goes to the sync thread (SqliteWalSyncer) and the writer goes on with the next
-// one. Every caller learns its outcome only once its batch is durable (or has failed).
+// one, which it keeps open (running the calls that arrive) until the sync thread is free. Every caller
+// learns its outcome only once its batch is durable (or has failed).
 // A failed sync puts the writer into a failed state: every later write fails until the process restarts.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,8 +47,10 @@ private:
     };
 
     void run();
-    // True when the batch's transaction committed (to be made durable), false when it failed as a whole.
-    bool commitBatch(std::deque<Job*>& batch);
+    // Ends the open transaction of `batch`: true when it committed (to be made durable), false when it
+    // failed as a whole.
+    bool endBatch(std::deque<Job*>& batch);
+    void syncerFree();
     void refuse(std::deque<Job*>& batch);
     WriteOutcome runOne(Job& job);
     static int noteLogLength(void* self, sqlite3* db, const char* name, int frames);

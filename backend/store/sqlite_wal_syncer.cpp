@@ -6,8 +6,9 @@
 
 namespace backend {
 
-SqliteWalSyncer::SqliteWalSyncer(sqlite3* db, std::function<void(const std::string&)> failed)
-    : m_Db(db), m_Failed(std::move(failed)), m_Thread([this] { run(); }) {}
+SqliteWalSyncer::SqliteWalSyncer(sqlite3* db, std::function<void(const std::string&)> failed,
+                                 std::function<void()> free)
+    : m_Db(db), m_Failed(std::move(failed)), m_Free(std::move(free)), m_Thread([this] { run(); }) {}
 
 SqliteWalSyncer::~SqliteWalSyncer() {
     {
@@ -26,6 +27,7 @@ void SqliteWalSyncer::handOver(Finish finish) {
     {
         std::lock_guard lock(m_Mutex);
         m_Waiting.push_back(std::move(finish));
+        m_Busy = true;
     }
     m_Wake.notify_one();
 }
@@ -56,6 +58,12 @@ void SqliteWalSyncer::run() {
             finish(durable);
         batches.clear();
         lock.lock();
+        if (m_Waiting.empty()) {
+            m_Busy = false;
+            lock.unlock();
+            m_Free();
+            lock.lock();
+        }
     }
 }
 

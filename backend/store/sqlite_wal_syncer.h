@@ -8,6 +8,7 @@
 // later one, without another sync (a repeated sync can report success for pages already lost).
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,13 +24,17 @@ public:
     using Finish = std::function<void(bool durable)>;
 
     // `db` is the writer's connection: its log is synced through a handle of its own, opened through the
-    // connection's VFS. `failed` is told once, on the sync thread, when a sync fails.
-    SqliteWalSyncer(sqlite3* db, std::function<void(const std::string& why)> failed);
+    // connection's VFS. `failed` is told once, on the sync thread, when a sync fails; `free` each time the
+    // thread has finished every batch handed over (busy() turned false just before).
+    SqliteWalSyncer(sqlite3* db, std::function<void(const std::string& why)> failed,
+                    std::function<void()> free);
     // Syncs (and finishes) what was handed over before it returns.
     ~SqliteWalSyncer();
 
     // A batch just committed on `db`: its frames are written to the log, not yet synced.
     void handOver(Finish finish);
+    // A batch was handed over and is not finished yet.
+    bool busy() const { return m_Busy.load(); }
 
 private:
     void run();
@@ -37,6 +42,8 @@ private:
 
     sqlite3* const m_Db;
     const std::function<void(const std::string&)> m_Failed;
+    const std::function<void()> m_Free;
+    std::atomic<bool> m_Busy{false};
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::vector<Finish> m_Waiting;

@@ -21,6 +21,15 @@ protected:
     std::string address() const {
         return "sqlite:file:" + (m_Dir.path() / "game.db").string() + "?vfs=failsync";
     }
+    // The player's row as a reader connection sees it (TestWorld::snapshot goes through the writer).
+    static std::string readRow(TestWorld& world, const std::string& uid) {
+        std::string row;
+        world.store().read([&](UserTransaction& tx) {
+            if (auto user = tx.loadUser(uid))
+                row = user->m_Record + user->m_Server;
+        });
+        return row;
+    }
     // Waits (a bounded while) until `seen` holds; false if it never did.
     template <class Seen>
     static bool eventually(Seen&& seen) {
@@ -37,7 +46,7 @@ protected:
 TEST_F(PipelinedSync, ACallIsAnsweredOnlyOnceTheSyncCoveringItsBatchEnded) {
     TestWorld world(address());
     Player first(world);
-    const std::string firstBefore = world.snapshot(first.m_Uid);
+    const std::string firstBefore = readRow(world, first.m_Uid);
 
     const std::string purchase =
         engine::json::dump(Value(engine::json::dump(first.envelope(1, {{"INDEX", kGOODS_ROW}}))));
@@ -45,7 +54,7 @@ TEST_F(PipelinedSync, ACallIsAnsweredOnlyOnceTheSyncCoveringItsBatchEnded) {
     std::atomic<int> status{0};
     std::thread call([&] { status = first.raw("shop", purchase, first.m_Session).m_HttpStatus; });
     // The writer committed the purchase without waiting for the held sync: readers see it.
-    const bool seen = eventually([&] { return world.snapshot(first.m_Uid) != firstBefore; });
+    const bool seen = eventually([&] { return readRow(world, first.m_Uid) != firstBefore; });
     const int answeredMeanwhile = status.load();
     holdSyncs(false);
     call.join();
