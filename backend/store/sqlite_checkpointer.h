@@ -1,8 +1,8 @@
 #pragma once
 // Copies the WAL back into the database file on its own connection and thread, every few milliseconds, so
-// the writer's commits never pay for a checkpoint (the writer's automatic checkpoints are off).
+// the writer's commits never pay for a checkpoint (the writer's automatic checkpoints are off). A checkpoint
+// that could not sync fails the store; once the store has failed, nothing is copied any more.
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,17 +11,19 @@
 
 namespace backend {
 
+class SqliteGroupCommit;
+
 class SqliteCheckpointer {
 public:
-    // `copied` learns after each checkpoint how many frames of the log are in the database file now.
-    SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection, std::function<void(int)> copied);
+    // `writer` learns after each checkpoint how many frames of the log are in the database file now.
+    SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection, SqliteGroupCommit& writer);
     ~SqliteCheckpointer();
 
 private:
     void run();
 
     std::unique_ptr<SqliteConnection> m_Connection;
-    std::function<void(int)> m_Copied;
+    SqliteGroupCommit& m_Writer;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     bool m_Stopping = false;

@@ -18,10 +18,17 @@ namespace {
 // 128 KiB in one call (and reports a longer write as a full disk).
 constexpr size_t kGATHER_LIMIT = 64 * 1024;
 
+// The layout of a WAL file: a 32-byte header, then frames of a 24-byte header and a page each; bytes 4-7
+// of a frame's header hold the database's size in pages on the frame that commits, 0 on any other.
+constexpr int kLOG_HEADER_BYTES = 32;
+constexpr int kFRAME_HEADER_BYTES = 24;
+
 struct Pending {
     std::vector<char> m_Bytes;
-    sqlite3_int64 m_Start = 0;  // the file offset of m_Bytes[0]
-    int m_Failed = SQLITE_OK;   // a write made where no error could be returned, told at the next sync
+    sqlite3_int64 m_Start = 0;        // the file offset of m_Bytes[0]
+    int m_Failed = SQLITE_OK;         // a write made where no error could be returned, told at the next call
+    sqlite3_int64 m_End = 0;          // the end of the frames written since the log (re)started
+    sqlite3_int64 m_CommitPage = -1;  // the offset of the committing frame's page, once its header came
 };
 
 struct GatheringFile {
@@ -60,8 +67,8 @@ int flushAndReport(sqlite3_file* f) {
     return rc;
 }
 
-// The shared-memory calls cannot report a write error: it is kept for the file's next sync (SQLite syncs
-// the log before it tells the WAL index of a commit).
+// The shared-memory calls cannot report a write error: it is kept for the file's next write, read or sync
+// (a commit's own writes were already sent by its last write, see gatherWrite).
 void flushThisThread() {
     while (!t_Holding.empty()) {
         GatheringFile* file = t_Holding.back();
@@ -85,6 +92,11 @@ int gatherRead(sqlite3_file* f, void* buffer, int n, sqlite3_int64 offset) {
     return real(f)->pMethods->xRead(real(f), buffer, n, offset);
 }
 
+// The writes of a commit are gathered up to its last one, the committing frame's page: that write sends
+// them all to the file and returns their outcome, so a write that failed fails the commit before SQLite
+// tells the WAL index of it (with synchronous=NORMAL no sync comes in between to report it). A write over
+// bytes already written since the log started (SQLite rewriting a checksum chain after the commit frame)
+// goes to the file at once, for the same reason.
 int gatherWrite(sqlite3_file* f, const void* buffer, int n, sqlite3_int64 offset) {
     auto* file = reinterpret_cast<GatheringFile*>(f);
     Pending* pending = file->m_Pending;
@@ -97,8 +109,20 @@ int gatherWrite(sqlite3_file* f, const void* buffer, int n, sqlite3_int64 offset
         std::memcpy(pending->m_Bytes.data() + (offset - pending->m_Start), bytes, static_cast<size_t>(n));
         return SQLITE_OK;
     }
+    if (offset == 0 || offset + n <= pending->m_End) {
+        if (const int rc = flushAndReport(f); rc != SQLITE_OK)
+            return rc;
+        if (offset == 0)
+            pending->m_End = kLOG_HEADER_BYTES;  // the log starts over
+        return real(f)->pMethods->xWrite(real(f), buffer, n, offset);
+    }
+    const bool commits = offset == pending->m_CommitPage;
+    pending->m_CommitPage = -1;
+    if (n == kFRAME_HEADER_BYTES && (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0)
+        pending->m_CommitPage = offset + kFRAME_HEADER_BYTES;
+    pending->m_End = std::max(pending->m_End, offset + n);
     if (pending->m_Bytes.empty() || offset != end || pending->m_Bytes.size() + n > kGATHER_LIMIT) {
-        if (const int rc = flush(file); rc != SQLITE_OK)
+        if (const int rc = flushAndReport(f); rc != SQLITE_OK)
             return rc;
         if (static_cast<size_t>(n) >= kGATHER_LIMIT)
             return real(f)->pMethods->xWrite(real(f), buffer, n, offset);
@@ -107,7 +131,7 @@ int gatherWrite(sqlite3_file* f, const void* buffer, int n, sqlite3_int64 offset
     if (pending->m_Bytes.empty())
         t_Holding.push_back(file);
     pending->m_Bytes.insert(pending->m_Bytes.end(), bytes, bytes + n);
-    return SQLITE_OK;
+    return commits ? flushAndReport(f) : SQLITE_OK;
 }
 
 int gatherTruncate(sqlite3_file* f, sqlite3_int64 size) {

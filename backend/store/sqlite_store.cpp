@@ -48,15 +48,20 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path, int bu
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     auto connection = std::make_unique<SqliteConnection>(db);
-    // WAL keeps readers and the writer apart; synchronous=FULL makes every commit durable before the answer.
+    // WAL keeps readers and the writer apart. synchronous=NORMAL: a commit writes the log without syncing
+    // it; the writer's sync thread (SqliteWalSyncer) syncs it before any call of the batch is answered. A
+    // checkpoint still syncs the log before it copies frames into the database file (and the database once
+    // it reached the end of the log), so no frame that is not durable is ever copied back.
     // The checkpoints run on a connection of their own (SqliteCheckpointer), not inside the writer's commits.
     // The one writer keeps 64 MiB of pages (the default 2 MiB made it read most rows back from the file);
     // Readers do not map the file: a reader drops its whole mapping at the start of every read after a
     // commit, and each such unmapping stopped every core running the server to flush its address cache
     // (with the file mapped, the server spent about 1.7 times the CPU per call at 128 players).
-    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                   "PRAGMA foreign_keys=ON", "PRAGMA wal_autocheckpoint=0",
-                                   "PRAGMA cache_size=-65536"};
+    // Each call's savepoint keeps the pages it first changes in a statement journal: in memory, not in
+    // a temporary file (a write system call per page on the writer thread).
+    const char* writerPragmas[] = {"PRAGMA journal_mode=WAL",  "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA foreign_keys=ON",   "PRAGMA wal_autocheckpoint=0",
+                                   "PRAGMA cache_size=-65536", "PRAGMA temp_store=MEMORY"};
     const char* readerPragmas[] = {"PRAGMA query_only=ON", "PRAGMA foreign_keys=ON", "PRAGMA mmap_size=0"};
     for (const char* pragma :
          writer ? std::vector<const char*>(std::begin(writerPragmas), std::end(writerPragmas))
@@ -79,8 +84,7 @@ public:
         auto checkpoints = openConnection(m_Path, m_BusyTimeoutMs, true);
         if (!checkpoints)
             return false;
-        m_Checkpointer = std::make_unique<SqliteCheckpointer>(
-            std::move(checkpoints), [writer = m_Writer.get()](int copied) { writer->noteCopied(copied); });
+        m_Checkpointer = std::make_unique<SqliteCheckpointer>(std::move(checkpoints), *m_Writer);
         m_Pruner = std::make_unique<SqliteAnswerPruner>(*m_Writer);
         return true;
     }

@@ -1,14 +1,22 @@
 #include "tests/backend/store/failing_sync_vfs.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace backend::testing {
 namespace {
 
 std::atomic<bool> g_SyncFails{false};
+std::atomic<bool> g_LogWritesFail{false};
+std::mutex g_HoldMutex;
+std::condition_variable g_Released;
+bool g_Held = false;
 sqlite3_vfs* g_Real = nullptr;
 sqlite3_vfs g_Vfs;
 sqlite3_io_methods g_Methods;
@@ -16,6 +24,7 @@ sqlite3_io_methods g_Methods;
 struct ShimFile {
     sqlite3_file m_Base;
     sqlite3_file* m_Real;  // stored right after this struct
+    bool m_IsLog;
 };
 
 sqlite3_file* real(sqlite3_file* f) {
@@ -29,12 +38,20 @@ int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
     return real(f)->pMethods->xRead(real(f), b, n, o);
 }
 int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    if (g_LogWritesFail && reinterpret_cast<ShimFile*>(f)->m_IsLog)
+        return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 s) {
     return real(f)->pMethods->xTruncate(real(f), s);
 }
 int shimSync(sqlite3_file* f, int flags) {
+    char thread[16] = {};
+    if (pthread_getname_np(pthread_self(), thread, sizeof(thread)) == 0 &&
+        std::strcmp(thread, "sqlite-sync") == 0) {
+        std::unique_lock lock(g_HoldMutex);
+        g_Released.wait(lock, [] { return !g_Held; });
+    }
     if (g_SyncFails)
         return SQLITE_IOERR_FSYNC;
     return real(f)->pMethods->xSync(real(f), flags);
@@ -76,6 +93,7 @@ int shimShmUnmap(sqlite3_file* f, int d) {
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
     auto* shim = reinterpret_cast<ShimFile*>(f);
     shim->m_Real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    shim->m_IsLog = (flags & SQLITE_OPEN_WAL) != 0;
     int rc = g_Real->xOpen(g_Real, name, shim->m_Real, flags, out);
     shim->m_Base.pMethods = shim->m_Real->pMethods ? &g_Methods : nullptr;
     return rc;
@@ -154,6 +172,18 @@ bool registerFailingSyncVfs() {
 
 void setSyncFails(bool fails) {
     g_SyncFails = fails;
+}
+
+void setLogWritesFail(bool fail) {
+    g_LogWritesFail = fail;
+}
+
+void holdSyncs(bool hold) {
+    {
+        std::lock_guard lock(g_HoldMutex);
+        g_Held = hold;
+    }
+    g_Released.notify_all();
 }
 
 }  // namespace backend::testing
