@@ -15,7 +15,7 @@
 namespace backend::testing {
 namespace {
 
-std::string wrap(const Value& envelope) {
+std::string envelopeData(const Value& envelope) {
     return Value(envelope.dump()).dump();
 }
 
@@ -37,7 +37,7 @@ struct Call {
 };
 
 Call storyClear(const Player& p) {
-    return {"story", wrap(p.envelope(11, {{"INDEX", 100}, {"SELECT", ""}}))};
+    return {"story", envelopeData(p.envelope(11, {{"INDEX", 100}, {"SELECT", ""}}))};
 }
 
 Call heartbeat(const Player& p) {
@@ -67,7 +67,7 @@ void expire(TestWorld& world, AuthService&, Player&, Player&) {
     world.advance(AuthSettings{}.m_IdTokenTtlMs + 1);
 }
 
-std::vector<TokenCase> cases() {
+std::vector<TokenCase> tokenCases() {
     const auto nothing = [](TestWorld&, AuthService&, Player&, Player&) {};
     const auto clear = [](Player& p, Player&) { return storyClear(p); };
     const auto beat = [](Player& p, Player&) { return heartbeat(p); };
@@ -89,14 +89,14 @@ std::vector<TokenCase> cases() {
          401},
         {"signed out, unknown function", signOutElsewhere, kOWN_TOKEN,
          [](Player& p, Player&) {
-             return Call{"nosuch", wrap(p.envelope(1, Value::object()))};
+             return Call{"nosuch", envelopeData(p.envelope(1, Value::object()))};
          },
          401},
     };
 }
 
 TEST_P(TokenChecks, ACallIsAnsweredAsByAServerReadingTheTokenAfresh) {
-    for (const auto& c : cases()) {
+    for (const auto& c : tokenCases()) {
         SCOPED_TRACE(c.m_Name);
         TestWorld world(freshDatabase());
         AuthService elsewhere(world.store(), AuthSettings{});
@@ -133,7 +133,9 @@ TEST_P(TokenChecks, ARevokedTokenChangesNothing) {
     const std::string before = world.snapshot(p.m_Uid);
     const int audits = world.auditCount(p.m_Uid);
     Value start = p.envelope(12, {{"INDEX", 100}});
-    EXPECT_EQ(callVia(world.auth(), world, p.m_IdToken, "story", wrap(start), p.m_Session).m_HttpStatus, 401);
+    EXPECT_EQ(
+        callVia(world.auth(), world, p.m_IdToken, "story", envelopeData(start), p.m_Session).m_HttpStatus,
+        401);
     EXPECT_EQ(world.snapshot(p.m_Uid), before);
     EXPECT_EQ(world.auditCount(p.m_Uid), audits);
 }
