@@ -1,5 +1,7 @@
 #include "backend/auth/auth_service.h"
 
+#include <iterator>
+
 #include "backend/auth/secrets.h"
 #include "backend/store/store.h"
 #include "engine/core/log.h"
@@ -72,6 +74,30 @@ std::optional<std::string> AuthService::verify(const std::string& idToken, int64
             out = token->m_Uid;
     });
     return ok ? out : std::nullopt;
+}
+
+std::optional<AuthService::CallIdentity> AuthService::admitCall(const std::string& idToken, int64_t now) {
+    if (idToken.empty() || idToken.size() > 256)
+        return std::nullopt;
+    std::string hash = sha256Hex(idToken);
+    {
+        std::lock_guard lock(m_KnownMutex);
+        if (auto it = m_Known.find(hash); it != m_Known.end() && it->second.m_Expires >= now)
+            return CallIdentity{it->second.m_Uid, std::move(hash)};
+    }
+    std::optional<TokenRow> token;
+    bool ok = m_Store.read([&](UserTransaction& tx) { token = tx.findToken(hash); });
+    if (!ok || !token || token->m_Kind != "id" || token->m_Expires < now)
+        return std::nullopt;
+    std::lock_guard lock(m_KnownMutex);
+    if (m_Known.size() >= kKNOWN_TOKENS_MAX) {
+        for (auto it = m_Known.begin(); it != m_Known.end();)  // expired ones first, everything if none
+            it = it->second.m_Expires < now ? m_Known.erase(it) : std::next(it);
+        if (m_Known.size() >= kKNOWN_TOKENS_MAX)
+            m_Known.clear();
+    }
+    m_Known.emplace(hash, KnownToken{token->m_Uid, token->m_Expires});
+    return CallIdentity{token->m_Uid, std::string()};
 }
 
 std::optional<AuthService::UserInfo> AuthService::userInfo(const std::string& uid) {

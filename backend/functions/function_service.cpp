@@ -51,6 +51,10 @@ CallResponse answer(const Value& v) {
     return r;
 }
 
+CallResponse unauthenticated() {
+    return fault(401, "UNAUTHENTICATED", "missing, invalid or expired token");
+}
+
 CallResponse gameError(int code, int index) {
     return answer({{"ERROR", {{"CODE", code}, {"INDEX", index}}}});
 }
@@ -113,7 +117,7 @@ CallResponse FunctionService::call(const CallRequest& request) {
     if (request.m_Function == "onGetServerData")
         return answer(serverStatus(m_Config, now));
     if (request.m_Function != "onUpdateActiveDT" && !handlerOf(request.m_Function))
-        return fault(404, "NOT_FOUND", "no such function");
+        return refuse(request, now, fault(404, "NOT_FOUND", "no such function"));
     if (request.m_Uid.empty())
         return fault(401, "UNAUTHENTICATED", "sign in first");
     if (request.m_Function == "onUpdateActiveDT")
@@ -121,18 +125,35 @@ CallResponse FunctionService::call(const CallRequest& request) {
     return enveloped(request, now);
 }
 
+CallResponse FunctionService::refuse(const CallRequest& request, int64_t now, CallResponse refusal) {
+    if (request.m_TokenHash.empty())
+        return refusal;
+    std::optional<TokenRow> token;
+    if (!m_Store.read([&](UserTransaction& tx) { token = tx.findToken(request.m_TokenHash); }))
+        return fault(503, "UNAVAILABLE", "storage failure");
+    if (!token || token->m_Kind != "id" || token->m_Uid != request.m_Uid || token->m_Expires < now)
+        return unauthenticated();
+    return refusal;
+}
+
 CallResponse FunctionService::heartbeat(const CallRequest& request, int64_t now) {
     auto data = engine::json::parse(request.m_DataJson, "heartbeat");
     if (!data || !data->is_object() || !data->value("UUID", Value()).is_string())
-        return fault(400, "INVALID_ARGUMENT", "the heartbeat takes {\"UUID\", \"PACKET\"}");
+        return refuse(request, now,
+                      fault(400, "INVALID_ARGUMENT", "the heartbeat takes {\"UUID\", \"PACKET\"}"));
     if ((*data)["UUID"].get<std::string>() != request.m_Uid) {
         engine::logWarning("heartbeat for another user refused");
-        return fault(403, "PERMISSION_DENIED", "the call names another user");
+        return refuse(request, now, fault(403, "PERMISSION_DENIED", "the call names another user"));
     }
     CallResponse out;
     bool ok = m_Store.transactUser(request.m_Uid, [&](UserTransaction& tx) {
         out = answer({{"RESULT", 1}});
-        auto row = tx.loadUser(request.m_Uid);
+        CallReadResult read = tx.loadForCall({request.m_Uid, request.m_TokenHash, now, {}, 0});
+        if (!read.m_TokenValid) {
+            out = unauthenticated();
+            return TxResult::Rollback;
+        }
+        auto& row = read.m_Row;
         if (!row || row->m_State != "active") {
             out = fault(401, "UNAUTHENTICATED", "no such account");
             return TxResult::Rollback;
@@ -160,29 +181,29 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
     const auto started = std::chrono::steady_clock::now();
     auto data = engine::json::parse(request.m_DataJson, "call data");
     if (!data || !data->is_string())
-        return fault(400, "INVALID_ARGUMENT", "data must be the envelope text");
+        return refuse(request, now, fault(400, "INVALID_ARGUMENT", "data must be the envelope text"));
     auto envelope = engine::json::parse(data->get<std::string>(), "envelope");
     if (!envelope || !envelope->is_object())
-        return fault(400, "INVALID_ARGUMENT", "the envelope is not an object");
+        return refuse(request, now, fault(400, "INVALID_ARGUMENT", "the envelope is not an object"));
     auto uuid = envelope->find("UUID");
     if (uuid == envelope->end() || !uuid->is_string() || uuid->get<std::string>() != request.m_Uid) {
         engine::logWarning("call of " + request.m_Function + " naming another user refused");
-        return fault(403, "PERMISSION_DENIED", "the call names another user");
+        return refuse(request, now, fault(403, "PERMISSION_DENIED", "the call names another user"));
     }
     auto apiField = envelope->find("API_TYPE");
     if (apiField == envelope->end() || !apiField->is_number_integer() ||
         apiField->get<int64_t>() < INT32_MIN || apiField->get<int64_t>() > INT32_MAX)
-        return gameError(error::kMALFORMED, 0);
+        return refuse(request, now, gameError(error::kMALFORMED, 0));
     const int api = static_cast<int>(apiField->get<int64_t>());
     auto version = envelope->find("SERVER_VERSION");
     bool review = false;
     if (!m_Config.m_ServerVersions.empty()) {
         if (version == envelope->end() || !version->is_number_integer())
-            return gameError(error::kVERSION, 0);
+            return refuse(request, now, gameError(error::kVERSION, 0));
         int64_t v = version->get<int64_t>();
         if (std::find(m_Config.m_ServerVersions.begin(), m_Config.m_ServerVersions.end(), v) ==
             m_Config.m_ServerVersions.end())
-            return gameError(error::kVERSION, 0);
+            return refuse(request, now, gameError(error::kVERSION, 0));
         review = std::find(m_Config.m_ReviewServerVersions.begin(), m_Config.m_ReviewServerVersions.end(),
                            v) != m_Config.m_ReviewServerVersions.end();
     }
@@ -196,10 +217,15 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
         out = CallResponse{};
         // The answer of an earlier same request comes with the row (one read); it is used only once the
         // account and its session pass.
-        std::optional<std::string> stored;
-        auto row = signIn
-                       ? tx.loadUser(request.m_Uid)
-                       : tx.loadUserWithAnswer(request.m_Uid, print, now - m_Config.m_RetryWindowMs, stored);
+        CallReadResult read =
+            tx.loadForCall({request.m_Uid, request.m_TokenHash, now, signIn ? std::string() : print,
+                            now - m_Config.m_RetryWindowMs});
+        if (!read.m_TokenValid) {
+            out = unauthenticated();
+            return TxResult::Rollback;
+        }
+        auto& row = read.m_Row;
+        const auto& stored = read.m_Answer;
         if (!row || row->m_State == "deleted") {
             out = fault(401, "UNAUTHENTICATED", "no such account");
             return TxResult::Rollback;

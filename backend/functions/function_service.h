@@ -18,6 +18,9 @@ struct CallRequest {
     std::string m_Uid;       // the verified token's subject; empty without a token
     std::string m_Session;   // the device session header
     std::string m_DataJson;  // the body's "data" member as JSON text
+    // Set when the token was not read at admission: the call's first read checks it (see
+    // AuthService::admitCall), and no other answer is given before it passed.
+    std::string m_TokenHash;
 };
 
 struct CallResponse {
@@ -45,6 +48,9 @@ public:
 private:
     CallResponse heartbeat(const CallRequest& request, int64_t now);
     CallResponse enveloped(const CallRequest& request, int64_t now);
+    // A refusal given before the call's first read: an unchecked token is checked first, so a token no
+    // longer valid is answered as such whatever else is wrong with the call.
+    CallResponse refuse(const CallRequest& request, int64_t now, CallResponse refusal);
 
     Store& m_Store;
     TableSet m_Tables;

@@ -139,12 +139,13 @@ Admission HttpRoutes::admit(const HttpRequest& head) {
                 return a;
             const std::string function = head.m_Path.substr(kFUNCTIONS.size());
             if (function != "onGetServerData") {
-                auto uid = m_Auth.verify(bearer(head), m_Functions.now());
-                if (!uid) {
+                auto identity = m_Auth.admitCall(bearer(head), m_Functions.now());
+                if (!identity) {
                     a.m_Refusal = unauthenticated();
                     return a;
                 }
-                a.m_Uid = *uid;
+                a.m_Uid = std::move(identity->m_Uid);
+                a.m_TokenHash = std::move(identity->m_TokenHash);
                 if (limited(m_PerUser, a.m_Uid, a))
                     return a;
                 if (function == "onRestoreAccountData" && limited(m_Restore, a.m_Uid, a))
@@ -202,6 +203,7 @@ HttpReply HttpRoutes::call(const HttpRequest& request, const Admission& admissio
     CallRequest call;
     call.m_Function = request.m_Path.substr(kFUNCTIONS.size());
     call.m_Uid = admission.m_Uid;
+    call.m_TokenHash = admission.m_TokenHash;
     auto body = engine::json::parse(request.m_Body, "call body");
     if (!body || !body->is_object() || !body->contains("data"))
         return faultReply(400, "INVALID_ARGUMENT", "the body must be {\"data\": ...}");

@@ -19,8 +19,9 @@ enum class Route { Unknown, Health, Function, SignUp, Token, User, SignOut, Prov
 struct Admission {
     Route m_Route = Route::Unknown;
     bool m_Admitted = false;
-    HttpReply m_Refusal;  // when not admitted
-    std::string m_Uid;    // the token's user, for calls that need one
+    HttpReply m_Refusal;      // when not admitted
+    std::string m_Uid;        // the token's user, for calls that need one
+    std::string m_TokenHash;  // a token the call itself still checks (AuthService::admitCall)
 };
 
 class HttpRoutes {

@@ -62,6 +62,15 @@ std::optional<UserRow> BufferedTransaction::loadUserWithAnswer(const std::string
     return row;
 }
 
+CallReadResult BufferedTransaction::loadForCall(const CallRead& read) {
+    if (m_Written.count(read.m_Uid))
+        return UserTransaction::loadForCall(read);
+    CallReadResult out = m_Snapshot.loadForCall(read);
+    if (out.m_Row)
+        m_Loaded.emplace(read.m_Uid, *out.m_Row);
+    return out;
+}
+
 bool BufferedTransaction::storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                                       const std::string& answer) {
     return keep(

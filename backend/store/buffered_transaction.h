@@ -23,6 +23,7 @@ public:
                                           int64_t notBefore) override;
     std::optional<UserRow> loadUserWithAnswer(const std::string& uid, const std::string& fingerprint,
                                               int64_t notBefore, std::optional<std::string>& answer) override;
+    CallReadResult loadForCall(const CallRead& read) override;
     bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                      const std::string& answer) override;
     bool audit(const std::string& uid, int64_t dt, std::string_view op, std::string_view detail) override;

@@ -44,6 +44,13 @@ const std::vector<std::pair<const char*, const char*>>& statements() {
         {"load_user_with_answer_snapshot",
          "SELECT u.uid, u.record, u.server, u.state, u.anonymous, u.created, (SELECT a.answer FROM answers a "
          "WHERE a.uid = u.uid AND a.fingerprint = $2 AND a.created >= $3) FROM users u WHERE u.uid = $1"},
+        // A call's first read: its id token still valid for its player, the row and the answer of an
+        // earlier same request (one row always; a false first column: the token failed, nothing else read).
+        {"load_for_call_snapshot",
+         "SELECT t.ok, u.uid, u.record, u.server, u.state, u.anonymous, u.created, (SELECT a.answer FROM "
+         "answers a WHERE a.uid = u.uid AND a.fingerprint = $4 AND a.created >= $5) FROM (SELECT EXISTS "
+         "(SELECT 1 FROM tokens WHERE hash = $2 AND kind = 'id' AND uid = $1 AND expires >= $3) AS ok) t "
+         "LEFT JOIN users u ON t.ok AND u.uid = $1"},
         {"find_answer", "SELECT answer FROM answers WHERE uid = $1 AND fingerprint = $2 AND created >= $3"},
         {"prune_answers", "DELETE FROM answers WHERE uid = $1 AND created < $2"},
         {"store_answer",
@@ -158,6 +165,27 @@ public:
                           r[0][3].as<std::string>(), r[0][4].as<int64_t>() != 0, r[0][5].as<int64_t>()};
             if (!r[0][6].is_null())
                 answer = r[0][6].as<std::string>();
+        });
+        return out;
+    }
+    CallReadResult loadForCall(const CallRead& read) override {
+        if (!m_Snapshot || read.m_TokenHash.empty())  // the serial path locks the row: read apart then
+            return UserTransaction::loadForCall(read);
+        CallReadResult out;
+        out.m_TokenValid = false;
+        run("load user", [&] {
+            pqxx::result r = m_Work.exec_prepared("load_for_call_snapshot", read.m_Uid, read.m_TokenHash,
+                                                  read.m_Now, read.m_Fingerprint, read.m_NotBefore);
+            if (r.empty() || !r[0][0].as<bool>())
+                return;
+            out.m_TokenValid = true;
+            if (r[0][1].is_null())
+                return;
+            out.m_Row =
+                UserRow{r[0][1].as<std::string>(), r[0][2].as<std::string>(),  r[0][3].as<std::string>(),
+                        r[0][4].as<std::string>(), r[0][5].as<int64_t>() != 0, r[0][6].as<int64_t>()};
+            if (!r[0][7].is_null())
+                out.m_Answer = r[0][7].as<std::string>();
         });
         return out;
     }

@@ -36,6 +36,22 @@ struct RestoreCodeRow {
     bool m_IsUsed = false;
 };
 
+// What a call reads first: its player's id token, row and (when `m_Fingerprint` is set) the answer of an
+// earlier same request.
+struct CallRead {
+    std::string m_Uid;
+    std::string m_TokenHash;    // empty: the token was checked already
+    int64_t m_Now = 0;          // the token must not have expired before this
+    std::string m_Fingerprint;  // empty: no stored answer is looked up
+    int64_t m_NotBefore = 0;
+};
+
+struct CallReadResult {
+    bool m_TokenValid = true;  // false: nothing else was read
+    std::optional<UserRow> m_Row;
+    std::optional<std::string> m_Answer;
+};
+
 struct AuditRow {
     int64_t m_Dt = 0;
     std::string m_Op;
@@ -64,6 +80,22 @@ public:
         auto row = loadUser(uid);
         answer = row ? findAnswer(uid, fingerprint, notBefore) : std::nullopt;
         return row;
+    }
+    // The token check, then loadUser or loadUserWithAnswer (a store may do all of it in one round trip).
+    // The token must be an unexpired id token of `m_Uid`.
+    virtual CallReadResult loadForCall(const CallRead& read) {
+        CallReadResult out;
+        if (!read.m_TokenHash.empty()) {
+            auto token = findToken(read.m_TokenHash);
+            out.m_TokenValid = token && token->m_Kind == "id" && token->m_Uid == read.m_Uid &&
+                               token->m_Expires >= read.m_Now;
+            if (!out.m_TokenValid)
+                return out;
+        }
+        out.m_Row = read.m_Fingerprint.empty()
+                        ? loadUser(read.m_Uid)
+                        : loadUserWithAnswer(read.m_Uid, read.m_Fingerprint, read.m_NotBefore, out.m_Answer);
+        return out;
     }
     virtual bool storeAnswer(const std::string& uid, const std::string& fingerprint, int64_t created,
                              const std::string& answer) = 0;

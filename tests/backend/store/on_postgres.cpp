@@ -6,5 +6,6 @@ namespace backend::testing {
 INSTANTIATE_TEST_SUITE_P(Store, HonestFlows, ::testing::Values(StoreKind::Postgres), storeKindName);
 INSTANTIATE_TEST_SUITE_P(Store, Abuse, ::testing::Values(StoreKind::Postgres), storeKindName);
 INSTANTIATE_TEST_SUITE_P(Store, StoreContract, ::testing::Values(StoreKind::Postgres), storeKindName);
+INSTANTIATE_TEST_SUITE_P(Store, TokenChecks, ::testing::Values(StoreKind::Postgres), storeKindName);
 
 }  // namespace backend::testing

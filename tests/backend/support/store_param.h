@@ -33,5 +33,6 @@ private:
 using HonestFlows = StoreTest;
 using Abuse = StoreTest;
 using StoreContract = StoreTest;
+using TokenChecks = StoreTest;
 
 }  // namespace backend::testing

@@ -190,6 +190,7 @@ Player::Player(TestWorld& world) : m_World(world) {
         throw std::runtime_error("sign-up failed");
     m_Uid = tokens->m_Uid;
     m_IdToken = tokens->m_IdToken;
+    m_RefreshToken = tokens->m_RefreshToken;
     signIn();
 }
 

@@ -75,6 +75,7 @@ public:
     TestWorld& m_World;
     std::string m_Uid;
     std::string m_IdToken;
+    std::string m_RefreshToken;
     std::string m_Session;
     std::string m_Stash;  // scratch for tests
     Value m_Record = Value::object();
