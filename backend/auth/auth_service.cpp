@@ -76,6 +76,11 @@ std::optional<std::string> AuthService::verify(const std::string& idToken, int64
     return ok ? out : std::nullopt;
 }
 
+void AuthService::forgetToken(const std::string& tokenHash) {
+    std::lock_guard lock(m_KnownMutex);
+    m_Known.erase(tokenHash);
+}
+
 std::optional<AuthService::CallIdentity> AuthService::admitCall(const std::string& idToken, int64_t now) {
     if (idToken.empty() || idToken.size() > 256)
         return std::nullopt;

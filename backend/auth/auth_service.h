@@ -41,6 +41,9 @@ public:
     // checks it is still stored (a token rotated or signed out on any server fails there). Any other token
     // is verified at once, as by verify.
     std::optional<CallIdentity> admitCall(const std::string& idToken, int64_t now);
+    // A kept token its call found no longer stored: later calls with it are read afresh (and refused) before
+    // they count against its former owner's call rate.
+    void forgetToken(const std::string& tokenHash);
     struct UserInfo {
         std::string m_Uid;
         bool m_IsAnonymous = true;

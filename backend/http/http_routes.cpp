@@ -215,6 +215,8 @@ HttpReply HttpRoutes::call(const HttpRequest& request, const Admission& admissio
     call.m_DataJson = engine::json::dump((*body)["data"]);
     call.m_Session = request.header("X-Device-Session");
     CallResponse out = m_Functions.call(call);
+    if (out.m_HttpStatus == 401 && !call.m_TokenHash.empty())
+        m_Auth.forgetToken(call.m_TokenHash);
     HttpReply reply = out.m_HttpStatus != 200
                           ? faultReply(out.m_HttpStatus, out.m_ErrorStatus, out.m_ErrorMessage)
                           : jsonReply({{"result", out.m_Result}});

@@ -28,7 +28,11 @@ CallResponse callVia(AuthService& server, TestWorld& world, const std::string& i
         refused.m_HttpStatus = 401;
         return refused;
     }
-    return world.functions().call({function, identity->m_Uid, session, dataJson, identity->m_TokenHash});
+    CallResponse out =
+        world.functions().call({function, identity->m_Uid, session, dataJson, identity->m_TokenHash});
+    if (out.m_HttpStatus == 401 && !identity->m_TokenHash.empty())
+        server.forgetToken(identity->m_TokenHash);
+    return out;
 }
 
 struct Call {
@@ -138,6 +142,9 @@ TEST_P(TokenChecks, ARevokedTokenChangesNothing) {
         401);
     EXPECT_EQ(world.snapshot(p.m_Uid), before);
     EXPECT_EQ(world.auditCount(p.m_Uid), audits);
+    // Refused once, the token is no longer kept: the next call with it is refused at admission, before the
+    // owner's call rate is counted.
+    EXPECT_FALSE(world.auth().admitCall(p.m_IdToken, world.now()));
 }
 
 }  // namespace
