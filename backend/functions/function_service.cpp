@@ -309,7 +309,9 @@ CallResponse FunctionService::enveloped(const CallRequest& request, int64_t now)
     const bool ok = request.m_Function == "onRestoreAccountData" ? m_Store.transact(body)
                                                                  : m_Store.transactUser(request.m_Uid, body);
     if (!ok)
-        return fault(503, "UNAVAILABLE", "storage failure; nothing was changed");
+        // After a failed sync the batch may still reach the disk, so the answer promises only that a repeat
+        // of the same request is safe (it is answered from the stored answer if the write survived).
+        return fault(503, "UNAVAILABLE", "storage failure; the same request may be sent again");
     return out;
 }
 
