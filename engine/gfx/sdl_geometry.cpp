@@ -50,6 +50,28 @@ struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
         return !m_Alive.owner_before(alive) && !alive.owner_before(m_Alive) && !m_Alive.expired();
     }
     int m_Width = 0, m_Height = 0;
+    bool m_Streaming = false;
+
+    bool handBack(Texture& texture) const override {
+        if (!m_Streaming || m_Alive.expired() || texture.hasPixels() || texture.width() != m_Width ||
+            texture.height() != m_Height) {
+            return false;
+        }
+        // The software renderer's streaming textures lock onto their own pixels: readable, no copy made.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_Texture, nullptr, &pixels, &pitch) != 0) {
+            logWarning("renderer: cannot read back " + texture.name() + ": " + SDL_GetError());
+            return false;
+        }
+        const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
+        std::vector<std::uint8_t> bytes(row * m_Height);
+        for (int y = 0; y < m_Height; ++y) {
+            std::memcpy(bytes.data() + row * y, static_cast<const std::uint8_t*>(pixels) + pitch * y, row);
+        }
+        SDL_UnlockTexture(m_Texture);
+        return texture.restorePixels(std::move(bytes));
+    }
 
     ~SdlTextureSlot() override {
         if (m_Texture && !m_Alive.expired()) {
@@ -68,27 +90,10 @@ SdlGeometry::~SdlGeometry() {
 void SdlGeometry::returnPixels() {
     for (const auto& held : m_Holding) {
         TexturePtr texture = held.lock();
-        if (!texture || texture->hasPixels()) {
-            continue;
+        auto* slot = texture ? dynamic_cast<SdlTextureSlot*>(texture->device()) : nullptr;
+        if (slot && slot->ownedBy(m_Alive)) {
+            slot->handBack(*texture);
         }
-        auto* slot = dynamic_cast<SdlTextureSlot*>(texture->device());
-        if (!slot || !slot->ownedBy(m_Alive)) {
-            continue;
-        }
-        // The software renderer's streaming textures lock onto their own pixels: readable, no copy made.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(slot->m_Texture, nullptr, &pixels, &pitch) != 0) {
-            logWarning("renderer: cannot read back " + texture->name() + ": " + SDL_GetError());
-            continue;
-        }
-        const std::size_t row = static_cast<std::size_t>(texture->width()) * 4;
-        std::vector<std::uint8_t> bytes(row * texture->height());
-        for (int y = 0; y < texture->height(); ++y) {
-            std::memcpy(bytes.data() + row * y, static_cast<const std::uint8_t*>(pixels) + pitch * y, row);
-        }
-        SDL_UnlockTexture(slot->m_Texture);
-        texture->restorePixels(std::move(bytes));
     }
     m_Holding.clear();
 }
@@ -107,7 +112,8 @@ void* SdlGeometry::upload(const TexturePtr& texturePtr, RenderStats& stats) {
         }
         return slot->m_Texture;
     }
-    if (!texture.hasPixels()) {
+    // Drawn here for the first time while another renderer holds its only copy: that one hands it back.
+    if (!texture.hasPixels() && !(texture.device() && texture.device()->handBack(texture))) {
         logWarning("renderer: " + texture.name() + " has no pixels to upload");
         return nullptr;
     }
@@ -126,6 +132,7 @@ void* SdlGeometry::upload(const TexturePtr& texturePtr, RenderStats& stats) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(fresh->m_Texture, SDL_BLENDMODE_BLEND);
+        fresh->m_Streaming = m_TakesPixels;
         slot = fresh.get();
         texture.setDevice(std::move(fresh));
     }
@@ -306,6 +313,9 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
         m_PendingClear.reset();
     }
     applyClear();
+    if (texture.uploadBytes().empty()) {
+        return;  // its upload failed and said so
+    }
     const std::uint8_t* texels = texture.uploadBytes().data();
     const Color32 tint = copy->m_Tint;
     if (solid) {

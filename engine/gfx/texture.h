@@ -31,6 +31,9 @@ enum class WrapMode : std::uint8_t { Clamp, Repeat };
 class DeviceTexture {
 public:
     virtual ~DeviceTexture() = default;
+    // Gives the texture back the pixels when this copy is their only one (another renderer is about to draw
+    // it); false when it cannot.
+    virtual bool handBack(Texture& texture) const { return false; }
     std::uint64_t m_UploadedRevision = 0;
 };
 

@@ -123,6 +123,27 @@ TEST_F(WindowPixels, TheRendererHandsThePixelsBackWhenItGoes) {
     EXPECT_FALSE(drawn->hasPixels());
 }
 
+TEST_F(WindowPixels, AScreenshotRendererBesideTheWindowGetsThePixelsFromIt) {
+    auto drawn = picture("shared");
+    draw(*m_Renderer, {drawn});
+    ASSERT_FALSE(drawn->hasPixels());
+    auto shooter = OffscreenRenderer::create(720, 1280);
+    ASSERT_TRUE(shooter);
+    engine::LogCapture capture;
+    DrawList list;
+    list.addQuad({}, drawn, Quad::rect({-360, -640, 8, 4}, 0, 0, 1, 1, {255, 255, 255, 255}));
+    ASSERT_TRUE(shooter->render(list));
+    EXPECT_TRUE(capture.lines().empty());
+    auto frame = shooter->capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixel(0, 3), (Color32{200, 10, 20, 255}));  // the picture's top-left texel
+    EXPECT_EQ(frame->pixel(0, 0), (Color32{1, 2, 3, 255}));      // its bottom-left one
+    // And the window draws it again after the screenshot (in a frame unlike the one it shows).
+    draw(*m_Renderer, {drawn, drawn});
+    EXPECT_EQ(m_Renderer->lastStats().m_Uploads, 1u);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST(OffscreenPixels, PicturesKeepTheirPixelsForTheOwnRectanglePath) {
     auto renderer = OffscreenRenderer::create(72, 128);
     ASSERT_TRUE(renderer);
