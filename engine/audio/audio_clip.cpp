@@ -4,11 +4,25 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/vorbis_stream.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 std::string clipNameFromPath(const std::string& path) {
     auto slash = path.find_last_of("/\\");
@@ -19,6 +33,9 @@ std::string clipNameFromPath(const std::string& path) {
 
 AudioClip::AudioClip(std::string name, void* chunk, double length)
     : m_Name(std::move(name)), m_Chunk(chunk), m_Length(length) {}
+
+AudioClip::AudioClip(std::string name, std::vector<std::uint8_t> encoded, double length)
+    : m_Name(std::move(name)), m_Encoded(std::move(encoded)), m_Length(length) {}
 
 AudioClip::~AudioClip() {
     // Safe after the output closed: the mixer then only frees the memory.
@@ -34,6 +51,20 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::span<cons
     if (bytes.empty()) {
         logWarning("audio: cannot load " + name + ": no data");
         return nullptr;
+    }
+    return decode(std::move(name), bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::decode(std::string name, std::span<const std::uint8_t> bytes) {
+    if (looksLikeOgg(bytes)) {
+        // Music: minutes of decoded frames would be megabytes; the encoded bytes are a tenth of that.
+        auto info = probeVorbis(bytes);
+        if (!info) {
+            logWarning("audio: cannot decode " + name + ": not an Ogg Vorbis stream");
+            return nullptr;
+        }
+        return std::shared_ptr<AudioClip>(new AudioClip(
+            std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), info->m_Seconds));
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -51,14 +82,12 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::string& path) {
         logWarning("audio: cannot load " + path + ": audio is not open");
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        logWarning("audio: cannot load " + path + ": " + Mix_GetError());
+    auto bytes = readWholeFile(path);
+    if (!bytes || bytes->empty()) {
+        logWarning("audio: cannot load " + path + ": cannot read the file");
         return nullptr;
     }
-    double bps = AudioSystem::bytesPerSecond();
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(clipNameFromPath(path), chunk, bps > 0 ? chunk->alen / bps : 0.0));
+    return decode(clipNameFromPath(path), *bytes);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const std::int16_t> samples,

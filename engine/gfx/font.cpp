@@ -51,6 +51,7 @@ struct GlyphPages {
                 m_Pages.empty() && h + kGLYPH_PADDING <= kFIRST_PAGE_HEIGHT ? kFIRST_PAGE_HEIGHT : kPAGE_SIZE;
             auto page = Texture::create(kPAGE_SIZE, height, name + "#" + std::to_string(m_Pages.size()));
             page->fill({255, 255, 255, 0});
+            page->setKeepPixels(true);  // glyphs are added to it after it was drawn
             m_Pages.push_back(page);
             m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
         }

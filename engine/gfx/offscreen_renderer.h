@@ -1,6 +1,6 @@
 #pragma once
 // Renders into an RGBA software surface without any display (no video subsystem needed) and writes PNG
-// screenshots of it.
+// screenshots of it. It draws plain rectangles straight from the textures' own pixels, so they keep them.
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -49,6 +50,28 @@ struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
         return !m_Alive.owner_before(alive) && !alive.owner_before(m_Alive) && !m_Alive.expired();
     }
     int m_Width = 0, m_Height = 0;
+    bool m_Streaming = false;
+
+    bool handBack(Texture& texture) const override {
+        if (!m_Streaming || m_Alive.expired() || texture.hasPixels() || texture.width() != m_Width ||
+            texture.height() != m_Height) {
+            return false;
+        }
+        // The software renderer's streaming textures lock onto their own pixels: readable, no copy made.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_Texture, nullptr, &pixels, &pitch) != 0) {
+            logWarning("renderer: cannot read back " + texture.name() + ": " + SDL_GetError());
+            return false;
+        }
+        const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
+        std::vector<std::uint8_t> bytes(row * m_Height);
+        for (int y = 0; y < m_Height; ++y) {
+            std::memcpy(bytes.data() + row * y, static_cast<const std::uint8_t*>(pixels) + pitch * y, row);
+        }
+        SDL_UnlockTexture(m_Texture);
+        return texture.restorePixels(std::move(bytes));
+    }
 
     ~SdlTextureSlot() override {
         if (m_Texture && !m_Alive.expired()) {
@@ -57,36 +80,77 @@ struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
     }
 };
 
-SdlGeometry::SdlGeometry(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
-    : m_Renderer(renderer), m_Target(softwareTarget) {}
-SdlGeometry::~SdlGeometry() = default;
+SdlGeometry::SdlGeometry(SDL_Renderer* renderer, SDL_Surface* softwareTarget, bool takesPixels)
+    : m_Renderer(renderer), m_Target(softwareTarget), m_TakesPixels(takesPixels) {}
 
-void* SdlGeometry::upload(const Texture& texture, RenderStats& stats) {
+SdlGeometry::~SdlGeometry() {
+    returnPixels();
+}
+
+void SdlGeometry::returnPixels() {
+    for (const auto& held : m_Holding) {
+        TexturePtr texture = held.lock();
+        auto* slot = texture ? dynamic_cast<SdlTextureSlot*>(texture->device()) : nullptr;
+        if (slot && slot->ownedBy(m_Alive)) {
+            slot->handBack(*texture);
+        }
+    }
+    m_Holding.clear();
+}
+
+void* SdlGeometry::upload(const TexturePtr& texturePtr, RenderStats& stats) {
+    Texture& texture = *texturePtr;
     auto* slot = dynamic_cast<SdlTextureSlot*>(texture.device());
     bool ours = slot && slot->ownedBy(m_Alive);
-    if (ours && slot->m_UploadedRevision == texture.revision()) {
+    if (ours && (slot->m_UploadedRevision == texture.revision() || !texture.hasPixels())) {
+        // Without pixels only the filter can have changed: the copy here is the picture.
+        if (slot->m_UploadedRevision != texture.revision()) {
+            SDL_SetTextureScaleMode(slot->m_Texture, texture.filter() == FilterMode::Point
+                                                         ? SDL_ScaleModeNearest
+                                                         : SDL_ScaleModeLinear);
+            slot->m_UploadedRevision = texture.revision();
+        }
         return slot->m_Texture;
+    }
+    // Drawn here for the first time while another renderer holds its only copy: that one hands it back.
+    if (!texture.hasPixels() && !(texture.device() && texture.device()->handBack(texture))) {
+        logWarning("renderer: " + texture.name() + " has no pixels to upload");
+        return nullptr;
     }
     if (!ours || slot->m_Width != texture.width() || slot->m_Height != texture.height()) {
         auto fresh = std::make_unique<SdlTextureSlot>();
         fresh->m_Alive = m_Alive;
         fresh->m_Width = texture.width();
         fresh->m_Height = texture.height();
-        fresh->m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             texture.width(), texture.height());
+        // Streaming when the pixels are given up: such a texture can be locked to read them back.
+        fresh->m_Texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32,
+                              m_TakesPixels ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              texture.width(), texture.height());
         if (!fresh->m_Texture) {
             logWarning(std::string("renderer: cannot create a texture: ") + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(fresh->m_Texture, SDL_BLENDMODE_BLEND);
+        fresh->m_Streaming = m_TakesPixels;
         slot = fresh.get();
         texture.setDevice(std::move(fresh));
     }
     SDL_SetTextureScaleMode(
         slot->m_Texture, texture.filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_UpdateTexture(slot->m_Texture, nullptr, texture.bytes().data(), texture.width() * 4);
+    SDL_UpdateTexture(slot->m_Texture, nullptr, texture.uploadBytes().data(), texture.width() * 4);
     slot->m_UploadedRevision = texture.revision();
     ++stats.m_Uploads;
+    if (m_TakesPixels && texture.releasePixels()) {
+        std::erase_if(m_Holding, [](const std::weak_ptr<Texture>& held) { return held.expired(); });
+        const bool listed =
+            std::any_of(m_Holding.begin(), m_Holding.end(), [&](const std::weak_ptr<Texture>& held) {
+                return !held.owner_before(texturePtr) && !texturePtr.owner_before(held);
+            });
+        if (!listed) {
+            m_Holding.push_back(texturePtr);
+        }
+    }
     return slot->m_Texture;
 }
 
@@ -126,7 +190,7 @@ bool SdlGeometry::draw(DrawList& list, int outputWidth, int outputHeight, Render
             }
         }
         SDL_RenderSetClipRect(m_Renderer, &clip);
-        auto* sdlTexture = static_cast<SDL_Texture*>(upload(*batch.m_Texture, stats));
+        auto* sdlTexture = static_cast<SDL_Texture*>(upload(batch.m_Texture, stats));
         m_Scratch.assign(vertices.begin() + batch.m_FirstVertex,
                          vertices.begin() + batch.m_FirstVertex + batch.m_VertexCount);
         for (auto& v : m_Scratch) {
@@ -249,7 +313,10 @@ void SdlGeometry::drawOwnRect(const RectCopy& rect, const Texture& texture, cons
         m_PendingClear.reset();
     }
     applyClear();
-    const std::uint8_t* texels = texture.bytes().data();
+    if (texture.uploadBytes().empty()) {
+        return;  // its upload failed and said so
+    }
+    const std::uint8_t* texels = texture.uploadBytes().data();
     const Color32 tint = copy->m_Tint;
     if (solid) {
         auto mul = [](std::uint8_t a, std::uint8_t b) {

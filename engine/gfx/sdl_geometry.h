@@ -21,7 +21,12 @@ public:
     // With the software renderer's target surface, plain rectangles (axis-aligned, one tint, drawn one texel
     // to one pixel, or of a one-texel texture) are drawn straight into its pixels, with the coverage and
     // blending SDL gives them, and everything else through SDL.
-    explicit SdlGeometry(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
+    //
+    // With `takesPixels` (a software renderer drawing into a window) the renderer's copy of a texture is its
+    // only one: the texture drops its pixels after the upload unless it keeps them, and gets them back
+    // before this renderer goes.
+    explicit SdlGeometry(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr,
+                         bool takesPixels = false);
     ~SdlGeometry();
     SdlGeometry(const SdlGeometry&) = delete;
     SdlGeometry& operator=(const SdlGeometry&) = delete;
@@ -36,7 +41,9 @@ public:
 
 private:
     struct SdlTextureSlot;
-    void* upload(const Texture& texture, RenderStats& stats);
+    void* upload(const TexturePtr& texture, RenderStats& stats);
+    // Hands the pixels of every texture whose only copy is here back to it.
+    void returnPixels();
     bool drawBatch(SDL_Texture* sdlTexture, const Texture& texture, const int* indices, std::uint32_t count,
                    const SDL_Rect& clip);
     void drawOwnRect(const RectCopy& rect, const Texture& texture, const SDL_Rect& clip);
@@ -53,6 +60,9 @@ private:
     // Expires when this renderer goes, so textures outliving it do not free into a dead renderer.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     SDL_Surface* m_Target;
+    bool m_TakesPixels;
+    // Textures whose pixels only this renderer holds.
+    std::vector<std::weak_ptr<Texture>> m_Holding;
     bool m_SdlQueued = false;
     struct PendingClear {
         int m_X = 0, m_Y = 0, m_Width = 0, m_Height = 0;  // the viewport; black around it

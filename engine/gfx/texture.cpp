@@ -144,6 +144,7 @@ const TexturePtr& Texture::white() {
     static const TexturePtr white = [] {
         auto t = std::make_shared<Texture>(1, 1, "white");
         t->fill({255, 255, 255, 255});
+        t->setKeepPixels(true);  // shared by every renderer
         return t;
     }();
     return white;
@@ -161,7 +162,55 @@ std::size_t Texture::offsetOf(int column, int row) const {
     return (static_cast<std::size_t>(m_Height - 1 - row) * m_Width + column) * 4;
 }
 
+bool Texture::readable() const {
+    m_KeepPixels = true;
+    if (m_HasPixels) {
+        return true;
+    }
+    if (!m_WarnedNoPixels) {
+        m_WarnedNoPixels = true;
+        logWarning("texture: " + (m_Name.empty() ? std::string("(runtime)") : m_Name) +
+                   ": pixels read after the renderer took them over; mark it to keep its pixels");
+    }
+    return false;
+}
+
+void Texture::ensurePixels() {
+    if (!m_HasPixels) {
+        m_Bytes.assign(static_cast<std::size_t>(m_Width) * m_Height * 4, 0);
+        m_HasPixels = true;
+    }
+}
+
+bool Texture::releasePixels() {
+    if (m_KeepPixels || !m_HasPixels) {
+        return false;
+    }
+    std::vector<std::uint8_t>().swap(m_Bytes);
+    m_HasPixels = false;
+    return true;
+}
+
+bool Texture::restorePixels(std::vector<std::uint8_t> bytes) {
+    if (bytes.size() != static_cast<std::size_t>(m_Width) * m_Height * 4) {
+        return false;
+    }
+    m_Bytes = std::move(bytes);
+    m_HasPixels = true;
+    return true;
+}
+
+std::span<const std::uint8_t> Texture::bytes() const {
+    if (!readable()) {
+        return {};
+    }
+    return m_Bytes;
+}
+
 Color32 Texture::pixel(int column, int row) const {
+    if (!readable()) {
+        return {};
+    }
     if (column < 0 || row < 0 || column >= m_Width || row >= m_Height) {
         return {};
     }
@@ -170,6 +219,9 @@ Color32 Texture::pixel(int column, int row) const {
 }
 
 void Texture::setPixel(int column, int row, Color32 c) {
+    if (!readable()) {
+        return;
+    }
     if (column < 0 || row < 0 || column >= m_Width || row >= m_Height) {
         return;
     }
@@ -183,6 +235,9 @@ void Texture::setPixel(int column, int row, Color32 c) {
 
 std::vector<Color32> Texture::getPixels32() const {
     std::vector<Color32> out;
+    if (!readable()) {
+        return out;
+    }
     out.reserve(static_cast<std::size_t>(m_Width) * m_Height);
     for (int row = 0; row < m_Height; ++row) {
         for (int col = 0; col < m_Width; ++col) {
@@ -194,6 +249,9 @@ std::vector<Color32> Texture::getPixels32() const {
 
 std::vector<Color> Texture::getPixels() const {
     std::vector<Color> out;
+    if (!readable()) {
+        return out;
+    }
     out.reserve(static_cast<std::size_t>(m_Width) * m_Height);
     for (const auto& c : getPixels32()) {
         out.push_back(toColor(c));
@@ -207,6 +265,7 @@ bool Texture::setPixels32(std::span<const Color32> pixels) {
                    std::to_string(m_Width) + " x " + std::to_string(m_Height) + " texture");
         return false;
     }
+    ensurePixels();
     std::size_t i = 0;
     for (int row = 0; row < m_Height; ++row) {
         for (int col = 0; col < m_Width; ++col, ++i) {
@@ -231,6 +290,7 @@ bool Texture::setPixels(std::span<const Color> pixels) {
 }
 
 void Texture::fill(Color32 c) {
+    ensurePixels();
     for (std::size_t i = 0; i < m_Bytes.size(); i += 4) {
         m_Bytes[i] = c.r;
         m_Bytes[i + 1] = c.g;
@@ -241,6 +301,7 @@ void Texture::fill(Color32 c) {
 }
 
 std::span<std::uint8_t> Texture::mutableBytes() {
+    ensurePixels();
     ++m_Revision;
     return m_Bytes;
 }
@@ -254,11 +315,15 @@ bool Texture::decodeInto(std::span<const std::uint8_t> bytes) {
     m_Width = w;
     m_Height = h;
     m_Bytes = std::move(pixels);
+    m_HasPixels = true;
     ++m_Revision;
     return true;
 }
 
 std::optional<std::vector<std::uint8_t>> Texture::encodePng() const {
+    if (!readable()) {
+        return std::nullopt;
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_Bytes.data()), m_Width, m_Height, 32,
                                            m_Width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -293,7 +358,7 @@ bool Texture::savePng(const std::string& path) const {
 }
 
 Color Texture::sampleBilinear(float u, float v) const {
-    if (m_Width == 0 || m_Height == 0) {
+    if (m_Width == 0 || m_Height == 0 || !readable()) {
         return Color::clear();
     }
     float x = std::clamp(u, 0.0f, 1.0f) * m_Width - 0.5f;

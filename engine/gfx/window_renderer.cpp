@@ -65,7 +65,12 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(SDL_Window* window, bool 
         logError(std::string("window renderer: cannot create: ") + SDL_GetError());
         return nullptr;
     }
-    impl->m_Geometry = std::make_unique<SdlGeometry>(impl->m_Renderer);
+    // The software renderer keeps its textures in plain memory it can hand back, so its copy is the only one;
+    // an accelerated one may lose its textures with the device, so the pictures keep their pixels there.
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(impl->m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->m_Geometry = std::make_unique<SdlGeometry>(impl->m_Renderer, nullptr, software);
     impl->m_WindowId = SDL_GetWindowID(window);
     SDL_AddEventWatch(&Impl::watch, impl.get());
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(std::move(impl)));

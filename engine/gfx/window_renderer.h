@@ -1,7 +1,8 @@
 #pragma once
 // Draws into an SDL2 window made by the SDL platform, the virtual area scaled to the window: with SDL's
 // accelerated renderer (vsync), or with its software renderer on the window's surface (no GL context, so none
-// of a GL driver's own memory; the platform paces the frames).
+// of a GL driver's own memory; the platform paces the frames). The software renderer holds the only copy of a
+// picture's pixels once it has drawn it (see `Texture::setKeepPixels`) and hands them back when it goes.
 #include <memory>
 
 #include "engine/gfx/renderer.h"

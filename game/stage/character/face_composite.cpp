@@ -26,7 +26,7 @@ engine::gfx::Color32 Blend(engine::gfx::Color32 m, engine::gfx::Color32 a) {
 
 engine::gfx::TexturePtr Compose(const engine::gfx::Texture* body, const engine::gfx::Texture* face, float x,
                                 float y) {
-    if (!body || !face)
+    if (!body || !face || !body->hasPixels() || !face->hasPixels())
         return nullptr;
     const int W = body->width();
     const int H = body->height();
@@ -67,6 +67,8 @@ engine::gfx::TexturePtr Compose(const engine::gfx::Texture* body, const engine::
         }
     }
     result->apply();
+    // The next face is composited over this picture.
+    result->setKeepPixels(true);
     result->setWrap(engine::gfx::WrapMode::Clamp);
     result->setFilter(engine::gfx::FilterMode::Bilinear);
     return result;

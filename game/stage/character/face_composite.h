@@ -8,7 +8,8 @@
 
 namespace FaceComposite {
 
-// A new unnamed W x H texture (bilinear, clamped); nothing when either picture is missing.
+// A new unnamed W x H texture (bilinear, clamped, keeping its pixels for the next face); nothing when either
+// picture is missing or gave its pixels to the renderer (sources are marked `setKeepPixels`).
 engine::gfx::TexturePtr Compose(const engine::gfx::Texture* body, const engine::gfx::Texture* face, float x,
                                 float y);
 

@@ -78,6 +78,7 @@ void UIBaseCharacterSlot::UpdateBody() {
         m_TextureOfBody->setTexture(nullptr);
         m_TextureOfBody->setEnabled(false);
     } else {
+        texture->setKeepPixels(true);  // faces are composited into it
         m_TextureOfBody->setEnabled(true);
         m_TextureOfBody->setTexture(std::move(texture));
         m_TextureOfBody->setAlpha(1);
@@ -104,6 +105,7 @@ void UIBaseCharacterSlot::UpdateFace() {
     const std::string name = GetImageFileName(kIMAGE_TYPE::Face, kIMAGE_FACE_NAME, m_Data.FACE);
     engine::gfx::TexturePtr face = GetResource(kIMAGE_TYPE::Face, Folder() + name, m_Data.CODE);
     if (face) {
+        face->setKeepPixels(true);
         if (const engine::gfx::TexturePtr& body = m_TextureOfBody->texture()) {
             if (auto composite = FaceComposite::Compose(body.get(), face.get(), pos.x, pos.y))
                 m_TextureOfBody->setTexture(std::move(composite));

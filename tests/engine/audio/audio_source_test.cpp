@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/ogg_fixture.h"
 #include "tests/engine/audio/wav_fixture.h"
 
 #include <cmath>
@@ -136,6 +137,47 @@ TEST_F(SilentAudio, DisablingOrDeactivatingTheSourceStopsIt) {
     source.play();
     m_Object->setActive(false);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SilentAudio, MusicStaysEncodedAndEffectsAreDecoded) {
+    auto ogg = engine::testing::makeOgg(2.0);
+    auto music = engine::AudioClip::fromBytes("LOBBY", ogg);
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isStreamed());
+    EXPECT_NEAR(music->length(), 2.0, 1e-3);
+    EXPECT_EQ(music->encodedBytes().size(), ogg.size());
+    EXPECT_LT(ogg.size(), static_cast<std::size_t>(2.0 * engine::AudioSystem::bytesPerSecond() / 4));
+    EXPECT_EQ(music->nativeHandle(), nullptr);
+    auto effect = clip("KNOCK", 0.5);
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->isStreamed());
+    EXPECT_NE(effect->nativeHandle(), nullptr);
+
+    engine::LogCapture capture;
+    std::vector<std::uint8_t> broken(ogg.begin(), ogg.begin() + 40);
+    EXPECT_FALSE(engine::AudioClip::fromBytes("BROKEN", broken));
+    EXPECT_TRUE(capture.contains("BROKEN"));
+}
+
+TEST_F(SilentAudio, StreamedMusicLoopsAndEndsLikeADecodedClip) {
+    auto music = engine::AudioClip::fromBytes("LOBBY", engine::testing::makeOgg(0.5));
+    ASSERT_TRUE(music);
+    engine::AudioSource& looping = newSource();
+    looping.setClip(music);
+    looping.setLoop(true);
+    looping.play();
+    advance(1.2);
+    EXPECT_TRUE(looping.isPlaying());
+    EXPECT_NEAR(looping.time(), 0.2, 0.02);
+    looping.stop();
+
+    engine::AudioSource& once = newSource();
+    once.setClip(music);
+    once.play();
+    advance(0.4);
+    EXPECT_TRUE(once.isPlaying());
+    advance(0.2);
+    EXPECT_FALSE(once.isPlaying());
 }
 
 TEST_F(SilentAudio, BundlesLoadClipsByPathAndByStem) {
