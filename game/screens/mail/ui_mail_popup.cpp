@@ -35,7 +35,7 @@ void UIMailRewardSlot::UpdateUI(const ItemQtyData& data, bool isDisable, bool is
     SetSelected(false);
     UpdateDisable(isDisable);
     if (m_LabelOfQty)
-        m_LabelOfQty->setText("x" + std::to_string(data.QTY));
+        m_LabelOfQty->setText(std::string("x").append(std::to_string(data.QTY)));
     if (!m_SpriteOfIcon)
         return;
     const bool isKnown = TableManager::Instance()->GetItemData(data.ITEM_CODE) != nullptr;
@@ -55,7 +55,7 @@ void UIMailRewardSlot::UpdateFavor(const ItemQtyData& data, bool isSelectable) {
     SetSelected(false);
     UpdateDisable(false);
     if (m_LabelOfQty)
-        m_LabelOfQty->setText("+" + std::to_string(data.QTY));
+        m_LabelOfQty->setText(std::string("+").append(std::to_string(data.QTY)));
     if (m_SpriteOfIcon) {
         m_SpriteOfIcon->gameObject().setActive(true);
         m_SpriteOfIcon->setSpriteName({});  // another atlas may follow: no lookup of the old name

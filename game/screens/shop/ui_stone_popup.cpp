@@ -16,7 +16,7 @@ void UIStonePopup::UpdateUI(const PayData& data, const std::string& message) {
     if (m_LabelOfMessage)
         m_LabelOfMessage->setText(message);
     if (m_LabelOfQty)
-        m_LabelOfQty->setText("x" + std::to_string(data.NEED_QTY));
+        m_LabelOfQty->setText(std::string("x").append(std::to_string(data.NEED_QTY)));
 }
 
 void UIStonePopup::OnTouchToShop() {
