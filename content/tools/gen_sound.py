@@ -131,7 +131,7 @@ for i, name in enumerate(GENERIC):
     SFX[name] = effect([tone(["brownnoise", "pinknoise", "noise"][i % 3], 0, 0.25 + 0.05 * (i % 5), vol=0.7,
                              fade_out=0.15)], [tone("sine", 80 + 20 * i, 0.2, to=50 + 10 * i, vol=0.5)], gain=-6)
 
-PACKAGE_SFX = ["CONFIRM", "CANCEL", "TOASTSTING", "LOCK", "PURCHASE", "CLOTH", "SHOP", "EPISODE"]
+PACKAGE_SFX = ["CONFIRM", "CANCEL", "TOASTSTING", "LOCK", "PURCHASE", "CLOTH", "SHOP", "EPISODE", "CHOICE_SUCCESS"]
 
 
 def video_layers():

@@ -333,6 +333,8 @@ TEST_F(StorygameFlow, TheWarpOpensAnEpisodeAtARowOnItsOwnAccountAndRefusesWhatDo
     EXPECT_EQ((*whole.Of("row").front())["index"], 1);
     EXPECT_TRUE(whole.Has("episode-cleared"));
     EXPECT_NE(whole.m_Output.find("the warped episode ended"), std::string::npos) << whole.m_Output;
+    EXPECT_EQ(whole.m_Output.find("Not exist sound"), std::string::npos)
+        << "every effect the episode's screens play is in the demo content: " << whole.m_Output;
 
     struct Refused {
         std::string m_Args;
