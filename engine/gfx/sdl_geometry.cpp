@@ -51,6 +51,7 @@ struct SdlGeometry::SdlTextureSlot final : DeviceTexture {
     }
     int m_Width = 0, m_Height = 0;
     bool m_Streaming = false;
+    bool m_Listed = false;  // its texture is in m_Holding
 
     bool handBack(Texture& texture) const override {
         if (!m_Streaming || m_Alive.expired() || texture.hasPixels() || texture.width() != m_Width ||
@@ -141,15 +142,11 @@ void* SdlGeometry::upload(const TexturePtr& texturePtr, RenderStats& stats) {
     SDL_UpdateTexture(slot->m_Texture, nullptr, texture.uploadBytes().data(), texture.width() * 4);
     slot->m_UploadedRevision = texture.revision();
     ++stats.m_Uploads;
-    if (m_TakesPixels && texture.releasePixels()) {
+    // A picture uploaded again (a video frame) is listed once: its slot remembers it.
+    if (m_TakesPixels && texture.releasePixels() && !slot->m_Listed) {
         std::erase_if(m_Holding, [](const std::weak_ptr<Texture>& held) { return held.expired(); });
-        const bool listed =
-            std::any_of(m_Holding.begin(), m_Holding.end(), [&](const std::weak_ptr<Texture>& held) {
-                return !held.owner_before(texturePtr) && !texturePtr.owner_before(held);
-            });
-        if (!listed) {
-            m_Holding.push_back(texturePtr);
-        }
+        m_Holding.push_back(texturePtr);
+        slot->m_Listed = true;
     }
     return slot->m_Texture;
 }
